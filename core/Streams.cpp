@@ -85,8 +85,9 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
-    const int whence =
-        origin == SeekOrigin::Beginning ? SEEK_SET : (origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END);
+    const int whence = origin == SeekOrigin::Beginning
+                           ? SEEK_SET
+                           : (origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END);
     if (std::fseek(FFile, static_cast<long>(offset), whence) != 0)
         throw EStreamError("Stream seek error");
     return std::ftell(FFile);

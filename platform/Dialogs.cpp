@@ -62,11 +62,17 @@ QString DialogSeam::SaveFileName(QWidget* parent, const QString& caption, const 
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
-int DialogSeam::Exec(QDialog* dialog) { return dialog->exec(); }
+int DialogSeam::Exec(QDialog* dialog) {
+    return dialog->exec();
+}
 
-DialogSeam& Dialogs() { return *gSeam; }
+DialogSeam& Dialogs() {
+    return *gSeam;
+}
 
-void SetDialogSeam(DialogSeam* seam) { gSeam = seam ? seam : &gDefaultSeam; }
+void SetDialogSeam(DialogSeam* seam) {
+    gSeam = seam ? seam : &gDefaultSeam;
+}
 
 int MessageDlg(const QString& text, MsgType type, int buttons, QWidget* parent) {
     return Dialogs().Message(parent, text, type, buttons);

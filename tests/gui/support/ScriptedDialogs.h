@@ -23,9 +23,9 @@ public:
     // Each runs against the dialog about to be shown and returns Accepted or Rejected.
     std::deque<std::function<int(QDialog*)>> execAnswers;
 
-    QStringList messages;      // texts of every message box shown
-    QList<ui::MsgType> types;  // and their types
-    int unexpected = 0;        // dialogs shown with no answer queued
+    QStringList messages;     // texts of every message box shown
+    QList<ui::MsgType> types; // and their types
+    int unexpected = 0;       // dialogs shown with no answer queued
 
     int Message(QWidget*, const QString& text, ui::MsgType type, int) override;
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&,
