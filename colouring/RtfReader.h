@@ -1,0 +1,46 @@
+// Reading RTF into text plus character formats, and writing text with formats as RTF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindle {
+
+struct TextFormat {
+    std::string fontName;        // from the font table; empty for the default font
+    int32_t sizeHalfPoints = 20; // \fs
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    uint32_t color = 0; // 0xRRGGBB from the colour table; black by default
+    bool operator==(const TextFormat&) const = default;
+};
+
+// A run of characters of one format: [start, start + length) in RtfContent::text.
+struct FormatRun {
+    int32_t start = 0;
+    int32_t length = 0;
+    TextFormat format;
+};
+
+// How bytes above 0x7F that stand in the RTF unescaped are read.
+enum class RawByteEncoding { Windows1252, Utf8 };
+
+struct RtfContent {
+    std::u16string text;         // UTF-16; "\n" for each \par, "\t" for \tab
+    std::vector<FormatRun> runs; // adjacent, in order, covering text; equal neighbours merged
+};
+
+// Never throws on malformed input; linear in the input's length.
+RtfContent ReadRtf(std::string_view rtf, RawByteEncoding raw = RawByteEncoding::Windows1252);
+
+// A complete RTF document of the text with its runs ("\n" becomes \par); every character
+// above ASCII is written as a \uN escape so any reader gets the same characters.
+std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& runs);
+
+// Windows-1252 byte to Unicode (the five undefined bytes map to themselves).
+char16_t Cp1252ToUnicode(unsigned char byte);
+
+} // namespace brindle
