@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextEncoding.h"
+
 namespace brindle {
 
 struct TextFormat {
@@ -36,11 +38,23 @@ struct RtfContent {
 // Never throws on malformed input; linear in the input's length.
 RtfContent ReadRtf(std::string_view rtf, RawByteEncoding raw = RawByteEncoding::Windows1252);
 
+// The same content with each distinct format stored once. A run reaches to the next run's
+// start (the last to the end of text); neighbours have different formats. Much smaller than
+// RtfContent for large documents.
+struct RtfIndexedRun {
+    int32_t start = 0;
+    int32_t format = 0; // index into formats
+};
+struct RtfIndexedContent {
+    std::u16string text;
+    std::vector<TextFormat> formats;
+    std::vector<RtfIndexedRun> runs;
+};
+RtfIndexedContent ReadRtfIndexed(std::string_view rtf,
+                                 RawByteEncoding raw = RawByteEncoding::Windows1252);
+
 // A complete RTF document of the text with its runs ("\n" becomes \par); every character
 // above ASCII is written as a \uN escape so any reader gets the same characters.
 std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& runs);
-
-// Windows-1252 byte to Unicode (the five undefined bytes map to themselves).
-char16_t Cp1252ToUnicode(unsigned char byte);
 
 } // namespace brindle

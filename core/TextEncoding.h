@@ -1,0 +1,59 @@
+// Telling how a text file's bytes are encoded, and decoding and encoding them without loss.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+// How a document's characters are stored in its file.
+enum class TextEncoding {
+    Utf8,        // UTF-8 without a byte-order mark
+    Utf8Bom,     // UTF-8 starting with the mark EF BB BF
+    Windows1252, // one byte per character, code page 1252
+};
+
+// The bytes that end a line in a file.
+enum class LineBreak : uint8_t {
+    None,    // the last line of a file
+    Lf,      // 0A
+    CrLf,    // 0D 0A
+    Cr,      // 0D alone
+    ParaSep, // U+2029 PARAGRAPH SEPARATOR, which an editor cannot keep as a character
+};
+
+// The characters a line break stands for in the file (empty for None).
+std::u16string_view LineBreakText(LineBreak lb);
+
+// True when bytes is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 with a mark when the bytes start with EF BB BF and are valid UTF-8 after it,
+// UTF-8 when they are valid UTF-8, Windows-1252 otherwise (every byte string is).
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Length of the byte-order mark that encoding skips at the start of a file (3 or 0).
+size_t EncodingPrefixLength(TextEncoding encoding);
+
+// Decodes bytes (without any byte-order mark) into out, which must have room for bytes.size()
+// UTF-16 units; returns the number written. Invalid UTF-8 gives U+FFFD per bad byte.
+size_t DecodeText(std::string_view bytes, TextEncoding encoding, char16_t* out);
+std::u16string DecodeText(std::string_view bytes, TextEncoding encoding);
+
+// Windows-1252 byte to Unicode; the five bytes the code page leaves undefined (81, 8D, 8F, 90,
+// 9D) map to the control characters of the same value so every byte comes back unchanged.
+char16_t Cp1252ToUnicode(unsigned char byte);
+// Unicode to a Windows-1252 byte; returns false when the code page has no such character.
+bool UnicodeToCp1252(char16_t ch, unsigned char& byte);
+
+// Appends text to out in encoding (no byte-order mark is written here). For Windows-1252
+// returns false and leaves out unchanged past its old size when some character has no byte;
+// for UTF-8 a lone surrogate is written as U+FFFD. Returns true otherwise.
+bool EncodeText(std::u16string_view text, TextEncoding encoding, std::string& out);
+
+// True when every character of text can be written in encoding.
+bool CanEncode(std::u16string_view text, TextEncoding encoding);
+
+} // namespace brindle

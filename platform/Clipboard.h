@@ -1,0 +1,31 @@
+// The clipboard formats of the program: plain text and RTF.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QMimeData;
+
+namespace brindle::ui {
+
+// The name the program puts RTF on the clipboard under ("text/rtf" here). Set by
+// RegisterRtfClipboardFormat at start-up; holds the same value before.
+extern QString RtfClipboardFormat;
+
+// Registers the clipboard format called name and returns the MIME type it goes by: "Rich
+// Text Format" is "text/rtf" (and is also offered under its own name), any other name is
+// used as it is.
+QString RegisterClipboardFormat(const QString& name);
+// RtfClipboardFormat := RegisterClipboardFormat("Rich Text Format").
+void RegisterRtfClipboardFormat();
+
+// Puts rtf on data under every name RTF goes by ("text/rtf", "Rich Text Format").
+void SetMimeRtf(QMimeData& data, const QByteArray& rtf);
+// The RTF data holds under any of those names; empty when none.
+QByteArray MimeRtf(const QMimeData& data);
+bool HasMimeRtf(const QMimeData& data);
+
+// Puts rtf and text on the system clipboard together, replacing what it held.
+void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text);
+
+} // namespace brindle::ui

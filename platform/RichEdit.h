@@ -1,0 +1,239 @@
+// The rich-text control: a plain-text editor whose characters carry display formats (font,
+// size, bold, italic, underline, colour) kept in a layer beside the text. The file on disk
+// is always plain text; loading a file whose extension has a registered conversion shows
+// the RTF that conversion makes, in its colours.
+//
+// Positions are 0-based and count each line break as the two characters CR LF; text read
+// back has CR LF line breaks. Changing formats never fires OnChange, never marks the
+// document modified and never enters the undo history.
+#pragma once
+
+#include "colouring/RtfReader.h"
+#include "core/TextEncoding.h"
+
+#include <QColor>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class QPrinter;
+
+namespace brindle::ui {
+
+class TRichEdit;
+class FormatLayer;
+
+// Raised by loading and saving; what() is the message for the user (UTF-8).
+class ERichEditError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Font styles, to be or-ed.
+enum TFontStyle : unsigned {
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+};
+using TFontStyles = unsigned;
+
+// Parts of a format, to be or-ed, for RestyleRange.
+enum TFormatPart : unsigned {
+    fpName = 1,
+    fpSize = 2,
+    fpStyle = 4,
+    fpColor = 8,
+    fpAll = 15,
+};
+
+// FindText options, to be or-ed.
+enum TSearchType : unsigned {
+    stWholeWord = 1,
+    stMatchCase = 2,
+};
+using TSearchTypes = unsigned;
+
+// The character attributes of the selection (SelAttributes) or the control's defaults
+// (DefAttributes). Reading the selection's gives the format of its first character (of the
+// character before the caret when nothing is selected); each setter applies at once to the
+// whole selection, or to the defaults.
+class TTextAttributes {
+public:
+    QString Name() const;
+    void SetName(const QString& name);
+    int Size() const; // points
+    void SetSize(int points);
+    TFontStyles Style() const;
+    void SetStyle(TFontStyles style);
+    QColor Color() const;
+    void SetColor(const QColor& color);
+    // All four at once.
+    TextFormat Format() const;
+    void SetFormat(const TextFormat& format);
+    // Copies every attribute of other (SelAttributes().Assign(DefAttributes()) resets the
+    // selection to the defaults).
+    void Assign(const TTextAttributes& other);
+
+private:
+    friend class TRichEdit;
+    TTextAttributes(TRichEdit& owner, bool selection) : FOwner(owner), FSelection(selection) {}
+    TRichEdit& FOwner;
+    bool FSelection;
+};
+
+// What SaveToFile did besides writing the file.
+struct TSaveResult {
+    // The document's encoding could not hold some character, so the file was written in
+    // UTF-8 (and the document is UTF-8 from now on); Notice says so for the user.
+    bool switchedToUtf8 = false;
+    QString notice;
+};
+
+class TRichEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TRichEdit(QWidget* parent = nullptr);
+    ~TRichEdit() override;
+
+    // --- Files -------------------------------------------------------------------------
+    // Loads the file, replacing the document: detects its encoding and line breaks, and
+    // unless PlainText is on runs the conversion registered for its extension and shows the
+    // RTF it gives in its formats. Clears the undo history and the modified state; the caret
+    // goes to 0. Raises ERichEditError when the file cannot be read, or holds a zero byte
+    // ("<name> contains NUL bytes and cannot be edited as text"); the document is then empty.
+    // A conversion that fails (a line too long for its tokenizer) does not fail the load: the
+    // file is shown uncoloured and LastLoadNote() tells why.
+    void LoadFromFile(const QString& fileName);
+    // Whether the last load showed the file in the conversion's formats, and when a
+    // conversion existed but could not be used, why not ("Line too long"); empty otherwise.
+    bool LastLoadColoured() const { return FLastLoadColoured; }
+    QString LastLoadNote() const { return FLastLoadNote; }
+
+    // Writes the document's plain text to the file atomically in the document's encoding and
+    // line breaks, keeping the file's permissions; a symbolic link is followed and its target
+    // replaced. Raises ERichEditError on failure; the old file is then left whole. Does not
+    // change Modified (the caller clears it).
+    TSaveResult SaveToFile(const QString& fileName);
+
+    // Encoding and line-break style used for saving; set by loading (a new document is UTF-8
+    // with LF). The style is that of the file's first line break and is used for new lines;
+    // lines read from a file keep their own breaks.
+    TextEncoding Encoding() const { return FEncoding; }
+    void SetEncoding(TextEncoding encoding) { FEncoding = encoding; }
+    LineBreak LineBreakStyle() const { return FLineBreak; }
+    void SetLineBreakStyle(LineBreak lb);
+
+    // While on, LoadFromFile shows every file as plain text.
+    bool PlainText() const { return FPlainText; }
+    void SetPlainText(bool on) { FPlainText = on; }
+
+    // --- Text --------------------------------------------------------------------------
+    // The whole document with CR LF line breaks.
+    QString Text() const;
+    // Replaces the document with text (CR LF, LF or CR breaks) in the default format;
+    // clears undo and modified.
+    void SetText(const QString& text);
+    // Replaces the document with an RTF document's text and formats; clears undo and
+    // modified. Raw bytes above 7F are read as raw says.
+    void SetRtf(std::string_view rtf, RawByteEncoding raw = RawByteEncoding::Windows1252);
+    // Length of Text().
+    int TextLength() const;
+    void Clear();
+
+    // Lines (without their breaks).
+    int LineCount() const;
+    QString Line(int index) const;
+    QStringList Lines() const;
+    // Index of the line holding position pos.
+    int LineFromChar(int pos) const;
+
+    // --- Selection ---------------------------------------------------------------------
+    int SelStart() const;
+    // Puts the caret at pos (clamped to the text), with no selection.
+    void SetSelStart(int pos);
+    int SelLength() const;
+    // Selects length characters from SelStart (cut at the end of the text).
+    void SetSelLength(int length);
+    // Selects [start, start + length) (the caret at the end of it).
+    void SetSelection(int start, int length);
+    QString SelText() const;
+    // Replaces the selection with text, as typing does: undoable, marks the document
+    // modified, fires OnChange; the new text takes the format of the character before it.
+    void SetSelText(const QString& text);
+    void SelectAll();
+    // Deletes the selection (nothing when there is none).
+    void ClearSelection();
+    // While on, the selection is not drawn (for work that selects text and puts it back).
+    void HideSelection(bool hide);
+
+    TTextAttributes& SelAttributes() { return FSelAttributes; }
+    TTextAttributes& DefAttributes() { return FDefAttributes; }
+
+    // Gives [start, start + length) the parts of format named by parts, without an undo
+    // step, without OnChange and without marking the document modified.
+    void RestyleRange(int start, int length, const TextFormat& format, unsigned parts = fpAll);
+    // Format of the character at pos.
+    TextFormat FormatAt(int pos) const;
+
+    // Position of the first match of text lying wholly in [start, start + length), or -1.
+    int FindText(const QString& text, int start, int length, TSearchTypes options) const;
+
+    // --- Editing -----------------------------------------------------------------------
+    bool Modified() const;
+    void SetModified(bool modified);
+    void Undo();
+    bool CanUndo() const;
+    void ClearUndo();
+    // Cut and copy put plain text and RTF of the selection with its formats on the clipboard.
+    void CutToClipboard();
+    void CopyToClipboard();
+    // Replaces the selection with the clipboard's content: its RTF in its formats when the
+    // clipboard holds RTF, else its plain text.
+    void PasteFromClipboard();
+
+    // The selection (or everything) as a complete RTF document, every character above ASCII
+    // as a \u escape.
+    std::string SelRtf() const;
+    std::string DocumentRtf() const;
+
+    // Prints the whole document with its formats; title names the print job.
+    void Print(const QString& title, QPrinter& printer);
+
+signals:
+    // The text changed (typing, deleting, undo, paste, SetSelText). Never fired by loading,
+    // SetText or a change of formats.
+    void OnChange();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    friend class TTextAttributes;
+    friend class FormatLayer;
+
+    void ResetDocument(const QString& text, const std::vector<LineBreak>& breaks);
+    void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw);
+    void InsertPlainAtSelection(const QString& text);
+    int ToDocPos(int pos) const;   // control position to document position
+    int FromDocPos(int pos) const; // and back
+
+    std::unique_ptr<FormatLayer> FLayer;
+    TTextAttributes FSelAttributes;
+    TTextAttributes FDefAttributes;
+    TextEncoding FEncoding = TextEncoding::Utf8;
+    LineBreak FLineBreak = LineBreak::Lf;
+    bool FPlainText = false;
+    bool FLastLoadColoured = false;
+    QString FLastLoadNote;
+    int FChangeBlock = 0; // > 0 while OnChange is held back
+};
+
+} // namespace brindle::ui
