@@ -1,5 +1,5 @@
 // Tokenizer library: a family of small tokenizers that read a byte stream through a
-// fixed 4096-byte buffer ending in a zero sentinel.
+// fixed 4096-byte window ending in a zero sentinel.
 #pragma once
 
 #include "core/Streams.h"
@@ -17,22 +17,20 @@ constexpr int32_t ParseBufferSize = 4096;
 
 // Token kinds. Any other value (33 and above) is a one-character token whose kind is
 // the character's code.
-enum : uint8_t {
-    tkEnd = 0,
-    tkSymbol = 1,
-    tkString = 2,
-    tkInteger = 3,
-    tkNumber = 4,
-    tkComment = 6,
-    tkTag = 7,
-    tkEndTag = 8,
-    tkBlock = 9,
-    tkIdent = 10,
-    tkOperator = 11,
-    tkQuoted = 12,
-    tkHashTag = 13,
-    tkEntity = 14,
-};
+constexpr uint8_t tkEnd = 0;
+constexpr uint8_t tkSymbol = 1;
+constexpr uint8_t tkString = 2;
+constexpr uint8_t tkInteger = 3;
+constexpr uint8_t tkNumber = 4;
+constexpr uint8_t tkComment = 6;
+constexpr uint8_t tkTag = 7;
+constexpr uint8_t tkEndTag = 8;
+constexpr uint8_t tkBlock = 9;
+constexpr uint8_t tkIdent = 10;
+constexpr uint8_t tkOperator = 11;
+constexpr uint8_t tkQuoted = 12;
+constexpr uint8_t tkHashTag = 13;
+constexpr uint8_t tkEntity = 14;
 
 class EParserError : public std::runtime_error {
 public:
@@ -41,33 +39,43 @@ public:
 
 // Called when the input stream fails during a refill, with the text to show the user
 // ("FSourcePtr^ = " and the byte at the scan position). The default writes it to stderr;
-// the editor installs one that shows an error message box.
+// the editor installs one that shows an error message box. The tokenizer then treats the
+// input as ended after the bytes it had already read.
 using StreamErrorHandler = std::function<void(const std::string& message)>;
 void SetStreamErrorHandler(StreamErrorHandler handler);
 
+// The tokenizer reads its input through a window of ParseBufferSize bytes; the scan region
+// of each fill ends just after a line feed and is closed by a zero sentinel, so scanning
+// loops test for zero only. A token still being scanned when the window is refilled is
+// kept in front of the window, so its text and position never depend on where the refills
+// fall.
 class TCustomParser {
 public:
     // Reads from the stream's current position; the stream stays the caller's.
     explicit TCustomParser(TStream* stream);
     // Tokenizes a copy of text through a string stream the tokenizer owns.
     explicit TCustomParser(const std::string& text);
+    // Hands the input from the current token's start on back to the stream.
     virtual ~TCustomParser();
     TCustomParser(const TCustomParser&) = delete;
     TCustomParser& operator=(const TCustomParser&) = delete;
 
     virtual uint8_t NextToken();
+    // The current token's text; valid until the next NextToken.
     virtual std::string TokenText();
-    int32_t TokenPosition() const;
+    // 0-based input position of the current token's first byte.
+    int32_t TokenPosition() const { return static_cast<int32_t>(FBufferOrigin + FTokenStart); }
     // Input position just after the current token's last source byte (its closing
     // delimiter included).
-    int32_t TokenEndPosition() const;
+    int32_t TokenEndPosition() const { return static_cast<int32_t>(FBufferOrigin + FSourcePtr); }
     // False when the current token reached the end of the input before its closing
     // delimiter (an open tag, comment or block).
     bool TokenClosed() const { return FTokenClosed; }
+    // Raises EParserError "<message> on line <FLineNumber>".
     [[noreturn]] void RaiseError(const std::string& message);
 
-    // Test-only knob: the buffer size of tokenizers created afterwards. Defaults to
-    // ParseBufferSize; tests set a size large enough to hold a whole input.
+    // Test-only knob: the window size of tokenizers created afterwards (at least 4).
+    // Defaults to ParseBufferSize; tests set a size large enough to hold a whole input.
     static void SetBufferSizeForTesting(int32_t size);
 
     uint8_t Token = tkEnd;
@@ -77,24 +85,59 @@ protected:
     struct Deferred {}; // constructor overloads that leave reading the first token to the caller
     TCustomParser(TStream* stream, Deferred);
     TCustomParser(const std::string& text, Deferred);
+    // Reads the first token; on an error hands the input back before passing it on.
+    void ReadFirstToken();
 
+    // Steps over white space from FSourcePtr, counting line feeds and refilling at the
+    // sentinel.
     void SkipWhitespace();
+    // Drops the input before FTokenStart and reads more behind the scan position.
     void Refill();
+    // Called by a scanning loop at a zero byte p. When p is the sentinel, refills and
+    // returns where that input position now lies; the byte there is still zero when the
+    // input ends at p (or holds a zero byte). Pointers into the buffer other than the one
+    // returned are invalid afterwards; FTokenStart, FValueStart and FValueEnd are kept.
+    char* Resume(char* p);
 
-    // Positions are indices into FBuffer.
+    char* Buf() { return FBuffer.data(); }
+    char* ScanPtr() { return FBuffer.data() + FSourcePtr; }
+    int32_t Index(const char* p) const { return static_cast<int32_t>(p - FBuffer.data()); }
+    // Steps over bytes of class mask (refilling as needed) and returns the first other byte.
+    char* RunWhile(char* p, uint16_t mask);
+    // Returns the first a at or after p, or the zero byte where the input ends.
+    char* RunUntil(char* p, char a);
+    // Collects a body from v up to close (stepped over) or the end of the input.
+    uint8_t CollectBody(char* v, uint8_t kind, char close);
+    // Scanners that start at the token start (whitespace already skipped), set FSourcePtr
+    // and return the kind.
+    uint8_t ScanChar(char* p);   // the one-character rule
+    uint8_t ScanNumber(char* p); // "-" or a digit, then digits, then + - . digits E e
+
+    std::string SourceText() const;
+    std::string ValueText() const;
+
+    // Positions are indices into FBuffer. The window for the next fill starts at the scan
+    // position; the bytes before it from FTokenStart on are the token being scanned.
     std::unique_ptr<TStream> FOwnedInput;
     TStream* FInput = nullptr;
-    int32_t FBufferOrigin = 0;
+    int64_t FBufferOrigin = 0; // input position of FBuffer[0]
     std::vector<char> FBuffer;
-    int32_t FBufStart = 0;
+    int32_t FBufferSize = ParseBufferSize; // window size
     int32_t FDataEnd = 0;
-    int32_t FBufLimit = 0;
     int32_t FSourcePtr = 0;
-    int32_t FScanEnd = 0;
+    int32_t FScanEnd = 0; // holds the zero sentinel
     int32_t FTokenStart = 0;
+    int32_t FValueStart = 0; // collected value of the current token: [FValueStart, FValueEnd)
     int32_t FValueEnd = 0;
-    char FSavedChar = 0;
+    char FSavedChar = 0; // the input byte the sentinel displaced
     bool FTokenClosed = true;
+    bool FInputDone = false;   // the stream reported its end or failed
+    bool FInputFailed = false; // the stream failed
+    bool FHandedBack = false;
+
+private:
+    void Init();
+    void HandBack() noexcept;
 };
 
 class TTextParser : public TCustomParser {
@@ -106,6 +149,8 @@ public:
 protected:
     TTextParser(TStream* stream, Deferred d) : TCustomParser(stream, d) {}
     TTextParser(const std::string& text, Deferred d) : TCustomParser(text, d) {}
+    // Words, numbers and the one-character rule.
+    uint8_t ScanText(char* p);
 };
 
 class THtmlParser : public TTextParser {
@@ -114,6 +159,10 @@ public:
     explicit THtmlParser(const std::string& text);
     uint8_t NextToken() override;
     std::string TokenText() override;
+
+protected:
+    THtmlParser(TStream* stream, Deferred d) : TTextParser(stream, d) {}
+    THtmlParser(const std::string& text, Deferred d) : TTextParser(text, d) {}
 };
 
 class TCSSParser : public TTextParser {
@@ -122,10 +171,16 @@ public:
     explicit TCSSParser(const std::string& text);
     ~TCSSParser() override;
     uint8_t NextToken() override;
+    // For a block, also fills FDeclarations from its text.
     std::string TokenText() override;
 
     // Entries "name=value" of the block whose text was asked for last.
     std::vector<std::string> FDeclarations;
+
+protected:
+    TCSSParser(TStream* stream, Deferred d) : TTextParser(stream, d) {}
+    TCSSParser(const std::string& text, Deferred d) : TTextParser(text, d) {}
+    void SplitDeclarations(const std::string& text);
 };
 
 class TCSVParser : public TCustomParser {
@@ -134,6 +189,10 @@ public:
     explicit TCSVParser(const std::string& text);
     uint8_t NextToken() override;
     std::string TokenText() override;
+
+protected:
+    TCSVParser(TStream* stream, Deferred d) : TCustomParser(stream, d) {}
+    TCSVParser(const std::string& text, Deferred d) : TCustomParser(text, d) {}
 };
 
 class TExpParser : public TCustomParser {
@@ -142,6 +201,10 @@ public:
     explicit TExpParser(const std::string& text);
     uint8_t NextToken() override;
     std::string TokenText() override;
+
+protected:
+    TExpParser(TStream* stream, Deferred d) : TCustomParser(stream, d) {}
+    TExpParser(const std::string& text, Deferred d) : TCustomParser(text, d) {}
 };
 
 class TPasParser : public TTextParser {
@@ -153,6 +216,9 @@ public:
 protected:
     TPasParser(TStream* stream, Deferred d) : TTextParser(stream, d) {}
     TPasParser(const std::string& text, Deferred d) : TTextParser(text, d) {}
+    // Strings, "$" hexadecimal numbers, identifiers, then the rules of TTextParser.
+    uint8_t ScanPas(char* p);
+    uint8_t ScanString(char* p);
 };
 
 class TEnhPasParser : public TPasParser {
@@ -161,6 +227,10 @@ public:
     explicit TEnhPasParser(const std::string& text);
     uint8_t NextToken() override;
     std::string TokenText() override;
+
+protected:
+    TEnhPasParser(TStream* stream, Deferred d) : TPasParser(stream, d) {}
+    TEnhPasParser(const std::string& text, Deferred d) : TPasParser(text, d) {}
 };
 
 // Restores the delimiters of an HTML token around its text: "<!--" text ">" for a comment,
