@@ -52,17 +52,19 @@ inline bool Is(char c, uint16_t mask) {
 
 int32_t gBufferSize = ParseBufferSize;
 
+void WriteToStderr(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 StreamErrorHandler& ErrorHandler() {
-    static StreamErrorHandler handler = [](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-    };
+    static StreamErrorHandler handler = WriteToStderr;
     return handler;
 }
 
 } // namespace
 
 void SetStreamErrorHandler(StreamErrorHandler handler) {
-    ErrorHandler() = std::move(handler);
+    ErrorHandler() = handler ? std::move(handler) : WriteToStderr;
 }
 
 void TCustomParser::SetBufferSizeForTesting(int32_t size) {
