@@ -1,0 +1,21 @@
+# Desktop integration and the Debian package.
+install(FILES ${CMAKE_SOURCE_DIR}/data/brindle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/brindle.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brindle)
+set(CPACK_PACKAGE_VENDOR "Brindle developers")
+set(CPACK_PACKAGE_CONTACT "Brindle developers <brindle@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "HTML source editor for people who write web pages by hand")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Brindle Html Editor opens several pages, style sheets and templates at once, shows their markup coloured while the files stay plain text, wraps and inserts tags from menus, tool bars and tag-builder dialogs, makes links and anchors, previews in the browser, finds, replaces and prints.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY brindle)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

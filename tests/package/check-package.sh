@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build tree and checks it: its files, its
+# dependencies (resolved by apt without installing), the desktop entry, and that the
+# programs run from an unpacked copy.
+set -euo pipefail
+build=$1
+work=$build/package-check
+rm -rf "$work"
+mkdir -p "$work"
+
+(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/brindle_*.deb)
+echo "package: $deb"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
+         ./usr/share/applications/brindle.desktop \
+         ./usr/share/icons/hicolor/scalable/apps/brindle.svg; do
+    grep -qx "$f" <<<"$contents" || { echo "missing from package: $f"; exit 1; }
+done
+for pattern in '^\./usr/share/brindle/Templates/.*\.tpl$' '^\./usr/share/brindle/help/.*\.html$' \
+               '^\./usr/lib/.*libbrindle_taghelper\.so'; do
+    grep -Eq "$pattern" <<<"$contents" || { echo "missing from package: $pattern"; exit 1; }
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "depends: $depends"
+for lib in libqt6widgets6 libqt6printsupport6 libqt6svg6 libc6 fonts-liberation2; do
+    grep -q "$lib" <<<"$depends" || { echo "dependency not declared: $lib"; exit 1; }
+done
+
+mkdir -p "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/brindle.desktop"
+
+# Every dependency resolves from the configured archives (a dry run changes nothing).
+if [ "$(id -u)" -eq 0 ]; then
+    apt-get install -s -q "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
+fi
+
+# The unpacked programs find their libraries and run.
+printf '<b>x</b>' >"$work/t.html"
+"$work/root/usr/bin/brindle-tokens" --parser html "$work/t.html" >/dev/null
+ldd "$work/root/usr/bin/brindle" | grep -q 'not found' && { ldd "$work/root/usr/bin/brindle"; exit 1; }
+echo "package ok"
