@@ -1,0 +1,55 @@
+// Syntax filters: turn HTML or CSS source text into an RTF body in which every kind of token
+// has its own font size, weight, slant and colour (colour indices of RtfDocumentHeader).
+//
+// The body holds every byte of the text up to its first zero byte: token bytes with "\", "{"
+// and "}" escaped, and between tokens (and before the first and after the last) the text's own
+// white space: a space as itself, a tab as "\tab ", each line break (CR LF, lone LF, lone CR)
+// as "\par ", any other control byte as "\'hh". A line break inside a token is "\par " too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brindle {
+
+class TFilter {
+public:
+    explicit TFilter(std::string text) : FText(std::move(text)) {}
+    virtual ~TFilter() = default;
+    TFilter(const TFilter&) = delete;
+    TFilter& operator=(const TFilter&) = delete;
+
+    // Runs the filter and returns the body; a filter serves one call. Raises the tokenizer's
+    // EParserError ("Line too long on line n") for a line too long for its buffer.
+    std::string RtfBody();
+
+protected:
+    virtual void Run() = 0;
+
+    std::string FText;
+    std::string FRtf;
+    int32_t FLine = 1; // lines written to FRtf so far
+    int32_t FPos = 0;  // input bytes accounted for by FRtf
+};
+
+// Tags and end tags bold at 9 points, comments navy italic, "<#" tags purple bold at 9 points,
+// entities green; other text plain.
+class THtmlSyntaxFilter : public TFilter {
+public:
+    using TFilter::TFilter;
+
+protected:
+    void Run() override;
+};
+
+// Comments navy italic, declaration blocks purple at 9 points, everything else black bold at
+// 9 points.
+class TCSSSyntaxFilter : public TFilter {
+public:
+    using TFilter::TFilter;
+
+protected:
+    void Run() override;
+};
+
+} // namespace brindle
