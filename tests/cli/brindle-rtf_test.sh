@@ -1,0 +1,48 @@
+#!/bin/sh
+# Checks brindle-rtf's output, exit status and messages. Argument: the program.
+set -u
+rtf=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+header='{\rtf1\ansi\ansicpg1252\deff0\deftab720{\fonttbl{\f0\fswiss MS Sans Serif}}{\colortbl\red0\green0\blue0;\red0\green0\blue128;\red128\green0\blue128;\red0\green128\blue0;}\deflang1033\pard\plain\f0\fs20 '
+
+# expect NAME STATUS STDOUT STDERR-PATTERN -- ARGS... (an empty pattern: nothing on stderr)
+expect() {
+    name=$1 status=$2 out=$3 err=$4
+    shift 5
+    "$rtf" "$@" >"$dir/out" 2>"$dir/err"
+    got=$?
+    if [ -z "$err" ]; then
+        errOk=$([ -s "$dir/err" ] && echo no || echo yes)
+    else
+        errOk=$(grep -q -e "$err" "$dir/err" && echo yes || echo no)
+    fi
+    if [ "$got" != "$status" ] || [ "$(cat "$dir/out"; echo x)" != "${out}x" ] || [ "$errOk" = no ]; then
+        printf 'FAIL %s: status %s, stdout [%s], stderr [%s]\n' "$name" "$got" "$(cat "$dir/out")" \
+            "$(cat "$dir/err")"
+        failures=$((failures + 1))
+    fi
+}
+
+printf '<B>x</B>\r\n' >"$dir/a.HTM"
+printf 'p { }' >"$dir/s.css"
+printf 'p { }' >"$dir/s.txt"
+printf '<i>a\000<b>' >"$dir/nul.html"
+head -c 5000 /dev/zero | tr '\0' a >"$dir/long.css"
+
+expect body 0 '{\fs18\b<B>}x{\fs18\b</B>}\par ' '' -- --body "$dir/a.HTM"
+expect document 0 "$header"'{\fs18\b<B>}x{\fs18\b</B>}\par }' '' -- "$dir/a.HTM"
+expect css 0 '{\fs18\cf0\b p} {\fs18\cf2 \{ \}}' '' -- --body "$dir/s.css"
+expect forced-css 0 '{\fs18\cf0\b p} {\fs18\cf2 \{ \}}' '' -- --css --body "$dir/s.txt"
+expect forced-html 0 'p \{ \}' '' -- --body --html "$dir/s.css"
+expect zero-byte 0 '{\fs18\b<i>}a' '' -- --body "$dir/nul.html"
+expect line-too-long 1 '' '^Line too long on line 1$' -- --body "$dir/long.css"
+expect plain-extension 2 '' 'no colouring' -- "$dir/s.txt"
+expect missing-file 1 '' 'No such file' -- --body "$dir/none.htm"
+expect no-file 2 '' 'usage' --
+expect two-syntaxes 2 '' 'usage' -- --html --css "$dir/s.css"
+expect unknown-option 2 '' 'usage' -- --rtf "$dir/s.css"
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit "$failures"
