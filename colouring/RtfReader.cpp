@@ -1,0 +1,834 @@
+#include "colouring/RtfReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+namespace brindle {
+
+namespace {
+
+enum class Dest : uint8_t { Text, FontTable, ColorTable, Skip };
+
+// Character formatting as the reader tracks it; names and colours are resolved at the end,
+// when the tables are complete.
+struct FormatKey {
+    int32_t font = -1;  // -1: the default font (\deff)
+    int32_t size = 24;  // half-points
+    int32_t color = -1; // colour table index; -1: automatic (black)
+    uint8_t style = 0;  // 1 bold, 2 italic, 4 underline
+    bool operator==(const FormatKey&) const = default;
+};
+
+struct FormatKeyHash {
+    size_t operator()(const FormatKey& k) const noexcept {
+        uint64_t h = static_cast<uint32_t>(k.font);
+        h = h * 1000003u ^ static_cast<uint32_t>(k.size);
+        h = h * 1000003u ^ static_cast<uint32_t>(k.color);
+        h = h * 1000003u ^ k.style;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+struct TextFormatHash {
+    size_t operator()(const TextFormat& f) const noexcept {
+        size_t h = std::hash<std::string>()(f.fontName);
+        h = h * 1000003u ^ static_cast<uint32_t>(f.sizeHalfPoints);
+        h = h * 1000003u ^ f.color;
+        h = h * 1000003u ^ (f.bold ? 1u : 0u) ^ (f.italic ? 2u : 0u) ^ (f.underline ? 4u : 0u);
+        return h;
+    }
+};
+
+struct GroupState {
+    FormatKey format;
+    int32_t uc = 1; // fallback characters after \u
+    Dest dest = Dest::Text;
+};
+
+inline bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+inline int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Destinations whose content is not part of the text.
+bool IsSkippedDestination(std::string_view w) {
+    static constexpr std::string_view kSkipped[] = {
+        "annotation",
+        "atnauthor",
+        "atnid",
+        "author",
+        "bkmkend",
+        "bkmkstart",
+        "buptim",
+        "category",
+        "colorschememapping",
+        "comment",
+        "company",
+        "creatim",
+        "datastore",
+        "doccomm",
+        "docvar",
+        "falt",
+        "fldinst",
+        "filetbl",
+        "fontemb",
+        "fontfile",
+        "footer",
+        "footerf",
+        "footerl",
+        "footerr",
+        "footnote",
+        "generator",
+        "header",
+        "headerf",
+        "headerl",
+        "headerr",
+        "info",
+        "keywords",
+        "latentstyles",
+        "listoverridetable",
+        "listtable",
+        "manager",
+        "mmathPr",
+        "nonshppict",
+        "objdata",
+        "object",
+        "operator",
+        "panose",
+        "pgdsctbl",
+        "pict",
+        "printim",
+        "private",
+        "revtim",
+        "revtbl",
+        "rsidtbl",
+        "shpinst",
+        "stylesheet",
+        "subject",
+        "tc",
+        "themedata",
+        "title",
+        "txe",
+        "userprops",
+        "xe",
+        "xmlnstbl",
+        "xmlopen",
+    };
+    for (std::string_view s : kSkipped)
+        if (s == w)
+            return true;
+    return false;
+}
+
+// Appends UTF-16 units to a UTF-8 string (font names).
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    EncodeText(text, TextEncoding::Utf8, out);
+}
+
+class Reader {
+public:
+    Reader(std::string_view rtf, RawByteEncoding raw)
+        : FP(reinterpret_cast<const unsigned char*>(rtf.data())), FEnd(FP + rtf.size()), FRaw(raw) {
+        FStack.reserve(64);
+        FStack.push_back(GroupState{});
+        FText.reserve(rtf.size() / 2);
+    }
+
+    RtfIndexedContent Run() {
+        while (FP < FEnd) {
+            const unsigned char c = *FP;
+            switch (c) {
+            case '{':
+                ++FP;
+                OpenGroup();
+                break;
+            case '}':
+                ++FP;
+                CloseGroup();
+                break;
+            case '\\':
+                ++FP;
+                ControlSymbolOrWord();
+                break;
+            case '\r':
+            case '\n':
+            case '\0':
+                ++FP;
+                break;
+            default:
+                PlainText();
+                break;
+            }
+        }
+        while (FStack.size() > 1)
+            CloseGroup();
+        if (!FFontName.empty())
+            CommitFont();
+        return Finish();
+    }
+
+private:
+    GroupState& State() { return FStack.back(); }
+
+    void OpenGroup() {
+        FStack.push_back(FStack.back());
+        FSkipChars = 0;
+        FGroupJustOpened = true;
+    }
+
+    void CloseGroup() {
+        FSkipChars = 0;
+        FGroupJustOpened = false;
+        if (FStack.size() <= 1)
+            return; // unbalanced: ignored
+        if (FStack.back().dest == Dest::FontTable && !FFontName.empty())
+            CommitFont();
+        const FormatKey before = FStack.back().format;
+        FStack.pop_back();
+        if (!(FStack.back().format == before))
+            FFormatDirty = true;
+    }
+
+    // A stretch of bytes that are neither markup nor source line breaks.
+    void PlainText() {
+        FGroupJustOpened = false;
+        const unsigned char* start = FP;
+        while (FP < FEnd) {
+            const unsigned char c = *FP;
+            if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0')
+                break;
+            ++FP;
+        }
+        const Dest dest = State().dest;
+        if (dest == Dest::Skip)
+            return;
+        const unsigned char* p = start;
+        while (p < FP) {
+            if (FSkipChars > 0) {
+                // A fallback character of \u: one byte, or one UTF-8 sequence.
+                p += RawCharLength(p, FP);
+                --FSkipChars;
+                continue;
+            }
+            if (dest == Dest::Text) {
+                const unsigned char* q = p;
+                while (q < FP && *q < 0x80)
+                    ++q;
+                if (q > p) {
+                    BeginChars();
+                    const size_t old = FText.size();
+                    FText.resize(old + static_cast<size_t>(q - p));
+                    char16_t* o = FText.data() + old;
+                    for (const unsigned char* r = p; r < q; ++r)
+                        *o++ = *r;
+                    p = q;
+                    continue;
+                }
+            }
+            char16_t units[2];
+            const int n = DecodeRaw(p, FP, units);
+            for (int i = 0; i < n; ++i)
+                Char(units[i]);
+        }
+    }
+
+    // Bytes taken by the raw character at p.
+    size_t RawCharLength(const unsigned char* p, const unsigned char* end) const {
+        if (*p < 0x80 || FRaw == RawByteEncoding::Windows1252)
+            return 1;
+        char16_t units[2];
+        const unsigned char* q = p;
+        DecodeUtf8(q, end, units);
+        return static_cast<size_t>(q - p);
+    }
+
+    // Decodes the raw character at p (advancing it) into units; returns their count.
+    int DecodeRaw(const unsigned char*& p, const unsigned char* end, char16_t* units) const {
+        if (*p < 0x80) {
+            units[0] = *p++;
+            return 1;
+        }
+        if (FRaw == RawByteEncoding::Windows1252) {
+            units[0] = Cp1252ToUnicode(*p++);
+            return 1;
+        }
+        return DecodeUtf8(p, end, units);
+    }
+
+    static int DecodeUtf8(const unsigned char*& p, const unsigned char* end, char16_t* units) {
+        const size_t left = static_cast<size_t>(end - p);
+        const std::string_view seq(reinterpret_cast<const char*>(p), std::min<size_t>(left, 4));
+        // Shortest prefix of seq that is one valid sequence.
+        for (size_t n = 2; n <= seq.size(); ++n) {
+            const std::string_view s = seq.substr(0, n);
+            if (IsValidUtf8(s)) {
+                char16_t buf[4];
+                const size_t count = DecodeText(s, TextEncoding::Utf8, buf);
+                units[0] = buf[0];
+                if (count > 1)
+                    units[1] = buf[1];
+                p += n;
+                return static_cast<int>(count);
+            }
+        }
+        units[0] = 0xFFFD;
+        ++p;
+        return 1;
+    }
+
+    // One character of the current destination.
+    void Char(char16_t ch) {
+        FGroupJustOpened = false;
+        if (FSkipChars > 0) {
+            --FSkipChars;
+            return;
+        }
+        switch (State().dest) {
+        case Dest::Text:
+            if (ch == 0)
+                return;
+            BeginChars();
+            FText.push_back(ch);
+            return;
+        case Dest::FontTable:
+            if (ch == ';')
+                CommitFont();
+            else
+                FFontName.push_back(ch);
+            return;
+        case Dest::ColorTable:
+            if (ch == ';') {
+                FColors.push_back(FColorSet ? FColor : 0);
+                FColor = 0;
+                FColorSet = false;
+            }
+            return;
+        case Dest::Skip:
+            return;
+        }
+    }
+
+    // Starts a new run when the format changed since the last character.
+    void BeginChars() {
+        if (!FFormatDirty)
+            return;
+        FFormatDirty = false;
+        const FormatKey& key = State().format;
+        const int32_t pos = static_cast<int32_t>(FText.size());
+        if (!FRuns.empty() && FKeys[static_cast<size_t>(FRuns.back().format)] == key)
+            return;
+        const int32_t index = Intern(key);
+        if (!FRuns.empty() && FRuns.back().start == pos) {
+            // The previous run got no characters.
+            FRuns.pop_back();
+            if (!FRuns.empty() && FRuns.back().format == index)
+                return;
+        }
+        FRuns.push_back(RtfIndexedRun{pos, index});
+    }
+
+    int32_t Intern(const FormatKey& key) {
+        auto [it, inserted] = FKeyIndex.try_emplace(key, static_cast<int32_t>(FKeys.size()));
+        if (inserted)
+            FKeys.push_back(key);
+        return it->second;
+    }
+
+    void CommitFont() {
+        // Names end at ";" and lose surrounding blanks.
+        size_t b = 0, e = FFontName.size();
+        while (b < e && FFontName[b] == u' ')
+            ++b;
+        while (e > b && FFontName[e - 1] == u' ')
+            --e;
+        std::string name;
+        AppendUtf8(name, std::u16string_view(FFontName).substr(b, e - b));
+        FFonts[FFontNumber] = std::move(name);
+        FFontName.clear();
+    }
+
+    void ControlSymbolOrWord() {
+        if (FP >= FEnd)
+            return;
+        const unsigned char c = *FP;
+        if (!IsLetter(c)) {
+            ++FP;
+            ControlSymbol(c);
+            return;
+        }
+        const unsigned char* wordStart = FP;
+        while (FP < FEnd && IsLetter(*FP))
+            ++FP;
+        const std::string_view word(reinterpret_cast<const char*>(wordStart),
+                                    static_cast<size_t>(FP - wordStart));
+        bool hasParam = false;
+        bool negative = false;
+        int64_t param = 0;
+        if (FP < FEnd && *FP == '-' && FP + 1 < FEnd && IsDigit(FP[1])) {
+            negative = true;
+            ++FP;
+        }
+        while (FP < FEnd && IsDigit(*FP)) {
+            hasParam = true;
+            if (param < 100000000000LL)
+                param = param * 10 + (*FP - '0');
+            ++FP;
+        }
+        if (negative)
+            param = -param;
+        param = std::clamp<int64_t>(param, INT32_MIN, INT32_MAX);
+        if (FP < FEnd && *FP == ' ')
+            ++FP;
+        ControlWord(word, hasParam, static_cast<int32_t>(param));
+    }
+
+    void ControlSymbol(unsigned char c) {
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            Char(c);
+            return;
+        case '\'': {
+            if (FEnd - FP >= 2) {
+                const int h = HexValue(FP[0]), l = HexValue(FP[1]);
+                if (h >= 0 && l >= 0) {
+                    FP += 2;
+                    Char(Cp1252ToUnicode(static_cast<unsigned char>(h * 16 + l)));
+                    return;
+                }
+            }
+            Char(u'?');
+            return;
+        }
+        case '*':
+            if (FGroupJustOpened)
+                State().dest = Dest::Skip;
+            return;
+        case '~':
+            Char(0x00A0);
+            return;
+        case '_':
+            Char(0x2011);
+            return;
+        case '\r':
+        case '\n':
+            Char(u'\n');
+            return;
+        case '\t':
+            Char(u'\t');
+            return;
+        default: // \- (optional hyphen), \| \: and unknown symbols
+            if (FSkipChars > 0)
+                --FSkipChars;
+            FGroupJustOpened = false;
+            return;
+        }
+    }
+
+    void SetStyle(uint8_t bit, bool on) {
+        FormatKey& f = State().format;
+        const uint8_t style = on ? (f.style | bit) : (f.style & ~bit);
+        if (style != f.style) {
+            f.style = style;
+            FFormatDirty = true;
+        }
+    }
+
+    void ControlWord(std::string_view w, bool hasParam, int32_t param) {
+        FGroupJustOpened = false;
+        GroupState& st = State();
+        FormatKey& f = st.format;
+        // The commonest words first.
+        switch (w[0]) {
+        case 'b':
+            if (w == "b") {
+                SetStyle(1, !hasParam || param != 0);
+                return;
+            }
+            if (w == "bin") {
+                // Binary data: skipped whatever the destination.
+                const int64_t n = std::min<int64_t>(std::max(param, 0), FEnd - FP);
+                FP += n;
+                return;
+            }
+            if (w == "blue") {
+                FColor = (FColor & 0xFFFF00u) | static_cast<uint32_t>(param & 0xFF);
+                FColorSet = true;
+                return;
+            }
+            if (w == "bullet")
+                return Char(0x2022);
+            break;
+        case 'c':
+            if (w == "cf") {
+                if (f.color != param) {
+                    f.color = param;
+                    FFormatDirty = true;
+                }
+                return;
+            }
+            if (w == "colortbl") {
+                st.dest = Dest::ColorTable;
+                return;
+            }
+            if (w == "cell")
+                return Char(u'\t');
+            break;
+        case 'd':
+            if (w == "deff") {
+                FDefaultFont = param;
+                return;
+            }
+            break;
+        case 'e':
+            if (w == "emdash")
+                return Char(0x2014);
+            if (w == "endash")
+                return Char(0x2013);
+            if (w == "emspace")
+                return Char(0x2003);
+            if (w == "enspace")
+                return Char(0x2002);
+            break;
+        case 'f':
+            if (w == "f") {
+                if (st.dest == Dest::FontTable) {
+                    if (!FFontName.empty())
+                        CommitFont();
+                    FFontNumber = param;
+                    return;
+                }
+                if (f.font != param) {
+                    f.font = param;
+                    FFormatDirty = true;
+                }
+                return;
+            }
+            if (w == "fs") {
+                const int32_t size = hasParam && param > 0 ? param : 24;
+                if (f.size != size) {
+                    f.size = size;
+                    FFormatDirty = true;
+                }
+                return;
+            }
+            if (w == "fonttbl") {
+                st.dest = Dest::FontTable;
+                FFontName.clear();
+                return;
+            }
+            break;
+        case 'g':
+            if (w == "green") {
+                FColor = (FColor & 0xFF00FFu) | (static_cast<uint32_t>(param & 0xFF) << 8);
+                FColorSet = true;
+                return;
+            }
+            break;
+        case 'i':
+            if (w == "i") {
+                SetStyle(2, !hasParam || param != 0);
+                return;
+            }
+            break;
+        case 'l':
+            if (w == "line")
+                return Char(u'\n');
+            if (w == "lquote")
+                return Char(0x2018);
+            if (w == "ldblquote")
+                return Char(0x201C);
+            break;
+        case 'p':
+            if (w == "par")
+                return Char(u'\n');
+            if (w == "pard")
+                return;
+            if (w == "plain") {
+                FormatKey plain;
+                if (!(f == plain)) {
+                    f = plain;
+                    FFormatDirty = true;
+                }
+                return;
+            }
+            break;
+        case 'r':
+            if (w == "red") {
+                FColor = (FColor & 0x00FFFFu) | (static_cast<uint32_t>(param & 0xFF) << 16);
+                FColorSet = true;
+                return;
+            }
+            if (w == "rquote")
+                return Char(0x2019);
+            if (w == "rdblquote")
+                return Char(0x201D);
+            if (w == "row")
+                return Char(u'\n');
+            break;
+        case 't':
+            if (w == "tab")
+                return Char(u'\t');
+            break;
+        case 'u':
+            if (w == "u") {
+                int32_t v = param;
+                if (v < 0)
+                    v += 65536;
+                const char16_t ch = v >= 0 && v <= 0xFFFF ? static_cast<char16_t>(v) : 0xFFFD;
+                Char(ch);
+                FSkipChars = st.uc;
+                return;
+            }
+            if (w == "uc") {
+                st.uc = std::clamp(param, 0, 1000);
+                return;
+            }
+            if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" ||
+                w == "uldash" || w == "ulwave") {
+                SetStyle(4, !hasParam || param != 0);
+                return;
+            }
+            if (w == "ulnone") {
+                SetStyle(4, false);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        if (IsSkippedDestination(w)) {
+            st.dest = Dest::Skip;
+            return;
+        }
+        // Any other word is ignored; as part of a \u fallback it counts as one character.
+        if (FSkipChars > 0)
+            --FSkipChars;
+    }
+
+    RtfIndexedContent Finish() {
+        RtfIndexedContent out;
+        // Resolve font names and colours, then merge formats that came out equal.
+        std::vector<TextFormat> resolved;
+        resolved.reserve(FKeys.size());
+        for (const FormatKey& k : FKeys) {
+            TextFormat t;
+            const int32_t font = k.font < 0 ? FDefaultFont : k.font;
+            if (auto it = FFonts.find(font); it != FFonts.end())
+                t.fontName = it->second;
+            t.sizeHalfPoints = k.size;
+            t.bold = (k.style & 1) != 0;
+            t.italic = (k.style & 2) != 0;
+            t.underline = (k.style & 4) != 0;
+            if (k.color >= 0 && static_cast<size_t>(k.color) < FColors.size())
+                t.color = FColors[static_cast<size_t>(k.color)];
+            resolved.push_back(std::move(t));
+        }
+        std::vector<int32_t> remap(resolved.size());
+        std::unordered_map<TextFormat, int32_t, TextFormatHash> seen;
+        for (size_t i = 0; i < resolved.size(); ++i) {
+            auto [it, inserted] =
+                seen.try_emplace(resolved[i], static_cast<int32_t>(out.formats.size()));
+            if (inserted)
+                out.formats.push_back(resolved[i]);
+            remap[i] = it->second;
+        }
+        // Drop a trailing run without characters and merge equal neighbours.
+        if (!FRuns.empty() && FRuns.back().start == static_cast<int32_t>(FText.size()))
+            FRuns.pop_back();
+        out.runs.reserve(FRuns.size());
+        for (const RtfIndexedRun& r : FRuns) {
+            const int32_t fmt = remap[static_cast<size_t>(r.format)];
+            if (!out.runs.empty() && out.runs.back().format == fmt)
+                continue;
+            out.runs.push_back(RtfIndexedRun{r.start, fmt});
+        }
+        out.text = std::move(FText);
+        return out;
+    }
+
+    const unsigned char* FP;
+    const unsigned char* FEnd;
+    RawByteEncoding FRaw;
+    std::vector<GroupState> FStack;
+    std::u16string FText;
+    std::vector<RtfIndexedRun> FRuns;
+    std::vector<FormatKey> FKeys;
+    std::unordered_map<FormatKey, int32_t, FormatKeyHash> FKeyIndex;
+    bool FFormatDirty = true;
+    bool FGroupJustOpened = false;
+    int32_t FSkipChars = 0;
+    // Tables.
+    int32_t FDefaultFont = 0;
+    std::map<int32_t, std::string> FFonts;
+    int32_t FFontNumber = 0;
+    std::u16string FFontName;
+    std::vector<uint32_t> FColors;
+    uint32_t FColor = 0;
+    bool FColorSet = false;
+};
+
+void AppendInt(std::string& out, int64_t v) {
+    char buf[24];
+    int n = 0;
+    const bool neg = v < 0;
+    uint64_t u = neg ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (neg)
+        out.push_back('-');
+    while (n)
+        out.push_back(buf[--n]);
+}
+
+void AppendHexEscape(std::string& out, char16_t ch) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\'";
+    out.push_back(hex[(ch >> 4) & 15]);
+    out.push_back(hex[ch & 15]);
+}
+
+} // namespace
+
+RtfIndexedContent ReadRtfIndexed(std::string_view rtf, RawByteEncoding raw) {
+    return Reader(rtf, raw).Run();
+}
+
+RtfContent ReadRtf(std::string_view rtf, RawByteEncoding raw) {
+    RtfIndexedContent in = ReadRtfIndexed(rtf, raw);
+    RtfContent out;
+    const auto total = static_cast<int32_t>(in.text.size());
+    out.runs.reserve(in.runs.size());
+    for (size_t i = 0; i < in.runs.size(); ++i) {
+        const int32_t end = i + 1 < in.runs.size() ? in.runs[i + 1].start : total;
+        out.runs.push_back(FormatRun{in.runs[i].start, end - in.runs[i].start,
+                                     in.formats[static_cast<size_t>(in.runs[i].format)]});
+    }
+    out.text = std::move(in.text);
+    return out;
+}
+
+std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& runs) {
+    // Tables of the fonts and colours the runs use, in order of first use.
+    std::vector<std::string> fonts;
+    std::vector<uint32_t> colors;
+    auto indexOf = [](auto& list, const auto& value) {
+        auto it = std::find(list.begin(), list.end(), value);
+        if (it == list.end()) {
+            list.push_back(value);
+            return static_cast<int>(list.size() - 1);
+        }
+        return static_cast<int>(it - list.begin());
+    };
+    for (const FormatRun& r : runs) {
+        indexOf(fonts, r.format.fontName);
+        indexOf(colors, r.format.color);
+    }
+    if (fonts.empty())
+        fonts.emplace_back();
+
+    std::string out;
+    out.reserve(text.size() + text.size() / 4 + 256);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl";
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        out += "{\\f";
+        AppendInt(out, static_cast<int64_t>(i));
+        out += ' ';
+        std::u16string name = DecodeText(fonts[i], TextEncoding::Utf8);
+        for (char16_t ch : name) {
+            if (ch == ';')
+                continue; // ends a name: cannot be part of one
+            if (ch >= 0x20 && ch < 0x80) {
+                if (ch == '\\' || ch == '{' || ch == '}')
+                    out.push_back('\\');
+                out.push_back(static_cast<char>(ch));
+            } else if (ch < 0x20) {
+                AppendHexEscape(out, ch);
+            } else {
+                out += "\\u";
+                AppendInt(out, static_cast<int16_t>(ch));
+                out += '?';
+            }
+        }
+        out += ";}";
+    }
+    out += "}{\\colortbl;";
+    for (uint32_t c : colors) {
+        out += "\\red";
+        AppendInt(out, (c >> 16) & 0xFF);
+        out += "\\green";
+        AppendInt(out, (c >> 8) & 0xFF);
+        out += "\\blue";
+        AppendInt(out, c & 0xFF);
+        out += ';';
+    }
+    out += "}\n\\pard\\plain ";
+
+    auto writeText = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const char16_t ch = text[i];
+            if (ch >= 0x20 && ch < 0x80) {
+                if (ch == '\\' || ch == '{' || ch == '}')
+                    out.push_back('\\');
+                out.push_back(static_cast<char>(ch));
+            } else if (ch == '\n') {
+                out += "\\par\n";
+            } else if (ch == '\t') {
+                out += "\\tab ";
+            } else if (ch < 0x20) {
+                AppendHexEscape(out, ch);
+            } else {
+                out += "\\u";
+                AppendInt(out, static_cast<int16_t>(ch));
+                out += '?';
+            }
+        }
+    };
+
+    size_t pos = 0;
+    for (const FormatRun& r : runs) {
+        const size_t start = std::min(text.size(), static_cast<size_t>(std::max(0, r.start)));
+        const size_t end =
+            std::min(text.size(), start + static_cast<size_t>(std::max(0, r.length)));
+        if (start > pos)
+            writeText(pos, start); // a gap between runs: in the previous format
+        const TextFormat& f = r.format;
+        out += "\\plain\\f";
+        AppendInt(out, indexOf(fonts, f.fontName));
+        out += "\\fs";
+        AppendInt(out, f.sizeHalfPoints);
+        if (f.bold)
+            out += "\\b";
+        if (f.italic)
+            out += "\\i";
+        if (f.underline)
+            out += "\\ul";
+        out += "\\cf";
+        AppendInt(out, indexOf(colors, f.color) + 1);
+        out += ' ';
+        writeText(start, end);
+        pos = std::max(pos, end);
+    }
+    if (pos < text.size())
+        writeText(pos, text.size());
+    out += "}";
+    return out;
+}
+
+} // namespace brindle

@@ -1,0 +1,75 @@
+#include "core/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+namespace brindle {
+namespace {
+
+TEST(TextEncoding, DetectsTheEncodingOfABytesString) {
+    struct Case {
+        std::string bytes;
+        TextEncoding expected;
+    };
+    const Case cases[] = {
+        {"", TextEncoding::Utf8},
+        {"plain ascii\r\n", TextEncoding::Utf8},
+        {"\xEF\xBB\xBF<p>", TextEncoding::Utf8Bom},
+        {"\xEF\xBB\xBF", TextEncoding::Utf8Bom},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", TextEncoding::Utf8},
+        {"caf\xE9", TextEncoding::Windows1252}, // Latin-1 e acute
+        {"\xEF\xBB\xBF"
+         "caf\xE9",
+         TextEncoding::Windows1252},                     // a mark does not make it UTF-8
+        {"\xC0\xAF", TextEncoding::Windows1252},         // overlong
+        {"\xED\xA0\x80", TextEncoding::Windows1252},     // surrogate
+        {"\xF4\x90\x80\x80", TextEncoding::Windows1252}, // past U+10FFFF
+        {"ab\xE2\x82", TextEncoding::Windows1252},       // cut short at the end
+        {"\x93quoted\x94", TextEncoding::Windows1252},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(TextEncoding, EveryWindows1252ByteComesBackUnchanged) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const std::u16string text = DecodeText(all, TextEncoding::Windows1252);
+    ASSERT_EQ(text.size(), 256u);
+    EXPECT_EQ(text[0x80], u'\u20AC');
+    EXPECT_EQ(text[0x81], u'\u0081'); // undefined in the code page: kept as itself
+    EXPECT_EQ(text[0x9F], u'\u0178');
+    EXPECT_EQ(text[0xE9], u'\u00E9');
+    std::string back;
+    ASSERT_TRUE(EncodeText(text, TextEncoding::Windows1252, back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(TextEncoding, Utf8RoundTripsAndBadBytesBecomeReplacementCharacters) {
+    const std::string utf8 = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    const std::u16string text = DecodeText(utf8, TextEncoding::Utf8);
+    EXPECT_EQ(text, u"a\u00E9\u20AC\U0001F600z");
+    std::string back;
+    ASSERT_TRUE(EncodeText(text, TextEncoding::Utf8Bom, back));
+    EXPECT_EQ(back, utf8); // the mark is the caller's to write
+
+    EXPECT_EQ(DecodeText("a\xFF"
+                         "b\xE2\x82",
+                         TextEncoding::Utf8),
+              u"a\uFFFDb\uFFFD\uFFFD");
+    std::string lone;
+    EncodeText(u"x\xD800y", TextEncoding::Utf8, lone);
+    EXPECT_EQ(lone, "x\xEF\xBF\xBDy");
+}
+
+TEST(TextEncoding, Windows1252RefusesCharactersItCannotHold) {
+    std::string out = "kept";
+    EXPECT_FALSE(EncodeText(u"ok \u65E5\u672C", TextEncoding::Windows1252, out));
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(CanEncode(u"\u0080", TextEncoding::Windows1252)); // 0x80 is the euro sign
+    EXPECT_TRUE(CanEncode(u"\u20AC\u00FF\u0081", TextEncoding::Windows1252));
+    EXPECT_TRUE(CanEncode(u"\u65E5", TextEncoding::Utf8));
+}
+
+} // namespace
+} // namespace brindle
