@@ -1,7 +1,9 @@
 // brindle-rtf [--html|--css] [--body] FILE
 // Writes the coloured RTF document the editor loads for FILE (or with --body only its body) to
 // standard output. The colouring follows the extension (htm, html, tpl: HTML; css: CSS) unless
-// --html or --css forces one. The file is read up to its first zero byte.
+// --html or --css forces one. The file is read up to its first zero byte. A tokenizer error
+// ("Line too long on line n") goes to standard error with status 1; the document is written
+// as it is made, so a pipe may have received its beginning, while an output file is cut back.
 #include "colouring/Filters.h"
 #include "colouring/Newparse.h"
 #include "colouring/RtfConv.h"
@@ -9,7 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brindle;
 
@@ -22,17 +29,58 @@ int Usage() {
     return 2;
 }
 
-bool ReadFile(const std::string& name, std::string& data) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f)
-        return false;
-    char buffer[1 << 16];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        data.append(buffer, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+// The file's bytes, mapped when it has any; a view of them stays valid while this lives.
+class TMappedFile {
+public:
+    bool Open(const std::string& name) {
+        const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat info;
+        bool ok = fstat(fd, &info) == 0;
+        if (ok && S_ISREG(info.st_mode) && info.st_size > 0) {
+            FSize = static_cast<size_t>(info.st_size);
+            FData = mmap(nullptr, FSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            ok = FData != MAP_FAILED;
+            if (!ok)
+                FData = nullptr;
+        } else if (ok) {
+            // Not a regular file (a pipe, a device): read it whole.
+            char buffer[1 << 16];
+            ssize_t n;
+            while ((n = read(fd, buffer, sizeof buffer)) > 0)
+                FCopy.append(buffer, static_cast<size_t>(n));
+            ok = n == 0;
+        }
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return ok;
+    }
+    ~TMappedFile() {
+        if (FData)
+            munmap(FData, FSize);
+    }
+    std::string_view Bytes() const {
+        return FData ? std::string_view(static_cast<const char*>(FData), FSize) : FCopy;
+    }
+
+private:
+    void* FData = nullptr;
+    size_t FSize = 0;
+    std::string FCopy;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
 }
 
 std::string Lower(std::string s) {
@@ -91,25 +139,42 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string data;
-    if (!ReadFile(fileName, data)) {
+    TMappedFile file;
+    if (!file.Open(fileName)) {
         std::fprintf(stderr, "brindle-rtf: %s: %s\n", fileName.c_str(), std::strerror(errno));
         return 1;
     }
-    if (const void* zero = std::memchr(data.data(), 0, data.size()))
-        data.resize(static_cast<size_t>(static_cast<const char*>(zero) - data.data()));
-
-    std::string out;
+    // The document goes out in pieces as it is made. If the tokenizer fails, an output file
+    // is cut back to where it was, so that it holds nothing from this run.
+    struct stat out;
+    const bool outIsFile = fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode);
+    off_t outStart = -1;
+    if (outIsFile)
+        outStart = (fcntl(STDOUT_FILENO, F_GETFL) & O_APPEND) ? out.st_size
+                                                              : lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    bool writeFailed = false;
+    const RtfSink emit = [&writeFailed](std::string_view piece) {
+        if (!writeFailed && !WriteAll(STDOUT_FILENO, piece))
+            writeFailed = true;
+    };
+    const size_t at = RtfDocumentHeader.find("%s");
     try {
-        out = syntax == Syntax::Html ? THtmlSyntaxFilter(std::move(data)).RtfBody()
-                                     : TCSSSyntaxFilter(std::move(data)).RtfBody();
+        if (!bodyOnly)
+            emit(RtfDocumentHeader.substr(0, at));
+        // The filters read the text up to its first zero byte.
+        if (syntax == Syntax::Html)
+            WriteHtmlRtfBody(file.Bytes(), emit);
+        else
+            WriteCssRtfBody(file.Bytes(), emit);
+        if (!bodyOnly)
+            emit(RtfDocumentHeader.substr(at + 2));
     } catch (const EParserError& e) {
+        if (outStart >= 0 && ftruncate(STDOUT_FILENO, outStart) == 0)
+            lseek(STDOUT_FILENO, outStart, SEEK_SET);
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    if (!bodyOnly)
-        out = RtfDocument(out);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (writeFailed) {
         std::fprintf(stderr, "brindle-rtf: cannot write the output: %s\n", std::strerror(errno));
         return 1;
     }

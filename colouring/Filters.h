@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace brindle {
 
@@ -51,5 +53,13 @@ public:
 protected:
     void Run() override;
 };
+
+// Receives a body in pieces, in order.
+using RtfSink = std::function<void(std::string_view piece)>;
+
+// The body THtmlSyntaxFilter or TCSSSyntaxFilter gives for text, handed to sink in pieces of
+// about 64 KB as it is made, so that a large body is never held whole.
+void WriteHtmlRtfBody(std::string_view text, const RtfSink& sink);
+void WriteCssRtfBody(std::string_view text, const RtfSink& sink);
 
 } // namespace brindle

@@ -44,5 +44,19 @@ expect no-file 2 '' 'usage' --
 expect two-syntaxes 2 '' 'usage' -- --html --css "$dir/s.css"
 expect unknown-option 2 '' 'usage' -- --rtf "$dir/s.css"
 
+# A tokenizer error after the first pieces went out leaves an output file as it was.
+i=0
+while [ $i -lt 8000 ]; do printf '<p>x</p>\n'; i=$((i + 1)); done >"$dir/late.html"
+head -c 5000 /dev/zero | tr '\0' a >>"$dir/late.html"
+"$rtf" "$dir/late.html" >"$dir/late.out" 2>"$dir/err"
+status=$?
+printf keep >"$dir/late.append"
+"$rtf" "$dir/late.html" >>"$dir/late.append" 2>>"$dir/err"
+if [ $status != 1 ] || [ -s "$dir/late.out" ] || [ "$(cat "$dir/late.append")" != keep ] ||
+    [ "$(grep -c 'Line too long on line 8001' "$dir/err")" != 2 ]; then
+    echo "FAIL late-error: status $status, $(wc -c <"$dir/late.out") bytes out"
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

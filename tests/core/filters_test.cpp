@@ -241,6 +241,16 @@ TEST(Filters, CorpusReadsBackAsTheText) {
             continue;
         }
         EXPECT_TRUE(DecodeRtfBody(body, "\n") == text) << name;
+        // Handed out in pieces, the body is the same.
+        std::string joined;
+        int pieces = 0;
+        const RtfSink sink = [&](std::string_view piece) {
+            joined += piece;
+            ++pieces;
+        };
+        ext == ".css" ? WriteCssRtfBody(text, sink) : WriteHtmlRtfBody(text, sink);
+        EXPECT_TRUE(joined == body) << name;
+        EXPECT_GE(pieces, static_cast<int>(body.size() / (128 * 1024))) << name;
         ++checked;
     }
     EXPECT_GE(checked, 3);
