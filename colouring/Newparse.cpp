@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brindle {
 
 namespace {
@@ -50,6 +54,69 @@ inline bool Is(char c, uint16_t mask) {
     return (Classes[static_cast<unsigned char>(c)] & mask) != 0;
 }
 
+// The buffer extends this far beyond the window, so that a 16-byte load starting at the
+// sentinel stays inside it.
+constexpr int32_t BufferPadding = 16;
+
+#if defined(__SSE2__)
+inline int Mask16(__m128i v) {
+    return _mm_movemask_epi8(v);
+}
+inline __m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// The first byte at or after p that is a or zero. The sentinel ends the search at the
+// latest; the loads may read up to 15 bytes beyond it, into the padding.
+inline char* FindByteOrZero(char* p, char a) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(a);
+    const __m128i zero = _mm_setzero_si128();
+    for (;;) {
+        const __m128i v = Load16(p);
+        const int m = Mask16(_mm_or_si128(_mm_cmpeq_epi8(v, wanted), _mm_cmpeq_epi8(v, zero)));
+        if (m != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(m));
+        p += 16;
+    }
+#else
+    while (*p != a && *p != 0)
+        ++p;
+    return p;
+#endif
+}
+
+// The first byte at or after p that is not a letter, digit or "_" (the sentinel at the
+// latest), as the loop over ccWordBody finds it, sixteen bytes at a time.
+inline char* SkipWordBody(char* p) {
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i letterBase = _mm_set1_epi8(static_cast<char>(128 - 'a'));
+    const __m128i letterLimit = _mm_set1_epi8(static_cast<char>(-128 + 26));
+    const __m128i digitBase = _mm_set1_epi8(static_cast<char>(128 - '0'));
+    const __m128i digitLimit = _mm_set1_epi8(static_cast<char>(-128 + 10));
+    const __m128i underscore = _mm_set1_epi8('_');
+    for (;;) {
+        const __m128i v = Load16(p);
+        // Unsigned range tests done as signed ones: x - lo + 128 < -128 + count.
+        const __m128i letter =
+            _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, caseBit), letterBase), letterLimit);
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, digitBase), digitLimit);
+        const __m128i word =
+            _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, underscore));
+        const unsigned other = ~static_cast<unsigned>(Mask16(word)) & 0xFFFFu;
+        if (other != 0)
+            return p + __builtin_ctz(other);
+        p += 16;
+    }
+#else
+    while (Is(*p, ccWordBody))
+        ++p;
+    return p;
+#endif
+}
+
 int32_t gBufferSize = ParseBufferSize;
 
 void WriteToStderr(const std::string& message) {
@@ -93,8 +160,8 @@ TCustomParser::TCustomParser(const std::string& text) : TCustomParser(text, Defe
 
 void TCustomParser::Init() {
     FBufferSize = gBufferSize;
-    // The sentinel is stored at a position before FBufferSize, so the window fits as is.
-    FBuffer.assign(static_cast<size_t>(FBufferSize), 0);
+    // The first window starts at 0; its sentinel lies before FBufferSize.
+    FBuffer.assign(static_cast<size_t>(FBufferSize + BufferPadding), 0);
 }
 
 void TCustomParser::ReadFirstToken() {
@@ -149,8 +216,9 @@ void TCustomParser::Refill() {
 
     // The window: FBufferSize bytes from the scan position.
     const int32_t windowEnd = FSourcePtr + FBufferSize;
-    if (static_cast<int32_t>(FBuffer.size()) < windowEnd) {
-        FBuffer.resize(std::max<size_t>(static_cast<size_t>(windowEnd), FBuffer.size() * 2));
+    if (static_cast<int32_t>(FBuffer.size()) < windowEnd + BufferPadding) {
+        FBuffer.resize(
+            std::max<size_t>(static_cast<size_t>(windowEnd + BufferPadding), FBuffer.size() * 2));
         b = Buf();
     }
     if (!FInputDone && FDataEnd < windowEnd) {
@@ -198,24 +266,23 @@ char* TCustomParser::Resume(char* p) {
     return ScanPtr();
 }
 
-void TCustomParser::SkipWhitespace() {
+void TCustomParser::SkipWhitespaceRun() {
     char* p = ScanPtr();
     int32_t lines = FLineNumber;
     for (;;) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c > 32)
-            break;
-        if (c == '\n') {
-            ++lines;
-        } else if (c == 0) {
-            FLineNumber = lines;
-            FTokenStart = FValueStart = FValueEnd = Index(p);
-            p = Resume(p);
-            if (*p == 0)
-                break;
-            continue;
+        // Bytes 1 to 32; byte 0 wraps round to the top and ends the loop.
+        unsigned char c = static_cast<unsigned char>(*p);
+        while (static_cast<unsigned char>(c - 1) < 32) {
+            lines += c == '\n';
+            c = static_cast<unsigned char>(*++p);
         }
-        ++p;
+        if (c != 0)
+            break;
+        FLineNumber = lines;
+        FTokenStart = FValueStart = FValueEnd = Index(p);
+        p = Resume(p);
+        if (*p == 0)
+            break;
     }
     FLineNumber = lines;
     FSourcePtr = Index(p);
@@ -236,9 +303,7 @@ char* TCustomParser::RunWhile(char* p, uint16_t mask) {
 
 char* TCustomParser::RunUntil(char* p, char a) {
     for (;;) {
-        // The sentinel ends this loop at the latest.
-        while (*p != a && *p != 0)
-            ++p;
+        p = FindByteOrZero(p, a);
         if (*p == a)
             return p;
         char* q = Resume(p);
@@ -310,8 +375,7 @@ uint8_t TTextParser::ScanText(char* p) {
     if (Is(*p, ccWordStart)) {
         ++p;
         for (;;) {
-            while (Is(*p, ccWordBody))
-                ++p;
+            p = SkipWordBody(p);
             const char c = *p;
             if (c == '\'' || c == '-') {
                 // Taken, with the byte after it, only when a word character follows.
@@ -514,7 +578,8 @@ std::string TCSSParser::TokenText() {
 }
 
 void TCSSParser::SplitDeclarations(const std::string& text) {
-    FDeclarations.clear();
+    // Entries are built straight into the list's strings, reusing their storage.
+    size_t count = 0;
     size_t i = 0;
     const size_t n = text.size();
     for (;;) {
@@ -522,25 +587,38 @@ void TCSSParser::SplitDeclarations(const std::string& text) {
             ++i;
         if (i >= n)
             break;
-        std::string name;
-        std::string value;
+        if (count == FDeclarations.size())
+            FDeclarations.emplace_back();
+        std::string& entry = FDeclarations[count++];
+        entry.clear();
+        // The entry holds the value so far; the colon that names it appends the "=".
+        bool named = false;
         for (; i < n && text[i] != ';'; ++i) {
             const char c = text[i];
-            if (c == '\r' || c == '\n' || c == '\t' || c == ' ')
-                continue;
-            if (c == ':') {
-                if (name.empty()) {
-                    name = std::move(value);
-                    value.clear();
+            switch (c) {
+            case '\r':
+            case '\n':
+            case '\t':
+            case ' ':
+                break;
+            case ':':
+                // Names the entry with the value so far; a second colon is dropped, and
+                // so is one that finds the value empty (the name stays empty).
+                if (!named && !entry.empty()) {
+                    entry += '=';
+                    named = true;
                 }
-                continue;
+                break;
+            default:
+                entry += c;
             }
-            value += c;
         }
+        if (!named)
+            entry.insert(entry.begin(), '=');
         if (i < n)
             ++i; // the ";"
-        FDeclarations.push_back(name + "=" + value);
     }
+    FDeclarations.resize(count);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -781,7 +859,10 @@ uint8_t TPasParser::ScanPas(char* p) {
         return FSourcePtr - FTokenStart > 1 ? tkInteger : uint8_t{'$'};
     }
     if (Is(c, ccIdentStart)) {
-        FSourcePtr = Index(RunWhile(p + 1, ccWordBody));
+        p = SkipWordBody(p + 1);
+        if (*p == 0)
+            p = RunWhile(p, ccWordBody);
+        FSourcePtr = Index(p);
         return tkSymbol;
     }
     return ScanText(p);

@@ -90,7 +90,10 @@ protected:
 
     // Steps over white space from FSourcePtr, counting line feeds and refilling at the
     // sentinel.
-    void SkipWhitespace();
+    void SkipWhitespace() {
+        if (static_cast<unsigned char>(FBuffer[FSourcePtr]) <= 32)
+            SkipWhitespaceRun();
+    }
     // Drops the input before FTokenStart and reads more behind the scan position.
     void Refill();
     // Called by a scanning loop at a zero byte p. When p is the sentinel, refills and
@@ -136,6 +139,7 @@ protected:
     bool FHandedBack = false;
 
 private:
+    void SkipWhitespaceRun();
     void Init();
     void HandBack() noexcept;
 };

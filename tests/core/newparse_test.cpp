@@ -1,5 +1,6 @@
 #include "NewparseTestSupport.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace brindle;
@@ -137,6 +138,27 @@ TEST(Newparse, TokenTable) {
         for (const Tok& t : r.tokens) {
             if (t.kind > tkHashTag && t.kind != tkEntity) {
                 EXPECT_EQ(c.input.substr(t.pos, t.end - t.pos), t.text) << t;
+            }
+        }
+    }
+}
+
+TEST(Newparse, WordCharacters) {
+    // Every byte between two letters, and at every place of a 16-byte stretch: a word goes
+    // on over letters, digits and "_" only (and "'" or "-" before one of them).
+    for (int c = 1; c < 256; ++c) {
+        const bool inWord = std::isalnum(c) || c == '_' || c == '\'' || c == '-';
+        for (size_t at = 1; at < 19; ++at) {
+            std::string word(20, 'a');
+            word[at] = static_cast<char>(c);
+            for (Kind k : {Kind::Text, Kind::Pas}) {
+                if (k == Kind::Pas && c == '\'')
+                    continue; // starts a string
+                const TokenRun r = Tokenize(k, word);
+                ASSERT_GE(r.tokens.size(), 2u);
+                const bool whole = r.tokens[0].text == word;
+                EXPECT_EQ(whole, inWord && (k == Kind::Text || std::isalnum(c) || c == '_'))
+                    << KindName(k) << " " << c << " at " << at;
             }
         }
     }

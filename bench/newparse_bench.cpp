@@ -1,0 +1,141 @@
+// Throughput of the tokenizers over the corpus: every token scanned, with and without
+// asking for its text, as the syntax filters do.
+#include "colouring/Newparse.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace brindle;
+
+namespace {
+
+// A read-only stream over a string it does not copy, so that a run measures the tokenizer.
+class ViewStream : public TStream {
+public:
+    explicit ViewStream(const std::string& data) : FData(data) {}
+    int32_t Read(void* buffer, int32_t count) override {
+        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(FData.size()) - FPos);
+        if (n <= 0)
+            return 0;
+        std::memcpy(buffer, FData.data() + FPos, static_cast<size_t>(n));
+        FPos += n;
+        return static_cast<int32_t>(n);
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, SeekOrigin origin) override {
+        const int64_t base = origin == SeekOrigin::Beginning ? 0
+                             : origin == SeekOrigin::Current ? FPos
+                                                             : static_cast<int64_t>(FData.size());
+        FPos = std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(FData.size()));
+        return FPos;
+    }
+
+private:
+    const std::string& FData;
+    int64_t FPos = 0;
+};
+
+const std::string& Corpus(const std::string& name) {
+    static std::map<std::string, std::string> files;
+    auto it = files.find(name);
+    if (it == files.end()) {
+        std::ifstream in(std::filesystem::path(BRINDLE_CORPUS_DIR) / name, std::ios::binary);
+        std::ostringstream os;
+        os << in.rdbuf();
+        it = files.emplace(name, os.str()).first;
+    }
+    return it->second;
+}
+
+using Factory = std::function<std::unique_ptr<TCustomParser>(TStream*)>;
+
+template <class P> Factory Make() {
+    return [](TStream* s) { return std::make_unique<P>(s); };
+}
+
+void Tokenize(benchmark::State& state, const std::string& file, const Factory& make, bool withText,
+              int32_t window) {
+    const std::string& data = Corpus(file);
+    if (data.empty()) {
+        state.SkipWithError(("missing corpus file " + file).c_str());
+        return;
+    }
+    TCustomParser::SetBufferSizeForTesting(window);
+    int64_t tokens = 0;
+    size_t textBytes = 0;
+    for (auto _ : state) {
+        ViewStream s(data);
+        try {
+            auto p = make(&s);
+            while (p->Token != tkEnd) {
+                if (withText)
+                    textBytes += p->TokenText().size();
+                p->NextToken();
+                ++tokens;
+            }
+        } catch (const EParserError& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    TCustomParser::SetBufferSizeForTesting(ParseBufferSize);
+    benchmark::DoNotOptimize(textBytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(data.size()));
+    state.counters["tokens"] =
+        benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kAvgIterations);
+}
+
+struct Parser {
+    const char* name;
+    Factory make;
+};
+
+void Register() {
+    const Parser parsers[] = {
+        {"html", Make<THtmlParser>()},     {"css", Make<TCSSParser>()},
+        {"text", Make<TTextParser>()},     {"csv", Make<TCSVParser>()},
+        {"exp", Make<TExpParser>()},       {"pas", Make<TPasParser>()},
+        {"enhpas", Make<TEnhPasParser>()},
+    };
+    // The minified style sheet has lines of about 35 KB, longer than the 4096-byte window;
+    // it runs with a window wide enough for its lines.
+    const struct {
+        const char* file;
+        int32_t window;
+    } files[] = {
+        {"r-exts.html", ParseBufferSize},
+        {"py10m.html", ParseBufferSize},
+        {"bootstrap.css", ParseBufferSize},
+        {"rtd-theme.css", 1 << 16},
+    };
+    for (const auto& p : parsers)
+        for (const auto& f : files)
+            for (bool withText : {false, true}) {
+                // Files in which the Pascal tokenizers meet an unclosed string are left out.
+                const std::string file = f.file;
+                const std::string name = std::string(p.name) + "/" + file +
+                                         (withText ? "/text" : "") +
+                                         (f.window != ParseBufferSize ? "/wide" : "");
+                benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+                    Tokenize(st, file, p.make, withText, f.window);
+                })->Unit(benchmark::kMillisecond);
+            }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
