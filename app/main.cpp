@@ -1,16 +1,34 @@
-#include "frame/MDIFrame.h"
+#include "app/Application.h"
 
 #include <QApplication>
 
+namespace {
+
+// Errors that escape an event handler are reported like those of a command, and the
+// program goes on.
+class TBrindleApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            brindle::HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    TBrindleApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brindle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle Html Editor"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("brindle"));
 
-    brindle::FrameForm = new brindle::TFrameForm;
-    brindle::FrameForm->show();
-    const int rc = app.exec();
-    delete brindle::FrameForm;
-    return rc;
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    return brindle::TApplication::Run(files);
 }

@@ -1,15 +1,783 @@
 #include "frame/MDIFrame.h"
 
+#include "about/Aboutdlg.h"
+#include "app/Application.h"
+#include "core/IniFile.h"
+#include "editor/MDIEdit.h"
+#include "frame/BrowserIcon.h"
+#include "frame/FileMgr.h"
+#include "frame/HelpWindow.h"
+#include "frame/Template.h"
+#include "platform/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace brindle {
 
 TFrameForm* FrameForm = nullptr;
 
+namespace {
+
+const char* const kRecentProperty = "brindleRecentEntry";
+
+// A stand-in picture: a short label in a rounded frame, drawn at twice the size so that it
+// stays sharp on high-density screens.
+QIcon LabelIcon(const QString& label, int size) {
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(size * scale, size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QRectF frame(0.5, 0.5, size - 1.0, size - 1.0);
+        p.setPen(QPen(QColor(0x44, 0x55, 0x77), 1));
+        p.setBrush(QColor(0xf4, 0xf6, 0xfa));
+        p.drawRoundedRect(frame, size / 6.0, size / 6.0);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setBold(true);
+        qreal px = size * 0.55;
+        font.setPixelSize(qMax(6, int(px)));
+        // Shrink the label until it fits inside the frame.
+        while (px > 5 && QFontMetricsF(font).horizontalAdvance(label) > size - 3) {
+            px -= 0.5;
+            font.setPixelSize(int(px));
+        }
+        p.setFont(font);
+        p.setPen(QColor(0x1c, 0x2a, 0x48));
+        p.drawText(frame, Qt::AlignCenter, label);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+struct ToolButtonDef {
+    int bar;
+    const char* name;
+    const char* hint; // nullptr for a separator
+    int picture;
+    void (TFrameForm::*handler)(QObject*);
+};
+
+const ToolButtonDef kToolButtons[] = {
+    {1, "ToolButton1", "Launch your browser", 11, &TFrameForm::ToolButton1Click},
+    {1, "ToolButton2", "Launch tags helper", 0, &TFrameForm::ToolButton2Click},
+    {1, "ToolButton3", "Launch tags helper", 1, &TFrameForm::ToolButton3Click},
+    {1, "ToolButton4", "Launch file manager", 2, &TFrameForm::ToolButton4Click},
+    {1, "ToolButton5", "Launch link helper", 3, &TFrameForm::ToolButton5Click},
+    {1, "ToolButton6", "Add an internal link", 4, &TFrameForm::ToolButton6Click},
+    {1, "ToolButton7", "Add a target", 5, &TFrameForm::ToolButton7Click},
+    {1, "ToolButton8", "Launch image helper", 6, &TFrameForm::ToolButton8Click},
+    {1, "ToolButton9", "Launch table helper", 7, &TFrameForm::ToolButton9Click},
+    {1, "ToolButton35", "Launch font helper", 8, &TFrameForm::ToolButton35Click},
+    {1, "ToolButton36", "Launch list helper", 9, &TFrameForm::ToolButton36Click},
+    {1, "ToolButton37", "Launch meta tags helper", 10, &TFrameForm::ToolButton37Click},
+    {2, "ToolButton10", "Create a new document", 0, &TFrameForm::New1Click},
+    {2, "ToolButton11", "Open an existing document", 1, &TFrameForm::Open1Click},
+    {2, "ToolButton12", "Save current document", 2, &TFrameForm::ToolButton12Click},
+    {2, "ToolButton13", "Print current document", 3, &TFrameForm::ToolButton13Click},
+    {2, "ToolButton14", nullptr, -1, nullptr},
+    {2, "ToolButton15", "Cut selected text", 4, &TFrameForm::ToolButton15Click},
+    {2, "ToolButton16", "Copy selected text", 5, &TFrameForm::ToolButton16Click},
+    {2, "ToolButton17", "Paste contents of the clipboard", 6, &TFrameForm::ToolButton17Click},
+    {2, "ToolButton19", "Delete current selection", 7, &TFrameForm::ToolButton19Click},
+    {2, "ToolButton18", nullptr, -1, nullptr},
+    {2, "ToolButton20", "Add a bold tag", 8, &TFrameForm::ToolButton20Click},
+    {2, "ToolButton21", "Add an italics tag", 9, &TFrameForm::ToolButton21Click},
+    {2, "ToolButton23", "Add an underlined tag", 10, &TFrameForm::ToolButton23Click},
+    {2, "ToolButton22", nullptr, -1, nullptr},
+    {2, "ToolButton24", "Add an H1 tag", 11, &TFrameForm::ToolButton24Click},
+    {2, "ToolButton25", "Add an H2 tag", 12, &TFrameForm::ToolButton25Click},
+    {2, "ToolButton26", "Add an H3 tag", 13, &TFrameForm::ToolButton26Click},
+    {2, "ToolButton27", "Add an H4 tag", 14, &TFrameForm::ToolButton27Click},
+    {2, "ToolButton28", "Add an H5 tag", 15, &TFrameForm::ToolButton28Click},
+    {2, "ToolButton30", "Add an H6 tag", 16, &TFrameForm::ToolButton30Click},
+    {2, "ToolButton29", nullptr, -1, nullptr},
+    {2, "ToolButton31", "Add a center tag", 17, &TFrameForm::ToolButton31Click},
+    {2, "ToolButton32", "Add an paragraph tag", 18, &TFrameForm::ToolButton32Click},
+    {2, "ToolButton33", "Add an line break tag", 19, &TFrameForm::ToolButton33Click},
+    {2, "ToolButton34", "Add an HR tag", 20, &TFrameForm::ToolButton34Click},
+};
+
+// Labels of the stand-in pictures of ImageList1 (0 to 10) and ImageList2 (0 to 20).
+const char* const kImageList1Labels[] = {"<>",  "<?>", "Files", "Link", "#",   "Tgt",
+                                         "Img", "Tbl", "Font",  "List", "Meta"};
+const char* const kImageList2Labels[] = {"New", "Open", "Save", "Prn", "Cut", "Copy", "Pst",
+                                         "Del", "B",    "I",    "U",   "H1",  "H2",   "H3",
+                                         "H4",  "H5",   "H6",   "Ctr", "P",   "BR",   "HR"};
+
+QString EscapeAmpersands(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+std::string Local8(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
+
+} // namespace
+
+// --- Free routines --------------------------------------------------------------------------
+
+void CutField(QString& S, const QString& Separator, QString& Field) {
+    Field.clear();
+    if (S.isEmpty())
+        return;
+    if (!Separator.isEmpty() && S.startsWith(Separator))
+        S.remove(0, Separator.size());
+    const qsizetype p = Separator.isEmpty() ? -1 : S.indexOf(Separator);
+    if (p >= 0) {
+        Field = S.left(p);
+        S.remove(0, p);
+    } else {
+        Field = S;
+        S.clear();
+    }
+}
+
+QString MenuCaption(const QAction* item) {
+    if (item->property(kRecentProperty).toBool())
+        return item->data().toString();
+    return item->text();
+}
+
+bool FindMenuCaption(int& Index, const QString& Caption, const QMenu* Menu, int From) {
+    if (!Menu)
+        return false;
+    const QList<QAction*> items = Menu->actions();
+    for (int i = qMax(0, From); i < items.size(); ++i) {
+        if (MenuCaption(items[i]) == Caption) {
+            Index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Construction -----------------------------------------------------------------------------
+
 TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Brindle Html Editor"));
+    FMdiArea->setObjectName(QStringLiteral("MDIClient"));
+    FMdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(FMdiArea);
-    resize(800, 600);
+
+    for (const char* label : kImageList1Labels)
+        FImageList1 << LabelIcon(QString::fromLatin1(label), 30);
+    for (const char* label : kImageList2Labels)
+        FImageList2 << LabelIcon(QString::fromLatin1(label), 16);
+
+    AboutDlg1 = NewAboutDlg1(this);
+    CreateMenus();
+    CreateToolBars();
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+
+    resize(900, 660);
+    Guarded([this] { FormCreate(this); });
+}
+
+TFrameForm::~TFrameForm() {
+    if (FrameForm == this)
+        FrameForm = nullptr;
+}
+
+void TFrameForm::CreateMenus() {
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       void (TFrameForm::*handler)(QObject*)) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (handler)
+            connect(a, &QAction::triggered, this,
+                    [this, a, handler] { Guarded([&] { (this->*handler)(a); }); });
+        return a;
+    };
+
+    File1 = new QMenu(QStringLiteral("&File"), this);
+    File1->setObjectName(QStringLiteral("File1"));
+    connect(File1, &QMenu::aboutToShow, this, [this] { Guarded([this] { File1Click(File1); }); });
+    New1 = item(File1, "New1", QStringLiteral("&New"), &TFrameForm::New1Click);
+    Open1 = item(File1, "Open1", QStringLiteral("&Open..."), &TFrameForm::Open1Click);
+    Close1 = item(File1, "Close1", QStringLiteral("&Close"), &TFrameForm::Close1Click);
+    Save1 = item(File1, "Save1", QStringLiteral("&Save"), &TFrameForm::Save1Click);
+    Saveas1 = item(File1, "Saveas1", QStringLiteral("Save &as..."), &TFrameForm::Saveas1Click);
+    Print1 = item(File1, "Print1", QStringLiteral("&Print"), &TFrameForm::Print1Click);
+    Printersetup1 = item(File1, "Printersetup1", QStringLiteral("Printer setup..."),
+                         &TFrameForm::Printersetup1Click);
+    N1 = File1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Exit1 = item(File1, "Exit1", QStringLiteral("E&xit"), &TFrameForm::Exit1Click);
+
+    Window1 = new QMenu(QStringLiteral("&Window"), this);
+    Window1->setObjectName(QStringLiteral("Window1"));
+    Tile1 = item(Window1, "Tile1", QStringLiteral("&Tile"), &TFrameForm::Tile1Click);
+    Cascade1 = item(Window1, "Cascade1", QStringLiteral("&Cascade"), &TFrameForm::Cascade1Click);
+    Arrangeicons1 = item(Window1, "Arrangeicons1", QStringLiteral("&Arrange icons"),
+                         &TFrameForm::Arrangeicons1Click);
+    connect(Window1, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
+
+    Help1 = new QMenu(QStringLiteral("&Help"), this);
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TFrameForm::Contents1Click);
+    About1 = item(Help1, "About1", QStringLiteral("&About"), &TFrameForm::About1Click);
+
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    MergeMenus();
+}
+
+void TFrameForm::CreateToolBars() {
+    ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar2 = new QToolBar(QStringLiteral("ToolBar2"), this);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    for (QToolBar* bar : {ToolBar1, ToolBar2}) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+    ToolBar1->setIconSize(QSize(30, 30));
+    ToolBar2->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, ToolBar2);
+
+    for (const ToolButtonDef& def : kToolButtons) {
+        QToolBar* bar = def.bar == 1 ? ToolBar1 : ToolBar2;
+        if (!def.hint) {
+            QAction* sep = bar->addSeparator();
+            sep->setObjectName(QString::fromLatin1(def.name));
+            continue;
+        }
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // Hints show in the status bar only; no tool tips.
+        button->setStatusTip(QString::fromLatin1(def.hint));
+        button->setProperty("picture", def.picture);
+        if (def.bar == 1) {
+            button->setIconSize(QSize(30, 30));
+            button->setFixedSize(37, 36);
+        } else {
+            button->setIconSize(QSize(16, 16));
+            button->setFixedSize(23, 22);
+        }
+        const QList<QIcon>& images = def.bar == 1 ? FImageList1 : FImageList2;
+        if (def.picture >= 0 && def.picture < images.size())
+            button->setIcon(images[def.picture]);
+        auto handler = def.handler;
+        connect(button, &QToolButton::clicked, this,
+                [this, button, handler] { Guarded([&] { (this->*handler)(button); }); });
+        bar->addWidget(button);
+    }
+}
+
+QToolButton* TFrameForm::ToolButton(const QString& name) const {
+    for (QToolBar* bar : {ToolBar1, ToolBar2})
+        if (auto* b = bar->findChild<QToolButton*>(name))
+            return b;
+    return nullptr;
+}
+
+// --- Document windows --------------------------------------------------------------------------
+
+namespace {
+TEditForm* FormOf(QMdiSubWindow* sub) {
+    return sub && !sub->isHidden() ? qobject_cast<TEditForm*>(sub->widget()) : nullptr;
+}
+} // namespace
+
+int TFrameForm::MDIChildCount() const {
+    return int(MDIChildren().size());
+}
+
+TEditForm* TFrameForm::ActiveMDIChild() const {
+    if (TEditForm* form = FormOf(FMdiArea->currentSubWindow()))
+        return form;
+    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (TEditForm* form = FormOf(*it))
+            return form;
+    return nullptr;
+}
+
+QList<TEditForm*> TFrameForm::MDIChildren() const {
+    QList<TEditForm*> forms;
+    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (TEditForm* form = FormOf(*it))
+            forms << form;
+    // The active one first.
+    if (TEditForm* active = ActiveMDIChild(); active && forms.indexOf(active) > 0) {
+        forms.removeOne(active);
+        forms.prepend(active);
+    }
+    return forms;
+}
+
+TEditForm* TFrameForm::CreateEditForm() {
+    QMdiSubWindow* previous = FMdiArea->currentSubWindow();
+    const bool maximized = previous && previous->isMaximized();
+    auto* form = new TEditForm(this);
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    connect(sub, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { MergeMenus(); }); });
+
+    // Like the window system's default placement: three quarters of the client area,
+    // each new window a title bar's height below and right of the one before.
+    if (layout())
+        layout()->activate();
+    const QSize area = FMdiArea->viewport()->size();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const int count = int(FMdiArea->subWindowList().size()) - 1;
+    const int slot = count % 8;
+    sub->resize(qMax(320, area.width() * 3 / 4), qMax(220, area.height() * 3 / 4));
+    sub->move(slot * step, slot * step);
+    if (maximized)
+        sub->showMaximized();
+    else
+        sub->show();
+    FMdiArea->setActiveSubWindow(sub);
+    form->Editor->setFocus();
+    MergeMenus();
+    return form;
+}
+
+void TFrameForm::MergeMenus() {
+    TEditForm* active = ActiveMDIChild();
+    QList<QMenu*> wanted{File1};
+    if (active)
+        wanted += active->MainMenu1;
+    wanted << Window1 << Help1;
+
+    QList<QAction*> current = menuBar()->actions();
+    QList<QAction*> target;
+    for (QMenu* m : wanted)
+        target << m->menuAction();
+    if (current == target)
+        return;
+    for (QAction* a : current)
+        menuBar()->removeAction(a);
+    for (QMenu* m : wanted)
+        menuBar()->addMenu(m);
+}
+
+void TFrameForm::RebuildWindowList() {
+    for (QAction* a : FWindowListItems) {
+        Window1->removeAction(a);
+        delete a;
+    }
+    FWindowListItems.clear();
+    const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+    TEditForm* active = ActiveMDIChild();
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+        TEditForm* form = FormOf(sub);
+        if (!form)
+            continue;
+        if (n == 0) {
+            QAction* sep = Window1->addSeparator();
+            FWindowListItems << sep;
+        }
+        ++n;
+        const QString prefix =
+            n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
+        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(form == active);
+        QPointer<QMdiSubWindow> target(sub);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            FMdiArea->setActiveSubWindow(target);
+        });
+        FWindowListItems << a;
+    }
+}
+
+// --- Frame handlers --------------------------------------------------------------------------
+
+void TFrameForm::FormCreate(QObject*) {
+    TApplication::HelpFile = FindDataPath(QStringLiteral("help/brindle.html"));
+    const QIcon browser = DefaultBrowserIcon();
+    if (!browser.isNull() && FImageList1.size() == 11)
+        FImageList1 << browser;
+    if (QToolButton* b = ToolButton(QStringLiteral("ToolButton1")))
+        b->setIcon(FImageList1.size() > 11 ? FImageList1[11] : QIcon());
+}
+
+void TFrameForm::FormShow(QObject*) {
+    if (FShown)
+        return;
+    FShown = true;
+    LoadRecentFiles();
+    if (!StartupFiles.isEmpty()) {
+        const QStringList files = StartupFiles;
+        StartupFiles.clear();
+        for (const QString& file : files)
+            Guarded([&] { OpenDocument(QFileInfo(file).absoluteFilePath()); });
+        return;
+    }
+    const QList<QAction*> items = File1->actions();
+    if (items.size() > RecentStartIndex)
+        Open1Click(items[RecentStartIndex]);
+}
+
+void TFrameForm::FormClose(QObject*) {
+    SaveRecentFiles();
+}
+
+void TFrameForm::closeEvent(QCloseEvent* event) {
+    for (TEditForm* form : MDIChildren()) {
+        if (!form->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!Guarded([this] { FormClose(this); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TFrameForm::Exit1Click(QObject*) {
+    close();
+}
+
+void TFrameForm::Contents1Click(QObject*) {
+    if (TApplication::HelpFile.isEmpty())
+        throw std::runtime_error(QStringLiteral("Cannot find the help file help/brindle.html "
+                                                "(looked in: %1)")
+                                     .arg(DataSearchPaths().join(QStringLiteral(", ")))
+                                     .toStdString());
+    HelpWindow(this)->ShowTopic(TApplication::HelpFile, QStringLiteral("Contents"));
+}
+
+void TFrameForm::About1Click(QObject*) {
+    AboutDlg1->Execute();
+}
+
+// --- Document commands ----------------------------------------------------------------------
+
+void TFrameForm::File1Click(QObject*) {
+    const bool open = MDIChildCount() > 0;
+    for (QAction* a : {Close1, Save1, Saveas1, Print1, Printersetup1})
+        a->setEnabled(open);
+}
+
+void TFrameForm::New1Click(QObject*) {
+    if (TemplateDialog->Execute() != QDialog::Accepted)
+        return;
+    TEditForm* form = CreateEditForm();
+    const QString templateFile = TemplateDialog->FileName();
+    if (templateFile.isEmpty())
+        throw std::runtime_error("No template was selected.");
+    form->Editor->LoadFromFile(templateFile);
+}
+
+QString TFrameForm::RunOpenDialog() {
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Html files (*.htm *.html)"),
+                           QStringLiteral("Asp files (*.asp)"),
+                           QStringLiteral("Template files (*.tpl)")});
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    dialog.setDirectory(QDir::currentPath());
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return {};
+    const QFileInfo chosen(files.first());
+    // The folder the file was chosen in becomes the current folder.
+    if (chosen.absoluteDir().exists())
+        QDir::setCurrent(chosen.absolutePath());
+    return chosen.absoluteFilePath();
+}
+
+bool TFrameForm::IsRecentEntry(const QAction* item) const {
+    return item && item->property(kRecentProperty).toBool();
+}
+
+void TFrameForm::Open1Click(QObject* Sender) {
+    QString fileName;
+    auto* item = qobject_cast<QAction*>(Sender);
+    if (IsRecentEntry(item)) {
+        const QFileInfo info(MenuCaption(item));
+        if (info.exists() && !info.isDir())
+            fileName = MenuCaption(item);
+    }
+    if (fileName.isEmpty()) {
+        fileName = RunOpenDialog();
+        if (fileName.isEmpty())
+            return;
+    }
+    OpenDocument(fileName);
+}
+
+void TFrameForm::OpenDocument(const QString& fileName) {
+    const QFileInfo info(fileName);
+    TEditForm* form = CreateEditForm();
+    if (!info.exists() && !info.isSymLink()) {
+        // A new file: the window takes the name, Save creates the file.
+        form->NameFile(fileName);
+        ui::ShowMessage(
+            QStringLiteral("The file %1 does not exist yet. It will be created when you save it.")
+                .arg(fileName),
+            this);
+        return;
+    }
+    try {
+        form->OpenFile(fileName);
+    } catch (...) {
+        // No window may stay under the name of a file it could not load: a Save from it
+        // would write an empty document over the file.
+        form->Discard();
+        throw;
+    }
+    AddRecentFile(fileName);
+    QDir::setCurrent(info.absolutePath());
+}
+
+void TFrameForm::Close1Click(QObject* Sender) {
+    if (TEditForm* form = ActiveMDIChild())
+        form->Close1Click(Sender);
+}
+
+void TFrameForm::Save1Click(QObject* Sender) {
+    if (TEditForm* form = ActiveMDIChild())
+        form->Save1Click(Sender);
+}
+
+void TFrameForm::Saveas1Click(QObject* Sender) {
+    if (TEditForm* form = ActiveMDIChild())
+        form->Saveas1Click(Sender);
+}
+
+void TFrameForm::Print1Click(QObject* Sender) {
+    if (TEditForm* form = ActiveMDIChild())
+        form->Print1Click(Sender);
+}
+
+void TFrameForm::Printersetup1Click(QObject* Sender) {
+    if (TEditForm* form = ActiveMDIChild())
+        form->Printersetup1Click(Sender);
+}
+
+void TFrameForm::Tile1Click(QObject*) {
+    TileHorizontally();
+}
+
+void TFrameForm::Cascade1Click(QObject*) {
+    FMdiArea->cascadeSubWindows();
+}
+
+void TFrameForm::Arrangeicons1Click(QObject*) {
+    ArrangeIcons();
+}
+
+void TFrameForm::TileHorizontally() {
+    QList<QMdiSubWindow*> windows;
+    bool anyMinimized = false;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!FormOf(sub))
+            continue;
+        if (sub->isMinimized())
+            anyMinimized = true;
+        else
+            windows << sub;
+    }
+    if (windows.isEmpty())
+        return;
+    QRect area = FMdiArea->viewport()->rect();
+    if (anyMinimized) {
+        ArrangeIcons();
+        area.setBottom(area.bottom() - style()->pixelMetric(QStyle::PM_TitleBarHeight) - 8);
+    }
+    // Horizontal tiling: windows one above the other, full width; with more than three,
+    // columns of such stacks.
+    const int n = int(windows.size());
+    const int columns = n <= 3 ? 1 : int(std::sqrt(double(n)));
+    int index = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int inColumn = n / columns + (c >= columns - n % columns ? 1 : 0);
+        const int x0 = area.left() + area.width() * c / columns;
+        const int x1 = area.left() + area.width() * (c + 1) / columns;
+        for (int r = 0; r < inColumn; ++r, ++index) {
+            const int y0 = area.top() + area.height() * r / inColumn;
+            const int y1 = area.top() + area.height() * (r + 1) / inColumn;
+            QMdiSubWindow* sub = windows[index];
+            if (sub->isMaximized())
+                sub->showNormal();
+            sub->setGeometry(x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+}
+
+void TFrameForm::ArrangeIcons() {
+    const QRect area = FMdiArea->viewport()->rect();
+    int x = area.left();
+    int y = area.bottom();
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!FormOf(sub) || !sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        if (x > area.left() && x + size.width() > area.right()) {
+            x = area.left();
+            y -= size.height();
+        }
+        sub->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+// --- Tool buttons -----------------------------------------------------------------------------
+
+#define BRINDLE_FORWARD(Button, Handler)                                                           \
+    void TFrameForm::Button(QObject* Sender) {                                                     \
+        if (TEditForm* form = ActiveMDIChild())                                                    \
+            form->Handler(Sender);                                                                 \
+    }
+
+BRINDLE_FORWARD(ToolButton1Click, Browse1Click)
+BRINDLE_FORWARD(ToolButton2Click, Miscelaneous1Click)
+BRINDLE_FORWARD(ToolButton3Click, Miscelaneous1Click)
+BRINDLE_FORWARD(ToolButton5Click, ExternalLink1Click)
+BRINDLE_FORWARD(ToolButton6Click, InternalLink1Click)
+BRINDLE_FORWARD(ToolButton7Click, Target1Click)
+BRINDLE_FORWARD(ToolButton8Click, Image1Click)
+BRINDLE_FORWARD(ToolButton9Click, Table1Click)
+BRINDLE_FORWARD(ToolButton35Click, Font1Click)
+BRINDLE_FORWARD(ToolButton36Click, List1Click)
+BRINDLE_FORWARD(ToolButton37Click, Document1Click)
+BRINDLE_FORWARD(ToolButton12Click, Save1Click)
+BRINDLE_FORWARD(ToolButton13Click, Print1Click)
+BRINDLE_FORWARD(ToolButton15Click, Cut1Click)
+BRINDLE_FORWARD(ToolButton16Click, Copy1Click)
+BRINDLE_FORWARD(ToolButton17Click, Paste1Click)
+BRINDLE_FORWARD(ToolButton19Click, Delete1Click)
+BRINDLE_FORWARD(ToolButton20Click, Bold1Click)
+BRINDLE_FORWARD(ToolButton21Click, Italic1Click)
+BRINDLE_FORWARD(ToolButton23Click, Underline1Click)
+BRINDLE_FORWARD(ToolButton24Click, Headings1Click)
+BRINDLE_FORWARD(ToolButton25Click, Headings2Click)
+BRINDLE_FORWARD(ToolButton26Click, Headings3Click)
+BRINDLE_FORWARD(ToolButton27Click, Headings4Click)
+BRINDLE_FORWARD(ToolButton28Click, Headings5Click)
+BRINDLE_FORWARD(ToolButton30Click, Headings6Click)
+BRINDLE_FORWARD(ToolButton31Click, Center1Click)
+BRINDLE_FORWARD(ToolButton32Click, P1Click)
+BRINDLE_FORWARD(ToolButton33Click, BR1Click)
+BRINDLE_FORWARD(ToolButton34Click, HR1Click)
+
+#undef BRINDLE_FORWARD
+
+void TFrameForm::ToolButton4Click(QObject*) {
+    FileMgrForm->show();
+    FileMgrForm->raise();
+    FileMgrForm->activateWindow();
+}
+
+// --- Recent files -----------------------------------------------------------------------------
+
+void TFrameForm::AddRecentFile(const QString& fileName) {
+    if (File1->actions().size() == RecentStartIndex - 1)
+        File1->addSeparator();
+    int index = -1;
+    if (FindMenuCaption(index, fileName, File1, RecentStartIndex)) {
+        QAction* old = File1->actions().at(index);
+        File1->removeAction(old);
+        delete old;
+    }
+    auto* entry = new QAction(EscapeAmpersands(fileName), File1);
+    entry->setData(fileName);
+    entry->setProperty(kRecentProperty, true);
+    connect(entry, &QAction::triggered, this,
+            [this, entry] { Guarded([&] { Open1Click(entry); }); });
+    const QList<QAction*> items = File1->actions();
+    File1->insertAction(items.size() > RecentStartIndex ? items[RecentStartIndex] : nullptr, entry);
+    const QList<QAction*> after = File1->actions();
+    if (after.size() > RecentStartIndex + MaxRecentFiles) {
+        QAction* oldest = after[RecentStartIndex + MaxRecentFiles];
+        File1->removeAction(oldest);
+        delete oldest;
+    }
+}
+
+QStringList TFrameForm::RecentFiles() const {
+    QStringList files;
+    const QList<QAction*> items = File1->actions();
+    for (int i = RecentStartIndex; i < items.size(); ++i)
+        files << MenuCaption(items[i]);
+    return files;
+}
+
+QString TFrameForm::SettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QLatin1Char('/') +
+           SettingsFileName;
+}
+
+void TFrameForm::LoadRecentFiles() {
+    const TIniFile ini(Local8(SettingsFile()));
+    const std::string section = Local8(RecentSection);
+    for (int n = MaxRecentFiles - 1; n >= 0; --n) {
+        const std::string value = ini.ReadString(section, std::to_string(n), std::string());
+        if (!value.empty())
+            AddRecentFile(QFile::decodeName(QByteArray::fromStdString(value)));
+    }
+}
+
+void TFrameForm::SaveRecentFiles() {
+    const QString file = SettingsFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    TIniFile ini(Local8(file));
+    const std::string section = Local8(RecentSection);
+    const QList<QAction*> items = File1->actions();
+    try {
+        for (int n = 0; n < MaxRecentFiles; ++n) {
+            QString value;
+            if (RecentStartIndex + n < items.size())
+                value = MenuCaption(items[RecentStartIndex + n]);
+            // A line break would end the line early and break the file.
+            if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+                value.clear();
+            ini.WriteString(section, std::to_string(n), Local8(value));
+        }
+    } catch (const EIniFileError&) {
+        throw EIniFileError(("Unable to write to " + SettingsFileName).toStdString());
+    }
 }
 
 } // namespace brindle

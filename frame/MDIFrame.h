@@ -1,23 +1,177 @@
-// The MDI frame window.
+// The MDI frame window: menus, tool bars, status bar, the document windows it hosts, the
+// recent-file list and the document commands it carries out or forwards.
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
 
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
 
 namespace brindle {
+
+class TAboutDlg;
+class TEditForm;
 
 class TFrameForm : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int RecentStartIndex = 10; // File menu position of the first entry
+    static constexpr int MaxRecentFiles = 5;
+    static inline const QString SettingsFileName = QStringLiteral("BRINDLE.INI");
+    static inline const QString RecentSection = QStringLiteral("Recent Files");
+
     explicit TFrameForm(QWidget* parent = nullptr);
+    ~TFrameForm() override;
+
+    // --- Components ----------------------------------------------------------------------
+    QToolBar* ToolBar1;
+    QToolBar* ToolBar2;
+    QMenu* File1;
+    QAction* New1;
+    QAction* Open1;
+    QAction* Close1;
+    QAction* Save1;
+    QAction* Saveas1;
+    QAction* Print1;
+    QAction* Printersetup1;
+    QAction* N1;
+    QAction* Exit1;
+    QMenu* Window1;
+    QAction* Tile1;
+    QAction* Cascade1;
+    QAction* Arrangeicons1;
+    QMenu* Help1;
+    QAction* Contents1;
+    QAction* About1;
+    TAboutDlg* AboutDlg1;
 
     QMdiArea* MdiArea() const { return FMdiArea; }
+    // The tool button named name ("ToolButton12"), or nullptr.
+    QToolButton* ToolButton(const QString& name) const;
+
+    // --- Document windows ----------------------------------------------------------------
+    int MDIChildCount() const;
+    // The active document window: the active MDI child, or the one active last while
+    // another window of the program has the focus; nullptr when there is none.
+    TEditForm* ActiveMDIChild() const;
+    // Every document window, the active one first.
+    QList<TEditForm*> MDIChildren() const;
+    // Creates a document window, shown at once as the active MDI child.
+    TEditForm* CreateEditForm();
+
+    // --- Handlers --------------------------------------------------------------------------
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+    void Contents1Click(QObject* Sender);
+    void About1Click(QObject* Sender);
+
+    void File1Click(QObject* Sender);
+    void New1Click(QObject* Sender);
+    void Open1Click(QObject* Sender);
+    void Close1Click(QObject* Sender);
+    void Save1Click(QObject* Sender);
+    void Saveas1Click(QObject* Sender);
+    void Print1Click(QObject* Sender);
+    void Printersetup1Click(QObject* Sender);
+    void Tile1Click(QObject* Sender);
+    void Cascade1Click(QObject* Sender);
+    void Arrangeicons1Click(QObject* Sender);
+
+    void ToolButton1Click(QObject* Sender);
+    void ToolButton2Click(QObject* Sender);
+    void ToolButton3Click(QObject* Sender);
+    void ToolButton4Click(QObject* Sender);
+    void ToolButton5Click(QObject* Sender);
+    void ToolButton6Click(QObject* Sender);
+    void ToolButton7Click(QObject* Sender);
+    void ToolButton8Click(QObject* Sender);
+    void ToolButton9Click(QObject* Sender);
+    void ToolButton35Click(QObject* Sender);
+    void ToolButton36Click(QObject* Sender);
+    void ToolButton37Click(QObject* Sender);
+    void ToolButton12Click(QObject* Sender);
+    void ToolButton13Click(QObject* Sender);
+    void ToolButton15Click(QObject* Sender);
+    void ToolButton16Click(QObject* Sender);
+    void ToolButton17Click(QObject* Sender);
+    void ToolButton19Click(QObject* Sender);
+    void ToolButton20Click(QObject* Sender);
+    void ToolButton21Click(QObject* Sender);
+    void ToolButton23Click(QObject* Sender);
+    void ToolButton24Click(QObject* Sender);
+    void ToolButton25Click(QObject* Sender);
+    void ToolButton26Click(QObject* Sender);
+    void ToolButton27Click(QObject* Sender);
+    void ToolButton28Click(QObject* Sender);
+    void ToolButton30Click(QObject* Sender);
+    void ToolButton31Click(QObject* Sender);
+    void ToolButton32Click(QObject* Sender);
+    void ToolButton33Click(QObject* Sender);
+    void ToolButton34Click(QObject* Sender);
+
+    // --- Recent files ----------------------------------------------------------------------
+    // Puts fileName at the top of the recent list in the File menu.
+    void AddRecentFile(const QString& fileName);
+    // The recent entries, most recent first.
+    QStringList RecentFiles() const;
+    // Full name of the settings file (in the user's configuration folder).
+    static QString SettingsFile();
+
+    // Opens fileName in a new document window, as Open does once it has a name: a file that
+    // does not exist yet gives an empty window under that name; a file that fails to load
+    // leaves no window. Adds the file to the recent list when it was loaded.
+    void OpenDocument(const QString& fileName);
+
+    // Files to open when the frame is first shown, instead of the most recent file.
+    QStringList StartupFiles;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    void CreateMenus();
+    void CreateToolBars();
+    void MergeMenus();
+    void RebuildWindowList();
+    void ArrangeIcons();
+    void TileHorizontally();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    QString RunOpenDialog();
+    bool IsRecentEntry(const QAction* item) const;
+
     QMdiArea* FMdiArea;
+    QList<QIcon> FImageList1; // 30 by 30 pictures, with the browser picture as number 11
+    QList<QIcon> FImageList2; // 16 by 16 pictures
+    QList<QMenu*> FMergedMenus;
+    QList<QAction*> FWindowListItems;
+    bool FShown = false;
 };
 
 extern TFrameForm* FrameForm;
+
+// Frame routine: walks a separated list. Drops a separator at the front of S, then moves the
+// text up to the next separator (or all of S) from S into Field.
+void CutField(QString& S, const QString& Separator, QString& Field);
+
+// Looks through the items of Menu from position From for the first whose caption equals
+// Caption (case-sensitive); sets Index to its position and returns true, else returns false
+// and leaves Index alone. A recent entry's caption is its file path.
+bool FindMenuCaption(int& Index, const QString& Caption, const QMenu* Menu, int From = 0);
+
+// The caption of a menu item as the program reads it: a recent entry's file path, or the
+// item's text.
+QString MenuCaption(const QAction* item);
 
 } // namespace brindle

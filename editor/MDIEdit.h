@@ -1,0 +1,194 @@
+// The document window: one text file in a rich-text control, its menus, and its life from
+// loading to saving, previewing in the browser, printing and closing.
+#pragma once
+
+#include "platform/RichEdit.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <sys/types.h>
+
+class QAction;
+class QMenu;
+class QPrinter;
+
+namespace brindle {
+
+class TEditForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEditForm(QWidget* AOwner = nullptr);
+    ~TEditForm() override;
+
+    // --- Components ----------------------------------------------------------------------
+    // The window's own menus, merged into the frame's menu bar while it is active.
+    QList<QMenu*> MainMenu1;
+    QMenu* Edit1;
+    QAction* Undo1;
+    QAction* N6;
+    QAction* Cut1;
+    QAction* Copy1;
+    QAction* Paste1;
+    QAction* Delete1;
+    QAction* N3;
+    QAction* Selectall1;
+    QAction* N7;
+    QAction* Find1;
+    QAction* Replace1;
+    QAction* N8;
+    QMenu* Insert1;
+    QAction* Image1;
+    QAction* Target1;
+    QAction* Table1;
+    QAction* List1;
+    QAction* N2;
+    QAction* SpecialCharacter1;
+    QAction* TextFile1;
+    QAction* MetaInformation1;
+    QAction* N4;
+    QAction* InternalLink1;
+    QAction* ExternalLink1;
+    QAction* LocalLink1;
+    QMenu* Tags1;
+    QAction* P1;
+    QAction* BR1;
+    QAction* HR1;
+    QAction* Headings1;
+    QAction* Headings2;
+    QAction* Headings3;
+    QAction* Headings4;
+    QAction* Headings5;
+    QAction* Headings6;
+    QAction* Miscelaneous1;
+    QMenu* Format1;
+    QAction* Document1;
+    QAction* Font1;
+    QAction* Bold1;
+    QAction* Italic1;
+    QAction* Underline1;
+    QAction* Center1;
+    QMenu* Tools1;
+    QAction* N5;
+    QAction* RelativetoAbsolute1;
+    ui::TRichEdit* Editor;
+    QMenu* PopupMenu1;
+    QAction* Cut2;
+    QAction* Copy2;
+    QAction* Paste2;
+    QAction* Delete2;
+    QAction* N9;
+    QAction* P2;
+    QAction* BR2;
+    QAction* HR2;
+
+    // --- Fields --------------------------------------------------------------------------
+    QString PreviewFileName; // the preview copy Browse writes; empty while untitled
+    int32_t TagStart = 0;    // span last found around the caret, 1-based
+    int32_t TagEnd = 0;
+    QString FileName; // full path of the document's file, "Untitled" while it has none
+
+    // --- Operations ----------------------------------------------------------------------
+    // Loads the file name into the window, which takes its name.
+    void OpenFile(const QString& AFileName);
+    // Gives the window the file name, its preview name and its caption (no loading).
+    void NameFile(const QString& AFileName);
+
+    void Save1Click(QObject* Sender);
+    void Saveas1Click(QObject* Sender);
+    void Browse1Click(QObject* Sender);
+    void Print1Click(QObject* Sender);
+    void Printersetup1Click(QObject* Sender);
+    void Close1Click(QObject* Sender);
+    void New1Click(QObject* Sender);
+    void Open1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void FormClose(QObject* Sender);
+
+    // Edit menu and pop-up menu.
+    void Edit1Click(QObject* Sender);
+    void Undo1Click(QObject* Sender);
+    void Cut1Click(QObject* Sender);
+    void Copy1Click(QObject* Sender);
+    void Paste1Click(QObject* Sender);
+    void Delete1Click(QObject* Sender);
+    void Selectall1Click(QObject* Sender);
+    void Find1Click(QObject* Sender);
+    void Replace1Click(QObject* Sender);
+    // Insert menu.
+    void Image1Click(QObject* Sender);
+    void Target1Click(QObject* Sender);
+    void Table1Click(QObject* Sender);
+    void List1Click(QObject* Sender);
+    void Miscelaneous1Click(QObject* Sender);
+    void TextFile1Click(QObject* Sender);
+    void MetaInformation1Click(QObject* Sender);
+    void InternalLink1Click(QObject* Sender);
+    void ExternalLink1Click(QObject* Sender);
+    // Tags menu.
+    void P1Click(QObject* Sender);
+    void BR1Click(QObject* Sender);
+    void HR1Click(QObject* Sender);
+    void Headings1Click(QObject* Sender);
+    void Headings2Click(QObject* Sender);
+    void Headings3Click(QObject* Sender);
+    void Headings4Click(QObject* Sender);
+    void Headings5Click(QObject* Sender);
+    void Headings6Click(QObject* Sender);
+    // Format menu.
+    void Document1Click(QObject* Sender);
+    void Font1Click(QObject* Sender);
+    void Bold1Click(QObject* Sender);
+    void Italic1Click(QObject* Sender);
+    void Underline1Click(QObject* Sender);
+    void Center1Click(QObject* Sender);
+    // Tools menu.
+    void AbsolutetoRelative1Click(QObject* Sender);
+    void RelativetoAbsolute1Click(QObject* Sender);
+    // The control's change event.
+    void EditorChange(QObject* Sender);
+
+    // Runs the close question as the frame's exit asks it: true when the window may close.
+    // Errors are reported and refuse the close.
+    bool CloseQuery();
+    // Closes and destroys the window at once, without the close question.
+    void Discard();
+
+    // A number unique among the open document windows, the start of the preview name.
+    uint32_t Handle() const { return FHandle; }
+
+    // The printer that Print prints on and Printer setup sets up, shared by every window.
+    static QPrinter& Printer();
+    // Opens a file URL in the desktop's web browser; replaceable (tests).
+    static std::function<bool(const QUrl&)> OpenUrl;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateMenus();
+    QString PreviewNameFor(const QString& AFileName, uint32_t number) const;
+    void WritePreview();
+    void DeletePreview();
+
+    uint32_t FHandle;
+    uint32_t FPreviewNumber = 0; // the number the preview name was made from
+    bool FShown = false;
+    bool FDiscarding = false;
+    // The preview copy this window created: only that file is ever written or deleted.
+    bool FPreviewOwned = false;
+    dev_t FPreviewDev = 0;
+    ino_t FPreviewIno = 0;
+};
+
+} // namespace brindle
