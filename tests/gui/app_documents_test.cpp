@@ -1,0 +1,500 @@
+// Document windows from the menus and tool buttons: New from a template, Open, Save, Save as,
+// the close question, the browser preview and printing.
+#include "app_support.h"
+
+#include <QDirIterator>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace brindle;
+using namespace brindle::test;
+
+namespace {
+
+const QString kSourceTemplates = QStringLiteral(BRINDLE_TESTDATA_DIR "/../../data/Templates");
+
+QStringList PreviewCopies(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("~br*")}, QDir::Files | QDir::System);
+}
+
+} // namespace
+
+class AppDocumentsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir FConfig;
+    QTemporaryDir FData; // holds the Templates folder the program finds
+    QTemporaryDir FSite; // the user's files
+    QList<QUrl> FOpened; // what the browser was asked to open
+
+    QString Templates() const { return FData.filePath(QStringLiteral("Templates")); }
+    QString Site(const QString& name) const { return FSite.filePath(name); }
+
+    TEditForm* Open(ScriptedDialogs& dialogs, const QString& path) {
+        dialogs.execAnswers.push_back(ChooseFile(path));
+        if (!ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Open...")))
+            return nullptr;
+        return FrameForm->ActiveMDIChild();
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
+        SetDataSearchPaths({FData.path()});
+        TEditForm::OpenUrl = [this](const QUrl& url) {
+            FOpened << url;
+            return true;
+        };
+    }
+
+    void init() {
+        QDir(Templates()).removeRecursively();
+        QVERIFY(QDir().mkpath(Templates()));
+        FOpened.clear();
+        QDir::setCurrent(FSite.path());
+    }
+
+    void cleanup() {
+        if (FrameForm) {
+            for (TEditForm* form : FrameForm->MDIChildren())
+                form->Editor->SetModified(false);
+            QVERIFY(EndProgram());
+        }
+        QFile::remove(TFrameForm::SettingsFile());
+        QDir(FSite.path()).removeRecursively();
+        QDir().mkpath(FSite.path());
+    }
+
+    void newListsTheTemplatesAndMakesAnUntitledDocument() {
+        const QByteArray page = "<HTML>\n<BODY>\n<P>From the template</P>\n</BODY>\n</HTML>\n";
+        QVERIFY(WriteBytes(Templates() + "/page.tpl", page));
+        QVERIFY(WriteBytes(Templates() + "/Blank.TPL", ""));
+        QVERIFY(WriteBytes(Templates() + "/.hidden.tpl", "x"));
+        QVERIFY(WriteBytes(Templates() + "/notes.txt", "x"));
+        QVERIFY(QDir(Templates()).mkdir("folder.tpl"));
+
+        ScriptedDialogs dialogs;
+        StartProgram();
+        QStringList listed;
+        dialogs.execAnswers.push_back(ChooseTemplate("page.tpl", &listed));
+        ClickTool("ToolButton10");
+        QCOMPARE(listed, QStringList({"Blank.TPL", "page.tpl"}));
+        TEditForm* form = FrameForm->ActiveMDIChild();
+        QVERIFY(form);
+        QCOMPARE(form->FileName, QStringLiteral("Untitled"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Untitled"));
+        QVERIFY(form->PreviewFileName.isEmpty());
+        QCOMPARE(form->Editor->Text(), QString::fromLatin1(page).replace("\n", "\r\n"));
+        QVERIFY(!form->Editor->Modified());
+        QVERIFY(FrameForm->RecentFiles().isEmpty());
+
+        // A template added while the program runs is listed at the next New; Cancel makes
+        // nothing.
+        QVERIFY(WriteBytes(Templates() + "/later.tpl", "x"));
+        dialogs.execAnswers.push_back(ListTemplates(&listed));
+        QVERIFY(ChooseMenu("&File", "&New"));
+        QCOMPARE(FrameForm->MDIChildCount(), 1);
+        QCOMPARE(listed, QStringList({"Blank.TPL", "later.tpl", "page.tpl"}));
+
+        // Save asks for a name; the template stays as it was.
+        const QString saved = Site("mine.htm");
+        QStringList proposed;
+        dialogs.execAnswers.push_back(Cancel(&proposed));
+        ClickTool("ToolButton12");
+        QCOMPARE(QFileInfo(proposed.value(0)).completeBaseName(), QStringLiteral("Untitled"));
+        QVERIFY(form->Editor->Modified() == false);
+        QTest::keyClicks(form->Editor, "Edited ");
+        dialogs.execAnswers.push_back(ChooseFile(saved));
+        ClickTool("ToolButton12");
+        QCOMPARE(ReadBytes(saved), "Edited " + page);
+        QCOMPARE(ReadBytes(Templates() + "/page.tpl"), page);
+        QCOMPARE(form->FileName, saved);
+        QCOMPARE(form->windowTitle(), QStringLiteral("mine.htm"));
+        QVERIFY(FrameForm->RecentFiles().isEmpty());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void newWithoutATemplate_data() {
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("empty folder") << true << QStringList{"No template was selected."};
+        // The error is reported, the dialog still opens, and OK with nothing chosen fails.
+        QTest::newRow("no folder")
+            << false
+            << QStringList{"The Templates folder was not found", "No template was selected."};
+    }
+
+    void newWithoutATemplate() {
+        QFETCH(bool, folderExists);
+        QFETCH(QStringList, messages);
+        if (!folderExists)
+            QDir(Templates()).removeRecursively();
+        ScriptedDialogs dialogs;
+        StartProgram();
+        dialogs.messageAnswers = {ui::mbOK, ui::mbOK};
+        QStringList listed{"stale"};
+        dialogs.execAnswers.push_back(ChooseTemplate("", &listed));
+        QVERIFY(ChooseMenu("&File", "&New"));
+        QVERIFY(listed.isEmpty());
+        QCOMPARE(dialogs.messages.size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i) {
+            QVERIFY2(dialogs.messages[i].startsWith(messages[i]), qPrintable(dialogs.messages[i]));
+            QCOMPARE(dialogs.types[i], ui::MsgType::Error);
+        }
+        // The empty Untitled window stays open.
+        QCOMPARE(FrameForm->MDIChildCount(), 1);
+        QCOMPARE(FrameForm->ActiveMDIChild()->FileName, QStringLiteral("Untitled"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void shippedTemplatesLoad() {
+        QDir(Templates()).removeRecursively();
+        QVERIFY(QDir().mkpath(Templates()));
+        const QStringList shipped = QDir(kSourceTemplates).entryList({"*.tpl"}, QDir::Files);
+        QCOMPARE(shipped.size(), 5);
+        for (const QString& name : shipped)
+            QVERIFY(QFile::copy(kSourceTemplates + "/" + name, Templates() + "/" + name));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        for (const QString& name : shipped) {
+            dialogs.execAnswers.push_back(ChooseTemplate(name));
+            QVERIFY(ChooseMenu("&File", "&New"));
+            const QString text = FrameForm->ActiveMDIChild()->Editor->Text();
+            QVERIFY2(text.contains("<title>", Qt::CaseInsensitive) || text.contains("body {"),
+                     qPrintable(name));
+        }
+        QCOMPARE(FrameForm->MDIChildCount(), 5);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void openShowsTheFileAndRemembersIt() {
+        const QString page = Site("index.htm");
+        QVERIFY(WriteBytes(page, "<P>Hello</P>\n"));
+        QDir::setCurrent(QDir::tempPath());
+        ScriptedDialogs dialogs;
+        StartProgram();
+        FileDialogSeen seen;
+        dialogs.execAnswers.push_back(ChooseFile(page, &seen));
+        ClickTool("ToolButton11");
+        TEditForm* form = FrameForm->ActiveMDIChild();
+        QVERIFY(form);
+        QCOMPARE(seen.nameFilters, QStringList({"Html files (*.htm *.html)", "Asp files (*.asp)",
+                                                "Template files (*.tpl)"}));
+        QCOMPARE(seen.defaultSuffix, QStringLiteral("htm"));
+        QCOMPARE(seen.fileMode, QFileDialog::AnyFile); // the file need not exist
+        QCOMPARE(form->FileName, page);
+        QCOMPARE(form->windowTitle(), QStringLiteral("index.htm"));
+        QCOMPARE(form->Editor->Text(), QStringLiteral("<P>Hello</P>\r\n"));
+        QCOMPARE(form->Editor->SelStart(), 0);
+        QVERIFY(!form->Editor->Modified());
+        const QFileInfo preview(form->PreviewFileName);
+        QCOMPARE(preview.absolutePath(), FSite.path());
+        QVERIFY(preview.fileName().startsWith("~br") && preview.fileName().endsWith(".htm"));
+        QCOMPARE(FrameForm->RecentFiles(), QStringList({page}));
+        QCOMPARE(QDir::currentPath(), FSite.path());
+
+        // The same file again: a second window with its own preview name, one recent entry.
+        TEditForm* second = Open(dialogs, page);
+        QVERIFY(second && second != form);
+        QVERIFY(second->PreviewFileName != form->PreviewFileName);
+        QCOMPARE(FrameForm->RecentFiles(), QStringList({page}));
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void openOfAFileThatFailsToLoadLeavesNoWindow_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("NUL bytes") << "nul";
+        if (::geteuid() != 0)
+            QTest::newRow("unreadable") << "unreadable";
+    }
+
+    void openOfAFileThatFailsToLoadLeavesNoWindow() {
+        QFETCH(QString, kind);
+        const QString path = Site("bad.htm");
+        const QByteArray nul("<P>a\0b</P>", 10);
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(WriteBytes(path, kind == "nul" ? nul : QByteArray("<P>secret</P>")));
+        if (kind == "unreadable")
+            QVERIFY(QFile::setPermissions(path, {}));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        dialogs.messageAnswers = {ui::mbOK};
+        QCOMPARE(Open(dialogs, path), nullptr);
+        QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
+        QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
+        QVERIFY(dialogs.messages[0].contains("bad.htm"));
+        QVERIFY(FrameForm->RecentFiles().isEmpty());
+        if (kind == "nul")
+            QCOMPARE(ReadBytes(path), nul);
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void openOfANewNameGivesAnEmptyWindowThatSaveCreates() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        dialogs.messageAnswers = {ui::mbOK};
+        // Typed without an extension: ".htm" is added.
+        TEditForm* form = Open(dialogs, Site("fresh"));
+        QVERIFY(form);
+        const QString path = Site("fresh.htm");
+        QCOMPARE(form->FileName, path);
+        QCOMPARE(form->windowTitle(), QStringLiteral("fresh.htm"));
+        QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Information}));
+        QVERIFY(dialogs.messages[0].contains("does not exist yet"));
+        QVERIFY(form->Editor->Text().isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QTest::keyClicks(form->Editor, "<P>new</P>");
+        QVERIFY(ChooseMenu("&File", "&Save"));
+        QCOMPARE(ReadBytes(path), QByteArray("<P>new</P>"));
+        QVERIFY(!form->Editor->Modified());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void saveAsMovesTheDocumentToItsNewName() {
+        const QString page = Site("index.htm");
+        QVERIFY(WriteBytes(page, "<P>one</P>\n"));
+        QVERIFY(QDir().mkdir(Site("other")));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        QVERIFY(form);
+        QTest::keyClicks(form->Editor, "X");
+
+        // Cancel changes nothing.
+        QStringList proposed;
+        dialogs.execAnswers.push_back(Cancel(&proposed));
+        QVERIFY(ChooseMenu("&File", "Save &as..."));
+        QCOMPARE(proposed, QStringList({page}));
+        QCOMPARE(form->FileName, page);
+        QVERIFY(form->Editor->Modified());
+
+        // A read-only file is refused and the dialog asked again.
+        const QString locked = Site("locked.htm");
+        QVERIFY(WriteBytes(locked, "keep"));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup));
+        const bool canRefuse = ::geteuid() != 0;
+        if (canRefuse) {
+            dialogs.execAnswers.push_back(ChooseFile(locked));
+            dialogs.messageAnswers.push_back(ui::mbOK);
+        }
+        const QString moved = Site("other/moved.htm");
+        dialogs.execAnswers.push_back(ChooseFile(Site("other/moved")));
+        QVERIFY(ChooseMenu("&File", "Save &as..."));
+        if (canRefuse)
+            QVERIFY(dialogs.messages.value(0).contains("read-only"));
+        QCOMPARE(ReadBytes(locked), QByteArray("keep"));
+        QCOMPARE(form->FileName, moved);
+        QCOMPARE(form->windowTitle(), QStringLiteral("moved.htm"));
+        QCOMPARE(QFileInfo(form->PreviewFileName).absolutePath(), Site("other"));
+        QCOMPARE(ReadBytes(moved), QByteArray("X<P>one</P>\n"));
+        QCOMPARE(ReadBytes(page), QByteArray("<P>one</P>\n"));
+        QVERIFY(!form->Editor->Modified());
+        QCOMPARE(FrameForm->RecentFiles(), QStringList({page}));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<bool>("untitled");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveAsCancelled");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("No") << false << int(ui::mbNo) << false << true << QByteArray("old");
+        QTest::newRow("Cancel") << false << int(ui::mbCancel) << false << false
+                                << QByteArray("old");
+        QTest::newRow("Yes") << false << int(ui::mbYes) << false << true << QByteArray("newold");
+        QTest::newRow("Yes, untitled, saved")
+            << true << int(ui::mbYes) << false << true << QByteArray("new");
+        // The changes are not lost: the window stays.
+        QTest::newRow("Yes, untitled, Save as cancelled")
+            << true << int(ui::mbYes) << true << false << QByteArray();
+    }
+
+    void closeQuestion() {
+        QFETCH(bool, untitled);
+        QFETCH(int, answer);
+        QFETCH(bool, saveAsCancelled);
+        QFETCH(bool, closes);
+        QFETCH(QByteArray, fileAfter);
+        const QString page = Site("page.htm");
+        QVERIFY(WriteBytes(Templates() + "/t.tpl", ""));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = nullptr;
+        if (untitled) {
+            dialogs.execAnswers.push_back(ChooseTemplate("t.tpl"));
+            QVERIFY(ChooseMenu("&File", "&New"));
+            form = FrameForm->ActiveMDIChild();
+        } else {
+            QVERIFY(WriteBytes(page, "old"));
+            form = Open(dialogs, page);
+        }
+        QVERIFY(form);
+        QTest::keyClicks(form->Editor, "new");
+        dialogs.messageAnswers.push_back(answer);
+        if (untitled)
+            dialogs.execAnswers.push_back(saveAsCancelled ? Cancel() : ChooseFile(page));
+        QPointer<TEditForm> watch(form);
+        QVERIFY(ChooseMenu("&File", "&Close"));
+        QCOMPARE(dialogs.messages,
+                 QStringList({"Save changes to " + (untitled ? "Untitled" : page) + "?"}));
+        QCOMPARE(dialogs.types[0], ui::MsgType::Confirmation);
+        QTRY_COMPARE(FrameForm->MDIChildCount(), closes ? 0 : 1);
+        if (!closes)
+            QVERIFY(watch && watch->Editor->Modified());
+        QCOMPARE(ReadBytes(page), fileAfter);
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void exitStopsAtTheFirstRefusal() {
+        const QString a = Site("a.htm");
+        const QString b = Site("b.htm");
+        QVERIFY(WriteBytes(a, "a"));
+        QVERIFY(WriteBytes(b, "b"));
+        const QByteArray settings = "[Recent Files]\n0=/gone/x.htm\n";
+        QVERIFY(WriteBytes(TFrameForm::SettingsFile(), settings));
+        ScriptedDialogs dialogs;
+        dialogs.execAnswers.push_back(Cancel()); // the most recent file is gone
+        StartProgram();
+        for (const QString& f : {a, b})
+            QTest::keyClicks(Open(dialogs, f)->Editor, "x");
+        dialogs.messageAnswers = {ui::mbCancel};
+        QVERIFY(ChooseMenu("&File", "E&xit"));
+        QVERIFY(FrameForm->isVisible());
+        QCOMPARE(FrameForm->MDIChildCount(), 2);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(ReadBytes(TFrameForm::SettingsFile()), settings);
+
+        // Yes to one and No to the other ends the program; only the first is saved.
+        dialogs.messageAnswers = {ui::mbYes, ui::mbNo};
+        QVERIFY(EndProgram());
+        QCOMPARE(ReadBytes(b), QByteArray("xb"));
+        QCOMPARE(ReadBytes(a), QByteArray("a"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void browseWritesAPreviewCopyAndLeavesTheDocumentAlone() {
+        const QString page = Site("index.htm");
+        QVERIFY(WriteBytes(page, "<P>saved</P>"));
+        QVERIFY(WriteBytes(Templates() + "/t.tpl", "<P>t</P>"));
+        ScriptedDialogs dialogs;
+        StartProgram();
+
+        // Untitled: the must-save message, and nothing written.
+        dialogs.execAnswers.push_back(ChooseTemplate("t.tpl"));
+        QVERIFY(ChooseMenu("&File", "&New"));
+        dialogs.messageAnswers = {ui::mbOK};
+        ClickTool("ToolButton1");
+        QCOMPARE(dialogs.messages,
+                 QStringList({"You must save file 'Untitled' before you can browse it!"}));
+        QCOMPARE(dialogs.types[0], ui::MsgType::Information);
+        QVERIFY(FOpened.isEmpty());
+
+        TEditForm* form = Open(dialogs, page);
+        QTest::keyClicks(form->Editor, "edit ");
+        ClickTool("ToolButton1");
+        const QString preview = form->PreviewFileName;
+        QCOMPARE(FOpened, QList<QUrl>({QUrl::fromLocalFile(preview)}));
+        QCOMPARE(ReadBytes(preview), QByteArray("edit <P>saved</P>"));
+        QCOMPARE(ReadBytes(page), QByteArray("<P>saved</P>"));
+        QVERIFY(form->Editor->Modified());
+        QCOMPARE(form->FileName, page);
+
+        // A second Browse rewrites the same copy; closing the window deletes it.
+        QTest::keyClicks(form->Editor, "more ");
+        ClickTool("ToolButton1");
+        QCOMPARE(form->PreviewFileName, preview);
+        QCOMPARE(ReadBytes(preview), QByteArray("edit more <P>saved</P>"));
+        QCOMPARE(PreviewCopies(FSite.path()).size(), 1);
+        dialogs.messageAnswers.push_back(ui::mbNo);
+        QVERIFY(ChooseMenu("&File", "&Close"));
+        QTRY_VERIFY(!QFile::exists(preview));
+
+        // A copy left by a window still open when the program ends goes with it.
+        form = Open(dialogs, page);
+        ClickTool("ToolButton1");
+        QVERIFY(QFile::exists(form->PreviewFileName));
+        QVERIFY(EndProgram());
+        QCOMPARE(PreviewCopies(FSite.path()), QStringList());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void browseNeverWritesThroughALinkOrOverAFileItDidNotMake() {
+        const QString page = Site("index.htm");
+        const QString victim = Site("victim.txt");
+        QVERIFY(WriteBytes(page, "<P>page</P>"));
+        QVERIFY(WriteBytes(victim, "precious"));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        const QString planned = form->PreviewFileName;
+        QVERIFY(QFile::link(victim, planned));
+
+        ClickTool("ToolButton1");
+        QVERIFY(form->PreviewFileName != planned);
+        QCOMPARE(ReadBytes(form->PreviewFileName), QByteArray("<P>page</P>"));
+        QCOMPARE(ReadBytes(victim), QByteArray("precious"));
+
+        // The copy swapped for a link between two Browses: a new copy is made.
+        const QString first = form->PreviewFileName;
+        QVERIFY(QFile::remove(first));
+        QVERIFY(QFile::link(victim, first));
+        ClickTool("ToolButton1");
+        QVERIFY(form->PreviewFileName != first);
+        QCOMPARE(ReadBytes(victim), QByteArray("precious"));
+        QVERIFY(EndProgram());
+        QVERIFY(QFileInfo(planned).isSymLink() && QFileInfo(first).isSymLink());
+        QCOMPARE(ReadBytes(victim), QByteArray("precious"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void printWritesTheDocumentToAPdf() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString page = Site("print me.htm");
+        QVERIFY(WriteBytes(page, "<P>Printed page</P>\n<P>Second line</P>\n"));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        QVERIFY(form);
+
+        const QString pdf = Site("out.pdf");
+        dialogs.execAnswers.push_back(Cancel());
+        ClickTool("ToolButton13");
+        QVERIFY(!QFile::exists(pdf));
+        dialogs.execAnswers.push_back(PrintToPdf(pdf));
+        QVERIFY(ChooseMenu("&File", "&Print"));
+        QVERIFY(QFile::exists(pdf));
+
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains("<P>Printed page</P>"), qPrintable(printed));
+        QVERIFY(printed.contains("<P>Second line</P>"));
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(page),
+                 "the job is titled with the file name");
+
+        // Printer setup runs the page set-up dialog on the shared printer.
+        bool pageSetup = false;
+        dialogs.execAnswers.push_back([&pageSetup](QDialog* d) {
+            pageSetup = d->inherits("QPageSetupDialog");
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(ChooseMenu("&File", "Printer setup..."));
+        QVERIFY(pageSetup);
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+};
+
+QTEST_MAIN(AppDocumentsTest)
+#include "app_documents_test.moc"

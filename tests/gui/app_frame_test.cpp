@@ -1,0 +1,405 @@
+// The frame window: start-up and exit, its menus merged with a document window's, the tool
+// bars and status-bar hints, the Window menu, help, about and the browser picture.
+#include "app_support.h"
+
+#include "about/Yfabout.h"
+
+#include "frame/BrowserIcon.h"
+#include "frame/FileMgr.h"
+#include "frame/HelpWindow.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolBar>
+
+using namespace brindle;
+using namespace brindle::test;
+
+namespace {
+
+const QString kSourceData = QStringLiteral(BRINDLE_TESTDATA_DIR "/../../data");
+
+QStringList ItemCaptions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* a : menu->actions()) {
+        QString caption = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (!a->shortcut().isEmpty())
+            caption += QLatin1Char('\t') + a->shortcut().toString();
+        captions << caption;
+    }
+    return captions;
+}
+
+} // namespace
+
+class AppFrameTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir FConfig;
+    QTemporaryDir FTemplates;
+
+    // Starts the program with one template and opens a document from it.
+    TEditForm* NewDocument(ScriptedDialogs& dialogs) {
+        dialogs.execAnswers.push_back(ChooseTemplate(QStringLiteral("page.tpl")));
+        if (!ChooseMenu(QStringLiteral("&File"), QStringLiteral("&New")))
+            return nullptr;
+        return FrameForm->ActiveMDIChild();
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
+        QVERIFY(QDir(FTemplates.path()).mkpath(QStringLiteral("Templates")));
+        QVERIFY(WriteBytes(FTemplates.filePath(QStringLiteral("Templates/page.tpl")),
+                           "<P>Hello</P>\n"));
+        SetDataSearchPaths({FTemplates.path(), kSourceData});
+    }
+
+    void cleanup() {
+        if (FrameForm) {
+            for (TEditForm* form : FrameForm->MDIChildren())
+                form->Editor->SetModified(false);
+            EndProgram();
+        }
+        QFile::remove(TFrameForm::SettingsFile());
+    }
+
+    void startsWithFrameAndHiddenDialogsAndExitWritesSettings() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        QVERIFY(FrameForm->isVisible());
+        QCOMPARE(FrameForm->windowTitle(), QStringLiteral("Brindle Html Editor"));
+        QVERIFY(TemplateDialog && !TemplateDialog->isVisible());
+        QVERIFY(FileMgrForm && !FileMgrForm->isVisible());
+        QCOMPARE(FrameForm->MDIChildCount(), 0);
+        QCOMPARE(MenuBarCaptions(), QStringList({QStringLiteral("&File"), QStringLiteral("&Window"),
+                                                 QStringLiteral("&Help")}));
+        QCOMPARE(ItemCaptions(FrameForm->File1),
+                 QStringList({"&New", "&Open...", "&Close", "&Save", "Save &as...", "&Print",
+                              "Printer setup...", "-", "E&xit"}));
+        QCOMPARE(ItemCaptions(FrameForm->Window1),
+                 QStringList({"&Tile", "&Cascade", "&Arrange icons"}));
+        QCOMPARE(ItemCaptions(FrameForm->Help1), QStringList({"&Contents", "&About"}));
+
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("E&xit")));
+        QVERIFY(!FrameForm->isVisible());
+        TApplication::DestroyForms();
+        QCOMPARE(ReadBytes(TFrameForm::SettingsFile()),
+                 QByteArray("[Recent Files]\n0=\n1=\n2=\n3=\n4=\n"));
+        QCOMPARE(dialogs.unexpected, 0);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void documentMenusMergeWhileADocumentIsOpen() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = NewDocument(dialogs);
+        QVERIFY(form);
+        QCOMPARE(MenuBarCaptions(), QStringList({"&File", "&Edit", "&Insert", "&Tags", "&Format",
+                                                 "T&ools", "&Window", "&Help"}));
+        QCOMPARE(ItemCaptions(form->Edit1),
+                 QStringList({"&Undo", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+                              "De&lete\tCtrl+D", "-", "Select &all\tCtrl+A", "-", "&Find",
+                              "R&eplace", "-"}));
+        QCOMPARE(ItemCaptions(form->Insert1),
+                 QStringList({"&Image", "&Target\tCtrl+G", "T&able\tCtrl+T", "&List\tCtrl+L", "-",
+                              "&Special Character", "Te&xt File", "&Meta Information", "-",
+                              "&Internal Link", "&External Link", "L&ocal Link"}));
+        QCOMPARE(ItemCaptions(form->Tags1),
+                 QStringList({"<P>", "<BR>", "<HR>", "<H1></H1>", "<H2></H2>", "<H3></H3>",
+                              "<H4></H4>", "<H5></H5>", "<H6></H6>", "&More"}));
+        // Ctrl+D belongs to Delete; Document shows it without taking it.
+        QCOMPARE(ItemCaptions(form->Format1),
+                 QStringList({"&Document\tCtrl+D", "&Font\tF2", "&Bold\tCtrl+B", "&Italic\tCtrl+I",
+                              "&Underline\tCtrl+U", "&Center"}));
+        QCOMPARE(ItemCaptions(form->Tools1),
+                 QStringList({"&Absolute to Relative", "&Relative to Absolute"}));
+        QCOMPARE(ItemCaptions(form->PopupMenu1),
+                 QStringList({"Cu&t", "&Copy", "&Paste", "&Delete", "-", "<P>", "<BR>", "<HR>"}));
+
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
+        QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
+        QTRY_COMPARE(MenuBarCaptions(), QStringList({"&File", "&Window", "&Help"}));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void fileMenuEnablesDocumentItemsOnlyWithADocument() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        const QStringList documentItems{"&Close", "&Save", "Save &as...", "&Print",
+                                        "Printer setup..."};
+        auto enabledItems = [] {
+            QStringList enabled;
+            for (QAction* a : DropMenu(QStringLiteral("&File"))->actions())
+                if (a->isEnabled() && !a->isSeparator())
+                    enabled << a->text();
+            return enabled;
+        };
+        QCOMPARE(enabledItems(), QStringList({"&New", "&Open...", "E&xit"}));
+        QVERIFY(NewDocument(dialogs));
+        QCOMPARE(enabledItems(),
+                 QStringList({"&New", "&Open..."}) + documentItems + QStringList({"E&xit"}));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void documentCommandsDoNothingWithoutADocument() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        const QList<QAction*> items{FrameForm->Close1,        FrameForm->Save1,
+                                    FrameForm->Saveas1,       FrameForm->Print1,
+                                    FrameForm->Printersetup1, FrameForm->Tile1,
+                                    FrameForm->Cascade1,      FrameForm->Arrangeicons1};
+        for (QAction* a : items)
+            a->trigger();
+        for (QToolBar* bar : {FrameForm->ToolBar1, FrameForm->ToolBar2})
+            for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+                const QString name = b->objectName();
+                if (name == "ToolButton4" || name == "ToolButton10" || name == "ToolButton11" ||
+                    !name.startsWith("ToolButton"))
+                    continue;
+                b->click();
+            }
+        QCOMPARE(FrameForm->MDIChildCount(), 0);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(dialogs.unexpected, 0);
+
+        // The file manager opens with no document.
+        ClickTool(QStringLiteral("ToolButton4"));
+        QVERIFY(FileMgrForm->isVisible());
+        QVERIFY(FileMgrForm->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    void toolBarsHoldTheirButtonsInOrderWithStatusBarHints() {
+        StartProgram();
+        auto buttons = [](QToolBar* bar) {
+            QStringList names;
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator())
+                    names << QStringLiteral("|");
+                else if (QWidget* w = bar->widgetForAction(a))
+                    names << w->objectName().mid(10) + QLatin1Char(' ') + w->statusTip();
+            }
+            return names;
+        };
+        QCOMPARE(
+            buttons(FrameForm->ToolBar1),
+            QStringList({"1 Launch your browser", "2 Launch tags helper", "3 Launch tags helper",
+                         "4 Launch file manager", "5 Launch link helper", "6 Add an internal link",
+                         "7 Add a target", "8 Launch image helper", "9 Launch table helper",
+                         "35 Launch font helper", "36 Launch list helper",
+                         "37 Launch meta tags helper"}));
+        QCOMPARE(buttons(FrameForm->ToolBar2), QStringList({"10 Create a new document",
+                                                            "11 Open an existing document",
+                                                            "12 Save current document",
+                                                            "13 Print current document",
+                                                            "|",
+                                                            "15 Cut selected text",
+                                                            "16 Copy selected text",
+                                                            "17 Paste contents of the clipboard",
+                                                            "19 Delete current selection",
+                                                            "|",
+                                                            "20 Add a bold tag",
+                                                            "21 Add an italics tag",
+                                                            "23 Add an underlined tag",
+                                                            "|",
+                                                            "24 Add an H1 tag",
+                                                            "25 Add an H2 tag",
+                                                            "26 Add an H3 tag",
+                                                            "27 Add an H4 tag",
+                                                            "28 Add an H5 tag",
+                                                            "30 Add an H6 tag",
+                                                            "|",
+                                                            "31 Add a center tag",
+                                                            "32 Add an paragraph tag",
+                                                            "33 Add an line break tag",
+                                                            "34 Add an HR tag"}));
+        QVERIFY(FrameForm->ToolBar1->geometry().bottom() < FrameForm->ToolBar2->geometry().top());
+
+        // The hint shows in the status bar while the mouse is over the button, never as a
+        // tool tip.
+        QToolButton* save = FrameForm->ToolButton(QStringLiteral("ToolButton12"));
+        QVERIFY(save->toolTip().isEmpty());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), save->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(save, &enter);
+        QCOMPARE(FrameForm->statusBar()->currentMessage(), QStringLiteral("Save current document"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(save, &leave);
+        QCOMPARE(FrameForm->statusBar()->currentMessage(), QString());
+    }
+
+    void windowMenuListsActivatesAndTilesTheDocuments() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(NewDocument(dialogs));
+        const QList<TEditForm*> forms = FrameForm->MDIChildren();
+        QCOMPARE(forms.size(), 3);
+
+        QMenu* window = DropMenu(QStringLiteral("&Window"));
+        QStringList entries;
+        QAction* first = nullptr;
+        for (QAction* a : window->actions())
+            if (a->text().startsWith(QLatin1Char('&')) && a->text().at(1).isDigit()) {
+                entries << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+                if (!first)
+                    first = a;
+            }
+        QCOMPARE(entries, QStringList({"&1 Untitled", "&2 Untitled", "&3 Untitled *"}));
+        first->trigger();
+        const TEditForm* firstForm = forms.last(); // MDIChildren lists the active one first
+        QCOMPARE(FrameForm->ActiveMDIChild(), firstForm);
+
+        // Tile: one above the other, each as wide as the client area.
+        QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("&Tile")));
+        const QRect area = FrameForm->MdiArea()->viewport()->rect();
+        QList<QRect> frames;
+        for (QMdiSubWindow* sub : FrameForm->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+            frames << sub->geometry();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(frames[i].width(), area.width());
+            QVERIFY(qAbs(frames[i].height() - area.height() / 3) <= 1);
+            if (i > 0)
+                QCOMPARE(frames[i].top(), frames[i - 1].bottom() + 1);
+        }
+        QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("&Cascade")));
+        QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("&Arrange icons")));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void helpContentsShowsTheHelpDocument() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        QVERIFY(ChooseMenu(QStringLiteral("&Help"), QStringLiteral("&Contents")));
+        THelpWindow* help = HelpWindow(FrameForm);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->Browser()->source().fragment(), QStringLiteral("Contents"));
+        QCOMPARE(help->Browser()->documentTitle(), QStringLiteral("Brindle Html Editor Help"));
+
+        // The help explains every menu command and every dialog.
+        const QString text = help->Browser()->toPlainText();
+        QVERIFY(NewDocument(dialogs));
+        QList<QMenu*> menus{FrameForm->File1, FrameForm->Window1, FrameForm->Help1};
+        menus += FrameForm->ActiveMDIChild()->MainMenu1;
+        for (QMenu* menu : menus)
+            for (QAction* a : menu->actions()) {
+                const QString caption =
+                    a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+                if (!a->isSeparator() && !a->text().isEmpty())
+                    QVERIFY2(text.contains(caption), qPrintable(caption));
+            }
+        for (const char* dialog :
+             {"Choose a template", "Open", "Save As", "Print", "Printer setup", "Save changes?",
+              "Enter Target ID", "Select Target ID", "File Manager", "Find and Replace"})
+            QVERIFY2(text.contains(QString::fromLatin1(dialog)), dialog);
+
+        // Without the document the error is reported and the program goes on.
+        SetDataSearchPaths({FTemplates.path()});
+        TApplication::HelpFile.clear();
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        QVERIFY(ChooseMenu(QStringLiteral("&Help"), QStringLiteral("&Contents")));
+        QCOMPARE(dialogs.types.last(), ui::MsgType::Error);
+        QVERIFY(dialogs.messages.last().startsWith(QStringLiteral("Cannot find the help file")));
+        SetDataSearchPaths({FTemplates.path(), kSourceData});
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void aboutShowsTheNameLine() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        QString nameLine;
+        dialogs.execAnswers.push_back([&nameLine](QDialog* d) {
+            if (auto* box = qobject_cast<TyfAboutBox*>(d))
+                nameLine = box->ProductName->text();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(ChooseMenu(QStringLiteral("&Help"), QStringLiteral("&About")));
+        QCOMPARE(nameLine, QStringLiteral("Brindle Html Editor version 1.0.1.4"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void cutFieldWalksASeparatedList_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("rests");
+        QTest::newRow("three fields")
+            << "a,b,c" << QStringList{"a", "b", "c"} << QStringList{",b,c", ",c", ""};
+        QTest::newRow("no separator")
+            << "C:\\x\\iexplore.exe" << QStringList{"C:\\x\\iexplore.exe"} << QStringList{""};
+        QTest::newRow("leading comma") << ",x,1" << QStringList{"x", "1"} << QStringList{",1", ""};
+        QTest::newRow("two leading commas")
+            << ",,x" << QStringList{"", "x"} << QStringList{",x", ""};
+        QTest::newRow("empty") << "" << QStringList{""} << QStringList{""};
+    }
+
+    void cutFieldWalksASeparatedList() {
+        QFETCH(QString, input);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, rests);
+        QString s = input;
+        for (int i = 0; i < fields.size(); ++i) {
+            QString field = QStringLiteral("junk");
+            CutField(s, QStringLiteral(","), field);
+            QCOMPARE(field, fields[i]);
+            QCOMPARE(s, rests[i]);
+        }
+    }
+
+    void browserPictureComesFromTheDefaultHtmlHandler() {
+        QTemporaryDir home;
+        const QString apps = home.filePath(QStringLiteral("data/applications"));
+        QVERIFY(QDir().mkpath(apps));
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        const QString png = home.filePath(QStringLiteral("browser.png"));
+        QVERIFY(image.save(png));
+        QVERIFY(WriteBytes(apps + QStringLiteral("/test-browser.desktop"),
+                           "[Desktop Entry]\nType=Application\nName=Test\nExec=true %u\nIcon=" +
+                               QFile::encodeName(png) + "\n"));
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home.filePath(QStringLiteral("none"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(home.filePath(QStringLiteral("none"))));
+        auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+            qunsetenv("XDG_CONFIG_DIRS");
+            qunsetenv("XDG_DATA_HOME");
+            qunsetenv("XDG_DATA_DIRS");
+        });
+
+        // No association: no picture, and the button still works.
+        QCOMPARE(DefaultDesktopEntry(QStringLiteral("text/html")), QString());
+        QVERIFY(DefaultBrowserIcon().isNull());
+        {
+            ScriptedDialogs dialogs;
+            StartProgram();
+            QVERIFY(FrameForm->ToolButton(QStringLiteral("ToolButton1"))->icon().isNull());
+            QVERIFY(NewDocument(dialogs));
+            dialogs.messageAnswers.push_back(ui::mbOK);
+            ClickTool(QStringLiteral("ToolButton1"));
+            QCOMPARE(dialogs.messages,
+                     QStringList({"You must save file 'Untitled' before you can browse it!"}));
+            EndProgram();
+        }
+
+        // The first installed entry of the default list gives the picture.
+        QVERIFY(
+            WriteBytes(home.filePath(QStringLiteral("config/mimeapps.list")),
+                       "[Added Associations]\ntext/html=other.desktop;\n"
+                       "[Default Applications]\ntext/html=gone.desktop;test-browser.desktop;\n"));
+        QCOMPARE(DefaultDesktopEntry(QStringLiteral("text/html")),
+                 QStringLiteral("test-browser.desktop"));
+        QCOMPARE(DesktopEntryIcon(QStringLiteral("test-browser.desktop")), png);
+        StartProgram();
+        const QIcon icon = FrameForm->ToolButton(QStringLiteral("ToolButton1"))->icon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.pixmap(30, 30).toImage().pixelColor(15, 15), QColor(Qt::red));
+    }
+};
+
+QTEST_MAIN(AppFrameTest)
+#include "app_frame_test.moc"
