@@ -12,6 +12,7 @@
 #include "core/TextEncoding.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+class QIODevice;
 class QPrinter;
 
 namespace brindle::ui {
@@ -31,6 +33,13 @@ class FormatLayer;
 class ERichEditError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised by LoadFromFile for a file that is not text (it holds zero bytes). Nothing of it is
+// loaded; the caller should leave no window that could save over the file.
+class ENotTextError : public ERichEditError {
+public:
+    using ERichEditError::ERichEditError;
 };
 
 // Font styles, to be or-ed.
@@ -219,9 +228,16 @@ private:
     friend class TTextAttributes;
     friend class FormatLayer;
 
-    void ResetDocument(const QString& text, const std::vector<LineBreak>& breaks);
+    void ResetDocument(const QString& text, std::vector<LineBreak> breaks,
+                       const std::vector<RtfIndexedRun>* runs = nullptr,
+                       const std::vector<int32_t>* fmtMap = nullptr);
     void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw);
     void InsertPlainAtSelection(const QString& text);
+    void ApplyAttributes(bool selection, const TextFormat& format, unsigned parts);
+    int32_t DocFormatAt(int docPos) const;
+    QString DocText(int from, int to) const;
+    std::string RtfOf(int from, int to) const;
+    std::string EncodedText(TSaveResult* result) const;
     int ToDocPos(int pos) const;   // control position to document position
     int FromDocPos(int pos) const; // and back
 
@@ -234,6 +250,17 @@ private:
     bool FLastLoadColoured = false;
     QString FLastLoadNote;
     int FChangeBlock = 0; // > 0 while OnChange is held back
+    bool FChangePending = false;
+    bool FSelectionHidden = false;
+    QPalette FSavedPalette;
+    QObject* FLayout = nullptr;
 };
+
+namespace detail {
+// Writes one piece of a file being saved and returns the count written; tests put in one
+// that fails or writes short.
+using SaveWriter = qint64 (*)(QIODevice& file, const char* data, qint64 size);
+void SetSaveWriter(SaveWriter writer); // nullptr: the real write
+} // namespace detail
 
 } // namespace brindle::ui

@@ -1,0 +1,53 @@
+#include "platform/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace brindle::ui {
+
+namespace {
+const QString kRtfMime = QStringLiteral("text/rtf");
+const QString kRtfName = QStringLiteral("Rich Text Format");
+// Names other programs put RTF under, in the order they are looked for.
+const QString kRtfNames[] = {kRtfMime, kRtfName, QStringLiteral("application/rtf"),
+                             QStringLiteral("text/richtext")};
+} // namespace
+
+QString RtfClipboardFormat = kRtfMime;
+
+QString RegisterClipboardFormat(const QString& name) {
+    return name == kRtfName ? kRtfMime : name;
+}
+
+void RegisterRtfClipboardFormat() {
+    RtfClipboardFormat = RegisterClipboardFormat(kRtfName);
+}
+
+void SetMimeRtf(QMimeData& data, const QByteArray& rtf) {
+    data.setData(kRtfMime, rtf);
+    data.setData(kRtfName, rtf);
+}
+
+QByteArray MimeRtf(const QMimeData& data) {
+    for (const QString& name : kRtfNames)
+        if (data.hasFormat(name))
+            return data.data(name);
+    return {};
+}
+
+bool HasMimeRtf(const QMimeData& data) {
+    for (const QString& name : kRtfNames)
+        if (data.hasFormat(name))
+            return true;
+    return false;
+}
+
+void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    SetMimeRtf(*data, rtf);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace brindle::ui

@@ -1,0 +1,492 @@
+#include "colouring/RtfConv.h"
+#include "platform/Clipboard.h"
+#include "platform/RichEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using brindle::TextFormat;
+using namespace brindle::ui;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+TextFormat Fmt(int half, bool bold, bool italic, uint32_t color, std::string name = "Serif") {
+    TextFormat f;
+    f.fontName = std::move(name);
+    f.sizeHalfPoints = half;
+    f.bold = bold;
+    f.italic = italic;
+    f.color = color;
+    return f;
+}
+
+const TextFormat kRed = Fmt(24, true, false, 0xFF0000);
+const TextFormat kBlue = Fmt(16, false, true, 0x0000FF);
+
+} // namespace
+
+class RichEditTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+
+    // Opens the bytes as a file of the given name and saves them to another file of the same
+    // extension; returns what was saved.
+    QByteArray OpenAndSave(TRichEdit& e, const QString& name, const QByteArray& bytes) {
+        const QString in = Path(name);
+        WriteAll(in, bytes);
+        e.LoadFromFile(in);
+        const QString out = Path(QStringLiteral("saved-") + name);
+        e.SaveToFile(out);
+        return ReadAll(out);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(FDir.isValid());
+        brindle::RegisterConversions();
+        RegisterRtfClipboardFormat();
+    }
+
+    void openThenSaveGivesTheSameBytes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray high;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            high.append(static_cast<char>(b));
+        const QByteArray page = "<html>\r\n<body class=\"x\">caf\xC3\xA9 &amp; \xE2\x82\xAC"
+                                "<!-- note\r\n -->\r\n\t<p>tab\tand  spaces  \r\n</body>";
+        for (const char* ext : {"html", "txt"}) {
+            auto row = [&](const char* what, const QByteArray& bytes) {
+                const QString name =
+                    QStringLiteral("%1.%2").arg(QLatin1String(what), QLatin1String(ext));
+                QTest::newRow(qPrintable(name)) << name << bytes;
+            };
+            row("utf8", page);
+            row("utf8-bom", "\xEF\xBB\xBF" + page);
+            row("cp1252", "<p>" + high + "</p>\r\n" + high);
+            row("lf", QByteArray(page).replace("\r\n", "\n"));
+            row("no-final-break", "<p>\r\nlast line");
+            row("final-break", "<p>\r\nlast line\r\n\r\n");
+            row("mixed-breaks", "a\nb\r\nc\rd\n\re");
+            row("empty", "");
+            row("separators", "line\xE2\x80\xA8same\xE2\x80\xA9next\xC2\xA0nbsp\x0C\x01");
+            row("whitespace-only", "  \t \r\n\r\n   ");
+        }
+    }
+    void openThenSaveGivesTheSameBytes() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        TRichEdit e;
+        QCOMPARE(OpenAndSave(e, name, bytes), bytes);
+        QCOMPARE(e.LastLoadColoured(), name.endsWith(QLatin1String(".html")));
+        QVERIFY2(e.LastLoadNote().isEmpty(), qPrintable(e.LastLoadNote()));
+    }
+
+    void corpusFilesComeBackUnchanged_data() {
+        QTest::addColumn<QString>("file");
+        const QDir corpus(QStringLiteral(BRINDLE_CORPUS_DIR));
+        for (const QString& f : corpus.entryList({"*.html", "*.css"}, QDir::Files))
+            QTest::newRow(qPrintable(f)) << corpus.filePath(f);
+    }
+    void corpusFilesComeBackUnchanged() {
+        QFETCH(QString, file);
+        TRichEdit e;
+        e.LoadFromFile(file);
+        const QString out = Path(QStringLiteral("corpus-") + QFileInfo(file).fileName());
+        e.SaveToFile(out);
+        QVERIFY(ReadAll(out) == ReadAll(file));
+    }
+
+    void fileWithNulBytesIsRefused() {
+        const QString name = Path(QStringLiteral("binary.html"));
+        WriteAll(name, QByteArray("<p>before", 9) + QByteArray(1, '\0') + "after");
+        TRichEdit e;
+        e.SetText(QStringLiteral("old text"));
+        try {
+            e.LoadFromFile(name);
+            QFAIL("a file with a zero byte was loaded");
+        } catch (const ENotTextError& err) {
+            QCOMPARE(QString::fromUtf8(err.what()),
+                     QDir::toNativeSeparators(name) +
+                         QStringLiteral(" contains NUL bytes and cannot be edited as text"));
+        }
+        QCOMPARE(e.Text(), QString());
+        QVERIFY_THROWS_EXCEPTION(ERichEditError,
+                                 e.LoadFromFile(Path(QStringLiteral("missing.htm"))));
+    }
+
+    void lineTooLongLoadsAsPlainText() {
+        const QByteArray css = "a { color: red }\n" + QByteArray(6000, 'x') + " { }\n";
+        TRichEdit e;
+        QCOMPARE(OpenAndSave(e, QStringLiteral("minified.css"), css), css);
+        QVERIFY(!e.LastLoadColoured());
+        QVERIFY2(e.LastLoadNote().contains(QLatin1String("Line too long")),
+                 qPrintable(e.LastLoadNote()));
+        QCOMPARE(e.LineCount(), 3);
+    }
+
+    void loadsColouredByExtension() {
+        const QByteArray page = "<B>x</B> &amp; <!-- c --> <#t>";
+        TRichEdit e;
+        for (const char* name : {"page.htm", "PAGE.HTM", "t.tpl"}) {
+            OpenAndSave(e, QLatin1String(name), page);
+            QVERIFY2(e.LastLoadColoured(), name);
+            QCOMPARE(e.FormatAt(0), Fmt(18, true, false, 0, "MS Sans Serif"));         // tag
+            QCOMPARE(e.FormatAt(3), Fmt(20, false, false, 0, "MS Sans Serif"));        // text
+            QCOMPARE(e.FormatAt(9), Fmt(20, false, false, 0x008000, "MS Sans Serif")); // entity
+            QCOMPARE(e.FormatAt(15), Fmt(20, false, true, 0x000080, "MS Sans Serif")); // comment
+            QCOMPARE(e.FormatAt(26), Fmt(18, true, false, 0x800080, "MS Sans Serif")); // <# tag
+        }
+        OpenAndSave(e, QStringLiteral("page.asp"), page);
+        QVERIFY(!e.LastLoadColoured());
+        QVERIFY(e.LastLoadNote().isEmpty());
+        e.SetPlainText(true);
+        OpenAndSave(e, QStringLiteral("again.htm"), page);
+        QVERIFY(!e.LastLoadColoured());
+    }
+
+    void positionsCountLineBreaksAsTwoCharacters() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("ab\ncd\r\n\r\nef"));
+        QCOMPARE(e.Text(), QStringLiteral("ab\r\ncd\r\n\r\nef"));
+        QCOMPARE(e.TextLength(), 12);
+        QCOMPARE(e.LineCount(), 4);
+        QCOMPARE(e.Lines(), QStringList({"ab", "cd", "", "ef"}));
+        QCOMPARE(e.Line(3), QStringLiteral("ef"));
+        QCOMPARE(e.LineFromChar(4), 1);
+        QCOMPARE(e.LineFromChar(10), 3);
+        struct Sel {
+            int start, length;
+            const char* text;
+        };
+        for (const Sel& s : {Sel{4, 2, "cd"}, Sel{1, 4, "b\r\nc"}, Sel{0, 12, "ab\r\ncd\r\n\r\nef"},
+                             Sel{8, 4, "\r\nef"}, Sel{10, 99, "ef"}}) {
+            e.SetSelection(s.start, s.length);
+            QCOMPARE(e.SelText(), QString::fromLatin1(s.text));
+            QCOMPARE(e.SelStart(), s.start);
+            QCOMPARE(e.SelLength(), static_cast<int>(qstrlen(s.text)));
+        }
+        e.SetSelStart(3); // between CR and LF: the end of the line
+        QCOMPARE(e.SelStart(), 2);
+        QCOMPARE(e.SelLength(), 0);
+        e.SetSelStart(6);
+        e.SetSelLength(4);
+        QCOMPARE(e.SelText(), QStringLiteral("\r\n\r\n"));
+
+        e.SetText(QStringLiteral("Cat scatter\ncat CAT"));
+        const int all = e.TextLength();
+        QCOMPARE(e.FindText("cat", 0, all, 0), 0);
+        QCOMPARE(e.FindText("cat", 0, all, stMatchCase), 5);
+        QCOMPARE(e.FindText("cat", 1, all - 1, stWholeWord), 13);
+        QCOMPARE(e.FindText("cat", 0, all, stWholeWord | stMatchCase), 13);
+        QCOMPARE(e.FindText("CAT", 14, all - 14, stWholeWord | stMatchCase), 17);
+        QCOMPARE(e.FindText("r\r\nc", 0, all, 0), 10);
+        QCOMPARE(e.FindText("cat", 5, 2, 0), -1); // must lie wholly in the range
+        QCOMPARE(e.FindText("dog", 0, all, 0), -1);
+    }
+
+    void selectionAttributesReadAndWrite() {
+        TRichEdit e;
+        e.DefAttributes().SetName(QStringLiteral("Serif"));
+        e.DefAttributes().SetSize(11);
+        e.SetText(QStringLiteral("hello world\nnext"));
+        e.SetSelection(6, 5);
+        e.SelAttributes().SetStyle(fsBold | fsUnderline);
+        e.SelAttributes().SetColor(QColor(255, 0, 0));
+        QCOMPARE(e.SelAttributes().Style(), TFontStyles(fsBold | fsUnderline));
+        QCOMPARE(e.SelAttributes().Color(), QColor(255, 0, 0));
+        QCOMPARE(e.SelAttributes().Size(), 11);
+        QCOMPARE(e.FormatAt(5).bold, false);
+        QVERIFY(e.FormatAt(6).bold && e.FormatAt(10).underline);
+        QCOMPARE(e.FormatAt(10).color, 0xFF0000u);
+        QCOMPARE(e.FormatAt(13).bold, false);
+        // Resetting the selection to the defaults, which then follow the defaults.
+        e.SetSelection(8, 2);
+        e.SelAttributes().Assign(e.DefAttributes());
+        QCOMPARE(e.FormatAt(8), e.DefAttributes().Format());
+        QVERIFY(e.FormatAt(7).bold && e.FormatAt(10).bold);
+        e.DefAttributes().SetSize(14);
+        QCOMPARE(e.FormatAt(8).sizeHalfPoints, 28);
+        QCOMPARE(e.FormatAt(0).sizeHalfPoints, 28);
+        QCOMPARE(e.FormatAt(7).sizeHalfPoints, 22);
+        // With nothing selected the attributes are those of the character before the caret.
+        e.SetSelStart(7);
+        QCOMPARE(e.SelAttributes().Style(), TFontStyles(fsBold | fsUnderline));
+    }
+
+    void restylingIsNoEdit() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("<p>one</p>\n<b>two</b>"));
+        QSignalSpy changes(&e, &TRichEdit::OnChange);
+        for (int i = 0; i < 5; ++i)
+            e.RestyleRange(i, 12, i % 2 ? kRed : kBlue, fpAll);
+        e.RestyleRange(0, 3, kRed, fpColor);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!e.Modified());
+        QVERIFY(!e.CanUndo());
+
+        e.SetSelStart(3);
+        e.SetSelText(QStringLiteral("X"));
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(e.Modified() && e.CanUndo());
+        e.RestyleRange(0, 20, kRed, fpAll);
+        e.RestyleRange(2, 3, kBlue, fpStyle);
+        QCOMPARE(changes.count(), 1);
+        e.Undo();
+        QCOMPARE(e.Text(), QStringLiteral("<p>one</p>\r\n<b>two</b>"));
+        QVERIFY(!e.CanUndo()); // the restyles left no steps of their own
+        QVERIFY(!e.Modified());
+    }
+
+    void typedTextTakesTheFormatBeforeIt() {
+        TRichEdit e;
+        e.resize(400, 200);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.SetText(QStringLiteral("<b>\nplain"));
+        e.RestyleRange(0, 3, kRed);
+        e.RestyleRange(3, 2, kBlue); // the line break
+        QSignalSpy changes(&e, &TRichEdit::OnChange);
+        e.SetSelStart(3);
+        QTest::keyClicks(&e, QStringLiteral("xy"));
+        QCOMPARE(e.Text(), QStringLiteral("<b>xy\r\nplain"));
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(e.FormatAt(4), kRed);
+        QCOMPARE(e.FormatAt(7), e.DefAttributes().Format());
+        // Shift+Return breaks the line like Return, with no separator inside it.
+        QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(e.LineCount(), 3);
+        QVERIFY(!e.Text().contains(QChar::LineSeparator));
+        QTest::keyClicks(&e, QStringLiteral("z"));
+        QCOMPARE(e.Text(), QStringLiteral("<b>xy\r\nz\r\nplain"));
+        QCOMPARE(e.FormatAt(7), kRed); // after the line break typed in kRed text
+        QCOMPARE(e.FormatAt(10), e.DefAttributes().Format());
+    }
+
+    // Random edits through the control's own operations, checked against a model of the text
+    // and the format of each character: an edit must never move or lose the formats of the
+    // characters it does not touch.
+    void formatsStayOnTheirCharactersThroughEdits() {
+        TRichEdit e;
+        auto* rng = QRandomGenerator::global();
+        QString text = QStringLiteral("<p>first line</p>\nsecond\n\n<b>fourth</b> line\nend");
+        e.SetText(text);
+        // Model: the control's text with "\n" breaks; per character its format, or none when
+        // only the rule for new text fixes it.
+        std::vector<std::optional<TextFormat>> fmt(static_cast<size_t>(text.size()),
+                                                   e.DefAttributes().Format());
+        const TextFormat formats[] = {kRed, kBlue, Fmt(20, false, false, 0x00AA00)};
+        auto ctl = [&](int p) { return p + static_cast<int>(text.left(p).count(u'\n')); };
+        for (int step = 0; step < 400; ++step) {
+            const int op = rng->bounded(10);
+            const int a = rng->bounded(static_cast<int>(text.size()) + 1);
+            const int b = std::min<int>(text.size(), a + rng->bounded(12));
+            if (op < 3) { // restyle
+                const TextFormat& f = formats[rng->bounded(3)];
+                e.RestyleRange(ctl(a), ctl(b) - ctl(a), f);
+                for (int i = a; i < b; ++i)
+                    fmt[static_cast<size_t>(i)] = f;
+            } else if (op < 9) { // replace [a, b) by new text
+                static const QString pieces[] = {"x", "yz", "\n", "q\nr", "\r\n", "", "long text "};
+                const QString piece = pieces[rng->bounded(7)];
+                QString added = piece;
+                added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                e.SetSelection(ctl(a), ctl(b) - ctl(a));
+                e.SetSelText(piece);
+                std::optional<TextFormat> before;
+                if (a > 0)
+                    before = fmt[static_cast<size_t>(a - 1)];
+                text.replace(a, b - a, added);
+                fmt.erase(fmt.begin() + a, fmt.begin() + b);
+                fmt.insert(fmt.begin() + a, static_cast<size_t>(added.size()),
+                           a > 0 ? before : std::nullopt);
+            } else { // insert and undo it
+                const QString beforeText = text;
+                e.ClearUndo(); // so the insertion is an undo step of its own
+                e.SetSelStart(ctl(a));
+                e.SetSelText(QStringLiteral("u\nv"));
+                e.Undo();
+                QCOMPARE(e.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                         beforeText);
+            }
+            QCOMPARE(e.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), text);
+            for (int i = 0; i < text.size(); ++i) {
+                if (!fmt[static_cast<size_t>(i)])
+                    continue;
+                if (!(e.FormatAt(ctl(i)) == *fmt[static_cast<size_t>(i)]))
+                    QFAIL(qPrintable(
+                        QStringLiteral("step %1: format of character %2 of \"%3\" changed")
+                            .arg(step)
+                            .arg(i)
+                            .arg(text)));
+            }
+        }
+    }
+
+    void pastesRtfWithItsFormats() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("[]"));
+        QSignalSpy changes(&e, &TRichEdit::OnChange);
+        const QByteArray rtf =
+            "{\\rtf1{\\fonttbl{\\f0 Serif;}}{\\colortbl;\\red255\\green0\\blue0;}"
+            "\\f0\\fs24{\\b\\cf1 bold}\\par caf\xC3\xA9 \\u8364?}";
+        SetClipboardRtfAndText(rtf, QStringLiteral("not this"));
+        e.SetSelection(1, 0);
+        e.PasteFromClipboard();
+        QCOMPARE(e.Text(), QStringLiteral("[bold\r\ncaf\u00E9 \u20AC]"));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(e.SelStart(), 13);
+        QCOMPARE(e.FormatAt(1), Fmt(24, true, false, 0xFF0000));
+        QCOMPARE(e.FormatAt(7), Fmt(24, false, false, 0));
+        QVERIFY(e.Modified());
+
+        // Under the platform's own name for RTF too; it replaces the selection.
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("Rich Text Format"), "{\\rtf1 {\\i it}}");
+        QApplication::clipboard()->setMimeData(data);
+        e.SetSelection(1, 4);
+        e.PasteFromClipboard();
+        QVERIFY(e.Text().startsWith(QStringLiteral("[it\r\n")));
+        QVERIFY(e.FormatAt(1).italic);
+
+        // Plain text when there is no RTF.
+        QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+        e.SetSelStart(0);
+        e.PasteFromClipboard();
+        QVERIFY(e.Text().startsWith(QStringLiteral("a\r\nb[it")));
+    }
+
+    void copyPutsTextAndRtfOnTheClipboard() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("x<b>\u65E5\n\u20AC</b>y"));
+        e.RestyleRange(1, 4, kRed);
+        e.SetSelection(1, 10);
+        e.CopyToClipboard();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), QStringLiteral("<b>\u65E5\n\u20AC</b"));
+        for (const QString& name : {RtfClipboardFormat, QStringLiteral("Rich Text Format")}) {
+            const QByteArray rtf = data->data(name);
+            QVERIFY2(rtf.startsWith("{\\rtf1"), qPrintable(name));
+            for (char c : rtf)
+                QVERIFY(static_cast<unsigned char>(c) < 0x80);
+        }
+        // Pasting it back elsewhere gives the same text and formats.
+        e.SetSelStart(e.TextLength());
+        e.PasteFromClipboard();
+        QCOMPARE(e.Text(), QStringLiteral("x<b>\u65E5\r\n\u20AC</b>y<b>\u65E5\r\n\u20AC</b"));
+        QCOMPARE(e.FormatAt(13), kRed);
+        QCOMPARE(e.FormatAt(19), e.DefAttributes().Format());
+        e.SetSelection(0, 1);
+        e.CutToClipboard();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x"));
+        QVERIFY(e.Text().startsWith(QStringLiteral("<b>")));
+    }
+
+    void charactersWindows1252CannotHoldSwitchTheFileToUtf8() {
+        TRichEdit e;
+        const QString name = Path(QStringLiteral("latin.txt"));
+        WriteAll(name, "caf\xE9\r\n");
+        e.LoadFromFile(name);
+        QCOMPARE(e.Encoding(), brindle::TextEncoding::Windows1252);
+        TSaveResult r = e.SaveToFile(name);
+        QVERIFY(!r.switchedToUtf8);
+        e.SetSelStart(4);
+        e.SetSelText(QStringLiteral(" \u65E5\u672C"));
+        r = e.SaveToFile(name);
+        QVERIFY(r.switchedToUtf8);
+        QVERIFY(!r.notice.isEmpty());
+        QCOMPARE(ReadAll(name), QByteArray("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n"));
+        QCOMPARE(e.Encoding(), brindle::TextEncoding::Utf8);
+    }
+
+    void failedSaveLeavesTheOldFileWhole() {
+        const QString name = Path(QStringLiteral("keep.html"));
+        WriteAll(name, "old contents");
+        TRichEdit e;
+        QString text;
+        for (int i = 0; i < 30000; ++i)
+            text += QString(99, QChar(u'a' + i % 26)) + u'\n';
+        e.SetText(text); // several pieces
+        detail::SetSaveWriter([](QIODevice& f, const char* data, qint64 size) {
+            static int calls = 0;
+            return ++calls == 2 ? size / 2 : f.write(data, size); // a short second write
+        });
+        QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(name));
+        detail::SetSaveWriter([](QIODevice&, const char*, qint64) { return qint64(-1); });
+        QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(name));
+        detail::SetSaveWriter(nullptr);
+        QCOMPARE(ReadAll(name), QByteArray("old contents"));
+        QCOMPARE(QDir(FDir.path()).entryList({"keep.html*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"keep.html"});
+
+        if (geteuid() != 0) { // the superuser may write anywhere
+            const QString ro = Path(QStringLiteral("ro"));
+            QVERIFY(QDir().mkpath(ro));
+            WriteAll(ro + "/f.htm", "old");
+            QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
+            QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(ro + "/f.htm"));
+            QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(ReadAll(ro + "/f.htm"), QByteArray("old"));
+        }
+    }
+
+    void saveKeepsPermissionsAndSymbolicLinks() {
+        const QString target = Path(QStringLiteral("real.htm"));
+        const QString link = Path(QStringLiteral("link.htm"));
+        WriteAll(target, "old");
+        const QFileDevice::Permissions perms =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(target, perms));
+        QVERIFY(QFile::link(target, link));
+        TRichEdit e;
+        e.LoadFromFile(link);
+        e.SetSelStart(3);
+        e.SetSelText(QStringLiteral(" new"));
+        e.SaveToFile(link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadAll(target), QByteArray("old new"));
+        QFileDevice::Permissions got = QFile::permissions(target);
+        got &= ~QFileDevice::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(got, perms);
+    }
+
+    void printsToAFile() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("<p>printed</p>\nline two"));
+        e.RestyleRange(0, 3, kRed);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path(QStringLiteral("out.pdf")));
+        e.Print(QStringLiteral("title"), printer);
+        QVERIFY(ReadAll(Path(QStringLiteral("out.pdf"))).startsWith("%PDF"));
+    }
+};
+
+QTEST_MAIN(RichEditTest)
+#include "richedit_test.moc"
