@@ -1,0 +1,41 @@
+// The tag-builder library: eight functions, each running a modal dialog that builds markup.
+//
+// Each reads what the caller put on the clipboard as plain text (the selection, or for the
+// body builder the whole document) and returns zero when the user cancelled, leaving the
+// clipboard untouched, or non-zero when the user confirmed, the clipboard then holding as
+// plain text the markup to insert (for the body builder: the new BODY start tag that
+// replaces the document's one).
+//
+// The image and body builders take the document's file name as a length-prefixed string:
+// one byte with the length (0 to 255) followed by that many bytes of the name in the local
+// 8-bit encoding of file names, in a 256-byte buffer owned by the caller for the call.
+//
+// The functions must be called on the thread of the running QApplication.
+#pragma once
+
+#include <cstdint>
+
+#if defined(BRINDLE_TAGHELPER_BUILD)
+#define BRINDLE_TAGHELPER_API __attribute__((visibility("default")))
+#else
+#define BRINDLE_TAGHELPER_API
+#endif
+
+// A 16-bit truth value: zero is false, anything else true.
+typedef std::int16_t TagWordBool;
+
+extern "C" {
+
+// General tag helper: any element around the selection, or a named character reference.
+BRINDLE_TAGHELPER_API TagWordBool DoTagHelperDlg(void);
+BRINDLE_TAGHELPER_API TagWordBool DoLinkBuilderDlg(void);
+BRINDLE_TAGHELPER_API TagWordBool DoTableBuilderDlg(void);
+BRINDLE_TAGHELPER_API TagWordBool DoListBuilderDlg(void);
+BRINDLE_TAGHELPER_API TagWordBool DoFontBuilderDlg(void);
+BRINDLE_TAGHELPER_API TagWordBool DoMetaTagBuilderDlg(void);
+// name: the document's file name, or empty for an untitled document.
+BRINDLE_TAGHELPER_API TagWordBool DoImageTagBuilderDlg(const unsigned char* name);
+// name: the document's file name, or "Untitled".
+BRINDLE_TAGHELPER_API TagWordBool DoBodyTagBuilderDlg(const unsigned char* name);
+
+} // extern "C"

@@ -1,0 +1,53 @@
+// The frame every tag-builder dialog shares: its fields above, a live preview of the markup
+// below them, and OK and Cancel.
+#pragma once
+
+#include <QDialog>
+
+class QDialogButtonBox;
+class QLabel;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace brindle::taglib {
+
+class BuilderDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The markup the dialog makes from its fields as they are now.
+    virtual QString Markup() const = 0;
+    // Keeps the settings for the next time the dialog is shown in this run of the program.
+    virtual void Remember() const = 0;
+
+    QPlainTextEdit* Preview() const { return FPreview; }
+
+public slots:
+    // Shows Markup() in the preview; OK is enabled only when there is markup.
+    void UpdatePreview();
+    // Closes with Accepted when Validate() agrees.
+    void accept() override;
+
+protected:
+    BuilderDialog(const QString& title, QWidget* parent);
+
+    // Places the fields above the preview.
+    void SetFields(QWidget* fields);
+    // Refreshes the preview whenever any field of the dialog changes.
+    void WatchFields();
+    // Asked when OK is pressed; false keeps the dialog open.
+    virtual bool Validate() { return true; }
+
+private:
+    QVBoxLayout* FLayout;
+    QPlainTextEdit* FPreview;
+    QDialogButtonBox* FButtons;
+};
+
+// Gives a preview's markup the colours of the editor: tags bold, entities green, comments
+// italic navy.
+void HighlightMarkup(QPlainTextEdit* edit);
+
+// A label for short guidance under a field: smaller and dimmer than the field labels.
+QLabel* HintLabel(const QString& text, QWidget* parent = nullptr);
+
+} // namespace brindle::taglib

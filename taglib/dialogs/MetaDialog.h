@@ -1,0 +1,54 @@
+// The meta tag builder: the page's meta tags on one tab, Open Graph and Twitter on another.
+// Meta tags in the selection fill the fields, so a selected block can be edited.
+#pragma once
+
+#include "taglib/builders/Builders.h"
+#include "taglib/dialogs/BuilderDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace brindle::taglib {
+
+class ColourEdit;
+
+class MetaDialog : public BuilderDialog {
+    Q_OBJECT
+public:
+    MetaDialog(const QString& selection, QWidget* parent = nullptr);
+
+    MetaFields Fields() const;
+    QString Markup() const override;
+    void Remember() const override;
+
+private:
+    void Show(const MetaFields& fields);
+    void EnableOptions();
+
+    QTabWidget* FTabs;
+    QComboBox* FCharset;
+    QComboBox* FViewport;
+    QLineEdit* FDescription;
+    QLineEdit* FKeywords;
+    QLineEdit* FAuthor;
+    QCheckBox* FRobots;
+    QComboBox* FIndex;
+    QComboBox* FFollow;
+    ColourEdit* FThemeColour;
+    QComboBox* FReferrer;
+    QCheckBox* FRefresh;
+    QSpinBox* FRefreshSeconds;
+    QLineEdit* FRefreshUrl;
+    QLineEdit* FGenerator;
+    QLineEdit* FOgTitle;
+    QComboBox* FOgType;
+    QLineEdit* FOgUrl;
+    QLineEdit* FOgImage;
+    QLineEdit* FOgDescription;
+    QComboBox* FTwitterCard;
+};
+
+} // namespace brindle::taglib

@@ -1,0 +1,402 @@
+// The tag-builder library through its exported functions: each dialog scripted to OK and to
+// Cancel, with the clipboard before and after.
+#include "support/ScriptedDialogs.h"
+#include "taglib/TagHelper.h"
+
+#include <QtTest>
+#include <QtWidgets>
+#include <array>
+#include <dlfcn.h>
+#include <functional>
+
+using brindle::test::ScriptedDialogs;
+
+using Call = std::function<TagWordBool()>;
+using Script = std::function<void(QDialog*)>;
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(Script)
+
+namespace {
+
+// A file name as the library takes it: its length in the first byte, at most 255.
+struct ShortString {
+    explicit ShortString(const QString& text) {
+        const QByteArray bytes = QFile::encodeName(text).left(255);
+        buffer[0] = static_cast<unsigned char>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), buffer.begin() + 1);
+    }
+    std::array<unsigned char, 256> buffer{};
+    const unsigned char* get() const { return buffer.data(); }
+};
+
+// An answer that runs script on the dialog, then presses OK.
+std::function<int(QDialog*)> PressOk(Script script) {
+    return [script](QDialog* dialog) {
+        script(dialog);
+        dialog->accept();
+        return dialog->result();
+    };
+}
+
+// An answer that runs script on the dialog, then presses Cancel.
+std::function<int(QDialog*)> PressCancel(Script script = [](QDialog*) {}) {
+    return [script](QDialog* dialog) {
+        script(dialog);
+        return int(QDialog::Rejected);
+    };
+}
+
+// The child of a dialog or widget with this object name ("" for the first of its type).
+template <typename T> T* Field(QObject* parent, const char* name) {
+    T* field = parent->findChild<T*>(*name ? QString::fromLatin1(name) : QString());
+    if (!field)
+        qFatal("the dialog has no field %s", name);
+    return field;
+}
+
+void Type(QObject* dialog, const char* name, const QString& text) {
+    Field<QLineEdit>(dialog, name)->setText(text);
+}
+
+void Choose(QObject* dialog, const char* name, const QString& text) {
+    Field<QComboBox>(dialog, name)->setCurrentText(text);
+}
+
+QString Clipboard() {
+    return QGuiApplication::clipboard()->text();
+}
+
+void SetClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString Lines(const QStringList& lines) {
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TaglibDialogsTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir FSite;
+
+    QString SitePath(const QString& relative) const { return FSite.filePath(relative); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(FSite.isValid());
+        QVERIFY(QDir(FSite.path()).mkpath("pages/img"));
+        QImage picture(240, 80, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(SitePath("pages/img/logo@2x.png")));
+        QImage square(50, 50, QImage::Format_RGB32);
+        square.fill(Qt::red);
+        QVERIFY(square.save(SitePath("pages/img/square.jpg")));
+    }
+
+    void exportsOnlyTheEightFunctionsByName() {
+        Dl_info info{};
+        QVERIFY(dladdr(reinterpret_cast<void*>(&DoTableBuilderDlg), &info) && info.dli_fname);
+        QLibrary library(QString::fromLocal8Bit(info.dli_fname));
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        const std::pair<const char*, void*> functions[] = {
+            {"DoTagHelperDlg", reinterpret_cast<void*>(&DoTagHelperDlg)},
+            {"DoLinkBuilderDlg", reinterpret_cast<void*>(&DoLinkBuilderDlg)},
+            {"DoTableBuilderDlg", reinterpret_cast<void*>(&DoTableBuilderDlg)},
+            {"DoListBuilderDlg", reinterpret_cast<void*>(&DoListBuilderDlg)},
+            {"DoFontBuilderDlg", reinterpret_cast<void*>(&DoFontBuilderDlg)},
+            {"DoMetaTagBuilderDlg", reinterpret_cast<void*>(&DoMetaTagBuilderDlg)},
+            {"DoImageTagBuilderDlg", reinterpret_cast<void*>(&DoImageTagBuilderDlg)},
+            {"DoBodyTagBuilderDlg", reinterpret_cast<void*>(&DoBodyTagBuilderDlg)},
+        };
+        for (const auto& [name, address] : functions)
+            QCOMPARE(reinterpret_cast<void*>(library.resolve(name)), address);
+        // The builders inside stay hidden.
+        QVERIFY(!library.resolve("_ZN7brindle6taglib10BuildTableERKNS0_11TableFieldsE"));
+    }
+
+    void runsEachBuilder_data() {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<QString>("markup");
+
+        QTest::newRow("tag helper, element")
+            << Call(DoTagHelperDlg) << "<b>word</b>" << Script([](QDialog* d) {
+                   Type(d, "elementSearch", "emph");
+                   Type(d, "attribute-class", "note");
+                   Field<QCheckBox>(d, "attribute-hidden")->setChecked(true);
+               })
+            << "<em class=\"note\" hidden><b>word</b></em>";
+        QTest::newRow("tag helper, void element keeps the selection")
+            << Call(DoTagHelperDlg) << "end"
+            << Script([](QDialog* d) { Type(d, "elementSearch", "br"); }) << "end<br>";
+        QTest::newRow("tag helper, character")
+            << Call(DoTagHelperDlg) << "e" << Script([](QDialog* d) {
+                   Field<QTabWidget>(d, "tabs")->setCurrentIndex(1);
+                   Type(d, "referenceSearch", "\u00e9");
+                   Choose(d, "referenceForm", "Decimal code");
+               })
+            << "&#233;";
+        QTest::newRow("link") << Call(DoLinkBuilderDlg) << "Home" << Script([](QDialog* d) {
+            Choose(d, "address", "index.htm");
+            Choose(d, "target", "_blank");
+            Type(d, "title", "Start");
+        }) << "<a href=\"index.htm\" title=\"Start\" target=\"_blank\">Home</a>";
+        QTest::newRow("link from an e-mail address")
+            << Call(DoLinkBuilderDlg) << "ann@example.com" << Script([](QDialog* d) {
+                   QVERIFY(Field<QRadioButton>(d, "email")->isChecked());
+                   Choose(d, "target", "");
+                   Type(d, "subject", "Tea");
+               })
+            << "<a href=\"mailto:ann@example.com?subject=Tea\">ann@example.com</a>";
+        QTest::newRow("table from csv")
+            << Call(DoTableBuilderDlg) << "Item,Q1,Q2,Q3\nTea,1,2,3\nCake,4,5,6\n"
+            << Script([](QDialog* d) {
+                   QCOMPARE(Field<QSpinBox>(d, "rows")->value(), 3);
+                   QCOMPARE(Field<QSpinBox>(d, "columns")->value(), 4);
+                   Field<QCheckBox>(d, "headerRow")->setChecked(true);
+                   Field<QSpinBox>(d, "cellPadding")->setValue(-1);
+                   Field<QSpinBox>(d, "border")->setValue(1);
+               })
+            << Lines({"<table border=\"1\">",
+                      "  <thead>",
+                      "    <tr>",
+                      "      <th>Item</th>",
+                      "      <th>Q1</th>",
+                      "      <th>Q2</th>",
+                      "      <th>Q3</th>",
+                      "    </tr>",
+                      "  </thead>",
+                      "  <tbody>",
+                      "    <tr>",
+                      "      <td>Tea</td>",
+                      "      <td>1</td>",
+                      "      <td>2</td>",
+                      "      <td>3</td>",
+                      "    </tr>",
+                      "    <tr>",
+                      "      <td>Cake</td>",
+                      "      <td>4</td>",
+                      "      <td>5</td>",
+                      "      <td>6</td>",
+                      "    </tr>",
+                      "  </tbody>",
+                      "</table>"});
+        QTest::newRow("table picked on the grid")
+            << Call(DoTableBuilderDlg) << "" << Script([](QDialog* d) {
+                   auto* grid = d->findChild<QWidget*>("grid");
+                   QVERIFY(grid);
+                   // The cell two across and one down: 1 row of 2 columns.
+                   const int step = grid->sizeHint().width() / 10;
+                   QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(step * 3 / 2, step / 2));
+                   QCOMPARE(Field<QSpinBox>(d, "rows")->value(), 1);
+                   QCOMPARE(Field<QSpinBox>(d, "columns")->value(), 2);
+                   Field<QCheckBox>(d, "headerRow")->setChecked(false);
+                   Field<QSpinBox>(d, "border")->setValue(-1);
+               })
+            << Lines(
+                   {"<table>", "  <tr>", "    <td></td>", "    <td></td>", "  </tr>", "</table>"});
+        QTest::newRow("list") << Call(DoListBuilderDlg) << "- Tea\n\n- Cake"
+                              << Script([](QDialog* d) {
+                                     Field<QRadioButton>(d, "ordered")->setChecked(true);
+                                     Choose(d, "numbering", "i, ii, iii");
+                                 })
+                              << Lines({"<ol type=\"i\">", "  <li>Tea</li>", "  <li>Cake</li>",
+                                        "</ol>"});
+        QTest::newRow("font with the colour dialog")
+            << Call(DoFontBuilderDlg) << "Hi" << Script([](QDialog* d) {
+                   auto& seam = static_cast<ScriptedDialogs&>(brindle::ui::Dialogs());
+                   seam.execAnswers.push_back([](QDialog* colours) {
+                       auto* dialog = qobject_cast<QColorDialog*>(colours);
+                       if (!dialog)
+                           return int(QDialog::Rejected);
+                       dialog->setCurrentColor(Qt::red);
+                       return int(QDialog::Accepted);
+                   });
+                   Choose(d, "face", "Georgia, serif");
+                   Field<QRadioButton>(d, "span")->setChecked(true);
+                   Field<QToolButton>(Field<QWidget>(d, "colour"), "")->click();
+               })
+            << "<span style=\"font-family: Georgia, serif; color: #ff0000\">Hi</span>";
+        QTest::newRow("meta")
+            << Call(DoMetaTagBuilderDlg) << "" << Script([](QDialog* d) {
+                   QCOMPARE(Field<QComboBox>(d, "charset")->currentText(), QStringLiteral("UTF-8"));
+                   Type(d, "description", "Tea & cake");
+                   Type(d, "ogTitle", "Tea");
+                   Choose(d, "twitterCard", "summary");
+               })
+            << Lines({"<meta charset=\"UTF-8\">",
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+                      "<meta name=\"description\" content=\"Tea &amp; cake\">",
+                      "<meta property=\"og:title\" content=\"Tea\">",
+                      "<meta name=\"twitter:card\" content=\"summary\">"});
+        QTest::newRow("meta from the selection")
+            << Call(DoMetaTagBuilderDlg)
+            << "<META NAME=\"robots\" CONTENT=\"noindex\"><meta name=author content=Ann>"
+            << Script([](QDialog* d) {
+                   QCOMPARE(Field<QComboBox>(d, "charset")->currentText(), QString());
+                   Type(d, "keywords", "tea");
+               })
+            << Lines({"<meta name=\"keywords\" content=\"tea\">",
+                      "<meta name=\"author\" content=\"Ann\">",
+                      "<meta name=\"robots\" content=\"noindex, follow\">"});
+        QTest::newRow("body")
+            << Call([] { return DoBodyTagBuilderDlg(ShortString("Untitled").get()); })
+            << "<html>\n<BODY BGCOLOR=\"#ffffff\" class=x>\n<p>Hi</p></body>"
+            << Script([](QDialog* d) {
+                   QCOMPARE(Field<QLineEdit>(Field<QWidget>(d, "background"), "")->text(),
+                            QStringLiteral("#ffffff"));
+                   QVERIFY(Field<QRadioButton>(d, "attributes")->isChecked());
+                   Type(Field<QWidget>(d, "text"), "", "navy");
+               })
+            << "<body bgcolor=\"#ffffff\" text=\"navy\" class=x>";
+    }
+    void runsEachBuilder() {
+        QFETCH(Call, call);
+        QFETCH(QString, clipboard);
+        QFETCH(Script, script);
+        QFETCH(QString, markup);
+        ScriptedDialogs seam;
+
+        SetClipboard(clipboard);
+        seam.execAnswers.push_back(PressCancel());
+        QCOMPARE(call(), TagWordBool(0));
+        QCOMPARE(Clipboard(), clipboard);
+
+        seam.execAnswers.push_back(PressOk(script));
+        QVERIFY(call() != 0);
+        QCOMPARE(Clipboard(), markup);
+        QCOMPARE(seam.unexpected, 0);
+        QVERIFY(seam.execAnswers.empty());
+        QVERIFY(seam.messages.isEmpty());
+    }
+
+    void imageTagFromAPictureFile_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("named document") << "pages/index.htm"
+                                        << "img/logo@2x.png";
+        QTest::newRow("document in another folder") << "other/index.htm"
+                                                    << "../pages/img/logo@2x.png";
+        QTest::newRow("untitled document") << ""
+                                           << "file://" + SitePath("pages/img/logo@2x.png");
+    }
+    void imageTagFromAPictureFile() {
+        QFETCH(QString, document);
+        QFETCH(QString, source);
+        ScriptedDialogs seam;
+        const ShortString name(document.isEmpty() ? QString() : SitePath(document));
+        SetClipboard("not used");
+
+        seam.execAnswers.push_back(PressCancel());
+        QCOMPARE(DoImageTagBuilderDlg(name.get()), TagWordBool(0));
+        QCOMPARE(Clipboard(), QStringLiteral("not used"));
+
+        seam.openAnswers.push_back(SitePath("pages/img/logo@2x.png"));
+        seam.execAnswers.push_back(PressOk([&](QDialog* d) {
+            Field<QPushButton>(Field<QWidget>(d, "source"), "")->click();
+            QCOMPARE(Field<QLineEdit>(d, "sourceEdit")->text(), source);
+            // 240 by 80 pixels, halved for its @2x name; the proportions kept.
+            QCOMPARE(Field<QSpinBox>(d, "width")->value(), 120);
+            QCOMPARE(Field<QSpinBox>(d, "height")->value(), 40);
+            Field<QCheckBox>(d, "keepRatio")->setChecked(true);
+            Field<QSpinBox>(d, "width")->setValue(60);
+            QCOMPARE(Field<QSpinBox>(d, "height")->value(), 20);
+            Type(d, "alt", "Logo");
+        }));
+        QVERIFY(DoImageTagBuilderDlg(name.get()) != 0);
+        QCOMPARE(Clipboard(),
+                 "<img src=\"" + source + "\" alt=\"Logo\" width=\"60\" height=\"20\">");
+        QCOMPARE(seam.unexpected, 0);
+    }
+
+    void imageWarnsWhenTheAltTextIsMissing() {
+        ScriptedDialogs seam;
+        const ShortString name(SitePath("pages/index.htm"));
+        seam.messageAnswers = {brindle::ui::mbNo, brindle::ui::mbYes};
+        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+            Type(d, "sourceEdit", "img/square.jpg");
+            QCOMPARE(Field<QSpinBox>(d, "width")->value(), 50);
+            QVERIFY(!Field<QLabel>(d, "altWarning")->isHidden());
+            d->accept(); // answered No: the dialog stays open
+            QCOMPARE(d->result(), int(QDialog::Rejected));
+        }));
+        QVERIFY(DoImageTagBuilderDlg(name.get()) != 0); // answered Yes
+        QCOMPARE(seam.messages.size(), 2);
+        QCOMPARE(seam.types.first(), brindle::ui::MsgType::Confirmation);
+        QCOMPARE(
+            Clipboard(),
+            QStringLiteral("<img src=\"img/square.jpg\" alt=\"\" width=\"50\" height=\"50\">"));
+
+        // A decorative picture needs no question.
+        seam.messages.clear();
+        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+            Type(d, "sourceEdit", "img/square.jpg");
+            Field<QCheckBox>(d, "decorative")->setChecked(true);
+            QVERIFY(Field<QLabel>(d, "altWarning")->isHidden());
+        }));
+        QVERIFY(DoImageTagBuilderDlg(name.get()) != 0);
+        QVERIFY(seam.messages.isEmpty());
+        QCOMPARE(seam.unexpected, 0);
+    }
+
+    void linkOffersTheDocumentsAnchorsAndRelativeFiles() {
+        // A window shaped like the program's: an MDI area whose active document has a file
+        // and a text editor.
+        QMainWindow frame;
+        auto* area = new QMdiArea(&frame);
+        frame.setCentralWidget(area);
+        auto* editor = new QTextEdit;
+        editor->setPlainText("<h1 id=\"top\">T</h1><a name=\"news\"></a>");
+        QMdiSubWindow* sub = area->addSubWindow(editor);
+        sub->setWindowFilePath(SitePath("pages/index.htm"));
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        area->setActiveSubWindow(sub);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+        ScriptedDialogs seam;
+        SetClipboard("Logo");
+        seam.openAnswers.push_back(SitePath("pages/img/logo@2x.png"));
+        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+            auto* address = Field<QComboBox>(d, "address");
+            QStringList items;
+            for (int i = 0; i < address->count(); ++i)
+                items << address->itemText(i);
+            QCOMPARE(items, QStringList({"#top", "#news"}));
+            Field<QPushButton>(d, "file")->click();
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        QCOMPARE(Clipboard(), QStringLiteral("<a href=\"img/logo@2x.png\">Logo</a>"));
+        QCOMPARE(seam.unexpected, 0);
+    }
+
+    void remembersSettingsForTheSession() {
+        ScriptedDialogs seam;
+        SetClipboard("");
+        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+            Field<QSpinBox>(d, "rows")->setValue(5);
+            Field<QSpinBox>(d, "border")->setValue(0);
+            Type(d, "caption", "Once");
+        }));
+        QVERIFY(DoTableBuilderDlg() != 0);
+        SetClipboard("");
+        seam.execAnswers.push_back(PressCancel([](QDialog* d) {
+            QCOMPARE(Field<QSpinBox>(d, "rows")->value(), 5);
+            QCOMPARE(Field<QSpinBox>(d, "border")->value(), 0);
+            QCOMPARE(Field<QLineEdit>(d, "caption")->text(), QString());
+            Field<QSpinBox>(d, "rows")->setValue(7);
+        }));
+        QCOMPARE(DoTableBuilderDlg(), TagWordBool(0));
+        // What a cancelled dialog showed is not kept.
+        seam.execAnswers.push_back(
+            PressCancel([](QDialog* d) { QCOMPARE(Field<QSpinBox>(d, "rows")->value(), 5); }));
+        QCOMPARE(DoTableBuilderDlg(), TagWordBool(0));
+        QCOMPARE(seam.unexpected, 0);
+    }
+};
+
+QTEST_MAIN(TaglibDialogsTest)
+#include "taglib_dialogs_test.moc"
