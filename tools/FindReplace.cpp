@@ -1,0 +1,103 @@
+#include "tools/FindReplace.h"
+
+namespace brindle {
+
+namespace {
+
+int32_t SearchFrom(const TSearchTarget& target, const std::u16string& find, int32_t start,
+                   TFindOptions options) {
+    const int32_t length = target.TextLength() - start;
+    if (find.empty() || length <= 0)
+        return -1;
+    return target.FindText(find, start, length, options);
+}
+
+// Start of a search: after the selection, or the start of the text when nothing is
+// selected.
+int32_t SearchStart(const TSearchTarget& target) {
+    return target.SelLength() > 0 ? target.SelStart() + target.SelLength() : 0;
+}
+
+bool SelectionIsMatch(const TSearchTarget& target, const std::u16string& find,
+                      TFindOptions options) {
+    const int32_t start = target.SelStart();
+    const int32_t length = target.SelLength();
+    return !find.empty() && length == static_cast<int32_t>(find.size()) &&
+           target.FindText(find, start, length, options) == start;
+}
+
+class EditBlock {
+public:
+    explicit EditBlock(TSearchTarget& target) : FTarget(target) { FTarget.BeginEdit(); }
+    ~EditBlock() { FTarget.EndEdit(); }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    TSearchTarget& FTarget;
+};
+
+} // namespace
+
+std::vector<int32_t> TSearchTarget::FindAll(const std::u16string& text,
+                                            TFindOptions options) const {
+    std::vector<int32_t> found;
+    const int32_t size = static_cast<int32_t>(text.size());
+    for (int32_t pos = SearchFrom(*this, text, 0, options); pos >= 0;
+         pos = SearchFrom(*this, text, pos + size, options))
+        found.push_back(pos);
+    return found;
+}
+
+bool FindNext(TSearchTarget& target, const std::u16string& find, TFindOptions options) {
+    const int32_t pos = SearchFrom(target, find, SearchStart(target), options);
+    if (pos < 0)
+        return false;
+    target.Focus();
+    target.Select(pos, static_cast<int32_t>(find.size()));
+    return true;
+}
+
+TReplaceResult ReplaceNext(TSearchTarget& target, const std::u16string& find,
+                           const std::u16string& replacement, TFindOptions options) {
+    TReplaceResult result;
+    int32_t start = SearchStart(target);
+    if (SelectionIsMatch(target, find, options)) {
+        const int32_t at = target.SelStart();
+        target.ReplaceSelection(replacement);
+        result.Replaced = true;
+        start = at + static_cast<int32_t>(replacement.size());
+    }
+    const int32_t pos = SearchFrom(target, find, start, options);
+    if (pos >= 0) {
+        target.Select(pos, static_cast<int32_t>(find.size()));
+        result.Found = true;
+    }
+    return result;
+}
+
+int32_t ReplaceAll(TSearchTarget& target, const std::u16string& find,
+                   const std::u16string& replacement, TFindOptions options) {
+    if (find.empty())
+        return 0;
+    const std::vector<int32_t> matches = target.FindAll(find, options);
+    if (matches.empty())
+        return 0;
+    const int64_t findSize = static_cast<int64_t>(find.size());
+    const int64_t replacementSize = static_cast<int64_t>(replacement.size());
+    {
+        EditBlock block(target);
+        // From the last match back, so the positions before each replacement still hold.
+        for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+            target.Select(*it, static_cast<int32_t>(findSize));
+            target.ReplaceSelection(replacement);
+        }
+    }
+    const int64_t count = static_cast<int64_t>(matches.size());
+    const int64_t caret =
+        matches.back() + (count - 1) * (replacementSize - findSize) + replacementSize;
+    target.Select(static_cast<int32_t>(caret), 0);
+    return static_cast<int32_t>(count);
+}
+
+} // namespace brindle
