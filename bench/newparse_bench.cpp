@@ -98,6 +98,26 @@ struct Parser {
     Factory make;
 };
 
+// Whether the tokenizer reads the whole file without an error (the Pascal tokenizers stop
+// at the first apostrophe of running text, for instance); only such pairs are measured.
+bool ReadsWhole(const std::string& file, const Factory& make, int32_t window) {
+    const std::string& data = Corpus(file);
+    if (data.empty())
+        return false;
+    TCustomParser::SetBufferSizeForTesting(window);
+    bool ok = true;
+    try {
+        ViewStream s(data);
+        auto p = make(&s);
+        while (p->NextToken() != tkEnd) {
+        }
+    } catch (const EParserError&) {
+        ok = false;
+    }
+    TCustomParser::SetBufferSizeForTesting(ParseBufferSize);
+    return ok;
+}
+
 void Register() {
     const Parser parsers[] = {
         {"html", Make<THtmlParser>()},     {"css", Make<TCSSParser>()},
@@ -105,7 +125,7 @@ void Register() {
         {"exp", Make<TExpParser>()},       {"pas", Make<TPasParser>()},
         {"enhpas", Make<TEnhPasParser>()},
     };
-    // The minified style sheet has lines of about 35 KB, longer than the 4096-byte window;
+    // The minified style sheet has lines of up to 130 KB, longer than the 4096-byte window;
     // it runs with a window wide enough for its lines.
     const struct {
         const char* file;
@@ -114,13 +134,14 @@ void Register() {
         {"r-exts.html", ParseBufferSize},
         {"py10m.html", ParseBufferSize},
         {"bootstrap.css", ParseBufferSize},
-        {"rtd-theme.css", 1 << 16},
+        {"rtd-theme.css", 1 << 18},
     };
     for (const auto& p : parsers)
-        for (const auto& f : files)
+        for (const auto& f : files) {
+            const std::string file = f.file;
+            if (!ReadsWhole(file, p.make, f.window))
+                continue;
             for (bool withText : {false, true}) {
-                // Files in which the Pascal tokenizers meet an unclosed string are left out.
-                const std::string file = f.file;
                 const std::string name = std::string(p.name) + "/" + file +
                                          (withText ? "/text" : "") +
                                          (f.window != ParseBufferSize ? "/wide" : "");
@@ -128,6 +149,7 @@ void Register() {
                     Tokenize(st, file, p.make, withText, f.window);
                 })->Unit(benchmark::kMillisecond);
             }
+        }
 }
 
 } // namespace

@@ -117,6 +117,22 @@ inline char* SkipWordBody(char* p) {
 #endif
 }
 
+// Bytes that end a run of a declaration's ordinary bytes: ";", ":" and the white space
+// that entries leave out.
+inline bool IsDeclarationStop(char c) {
+    switch (c) {
+    case ';':
+    case ':':
+    case '\r':
+    case '\n':
+    case '\t':
+    case ' ':
+        return true;
+    default:
+        return false;
+    }
+}
+
 int32_t gBufferSize = ParseBufferSize;
 
 void WriteToStderr(const std::string& message) {
@@ -593,25 +609,22 @@ void TCSSParser::SplitDeclarations(const std::string& text) {
         entry.clear();
         // The entry holds the value so far; the colon that names it appends the "=".
         bool named = false;
-        for (; i < n && text[i] != ';'; ++i) {
-            const char c = text[i];
-            switch (c) {
-            case '\r':
-            case '\n':
-            case '\t':
-            case ' ':
+        while (i < n) {
+            // A run of ordinary bytes goes in at once.
+            size_t j = i;
+            while (j < n && !IsDeclarationStop(text[j]))
+                ++j;
+            entry.append(text, i, j - i);
+            i = j;
+            if (i >= n || text[i] == ';')
                 break;
-            case ':':
-                // Names the entry with the value so far; a second colon is dropped, and
-                // so is one that finds the value empty (the name stays empty).
-                if (!named && !entry.empty()) {
-                    entry += '=';
-                    named = true;
-                }
-                break;
-            default:
-                entry += c;
+            // Names the entry with the value so far; a second colon is dropped, and so is
+            // one that finds the value empty (the name stays empty). White space is dropped.
+            if (text[i] == ':' && !named && !entry.empty()) {
+                entry += '=';
+                named = true;
             }
+            ++i;
         }
         if (!named)
             entry.insert(entry.begin(), '=');

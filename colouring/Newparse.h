@@ -91,8 +91,15 @@ protected:
     // Steps over white space from FSourcePtr, counting line feeds and refilling at the
     // sentinel.
     void SkipWhitespace() {
-        if (static_cast<unsigned char>(FBuffer[FSourcePtr]) <= 32)
-            SkipWhitespaceRun();
+        const char* p = FBuffer.data() + FSourcePtr;
+        if (static_cast<unsigned char>(*p) > 32)
+            return;
+        // Most often a single space stands between two tokens.
+        if (*p == ' ' && static_cast<unsigned char>(p[1]) > 32) {
+            ++FSourcePtr;
+            return;
+        }
+        SkipWhitespaceRun();
     }
     // Drops the input before FTokenStart and reads more behind the scan position.
     void Refill();
