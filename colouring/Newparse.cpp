@@ -239,9 +239,10 @@ void TCustomParser::Refill() {
     }
     if (!FInputDone && FDataEnd < windowEnd) {
         try {
-            const int32_t n = FInput->Read(b + FDataEnd, windowEnd - FDataEnd);
+            const int32_t wanted = windowEnd - FDataEnd;
+            const int32_t n = FInput->Read(b + FDataEnd, wanted);
             if (n > 0)
-                FDataEnd += n;
+                FDataEnd += std::min(n, wanted);
             else
                 FInputDone = true;
         } catch (const EStreamError&) {
