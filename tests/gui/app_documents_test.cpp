@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -149,6 +150,22 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
+    void templateListDoubleClickAnywhereIsOk() {
+        QVERIFY(WriteBytes(Templates() + "/only.tpl", "x"));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TemplateDialog->FormShow(TemplateDialog);
+        TemplateDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(TemplateDialog));
+        QWidget* viewport = TemplateDialog->FileListBox1->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {},
+                           QPoint(viewport->width() / 2, viewport->height() - 5));
+        QCOMPARE(TemplateDialog->result(), int(QDialog::Accepted));
+        QVERIFY(!TemplateDialog->isVisible());
+        QCOMPARE(TemplateDialog->FileName(), QString());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
     void shippedTemplatesLoad() {
         QDir(Templates()).removeRecursively();
         QVERIFY(QDir().mkpath(Templates()));
@@ -202,6 +219,20 @@ private slots:
         QCOMPARE(FrameForm->RecentFiles(), QStringList({page}));
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void lineTooLongForColoursOpensUncoloured() {
+        const QString page = Site("minified.htm");
+        const QByteArray text = "<P>" + QByteArray(10000, 'a') + "</P>";
+        QVERIFY(WriteBytes(page, text));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        QVERIFY(form);
+        QCOMPARE(form->Editor->Text(), QString::fromLatin1(text));
+        QVERIFY(FrameForm->statusBar()->currentMessage().startsWith(
+            "minified.htm is shown without colours"));
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void openOfAFileThatFailsToLoadLeavesNoWindow_data() {
@@ -305,15 +336,21 @@ private slots:
         QTest::addColumn<bool>("saveAsCancelled");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QByteArray>("fileAfter");
-        QTest::newRow("No") << false << int(ui::mbNo) << false << true << QByteArray("old");
-        QTest::newRow("Cancel") << false << int(ui::mbCancel) << false << false
-                                << QByteArray("old");
-        QTest::newRow("Yes") << false << int(ui::mbYes) << false << true << QByteArray("newold");
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("No") << false << int(ui::mbNo) << false << true << QByteArray("old")
+                            << false;
+        QTest::newRow("Cancel") << false << int(ui::mbCancel) << false << false << QByteArray("old")
+                                << false;
+        QTest::newRow("Yes") << false << int(ui::mbYes) << false << true << QByteArray("newold")
+                             << false;
         QTest::newRow("Yes, untitled, saved")
-            << true << int(ui::mbYes) << false << true << QByteArray("new");
+            << true << int(ui::mbYes) << false << true << QByteArray("new") << false;
         // The changes are not lost: the window stays.
         QTest::newRow("Yes, untitled, Save as cancelled")
-            << true << int(ui::mbYes) << true << false << QByteArray();
+            << true << int(ui::mbYes) << true << false << QByteArray() << false;
+        // The error is reported and the window stays with its changes.
+        QTest::newRow("Yes, save fails")
+            << false << int(ui::mbYes) << false << false << QByteArray() << true;
     }
 
     void closeQuestion() {
@@ -322,7 +359,9 @@ private slots:
         QFETCH(bool, saveAsCancelled);
         QFETCH(bool, closes);
         QFETCH(QByteArray, fileAfter);
-        const QString page = Site("page.htm");
+        QFETCH(bool, saveFails);
+        const QString page = Site(saveFails ? "gone/page.htm" : "page.htm");
+        QVERIFY(QDir().mkpath(QFileInfo(page).absolutePath()));
         QVERIFY(WriteBytes(Templates() + "/t.tpl", ""));
         ScriptedDialogs dialogs;
         StartProgram();
@@ -337,14 +376,21 @@ private slots:
         }
         QVERIFY(form);
         QTest::keyClicks(form->Editor, "new");
+        if (saveFails)
+            QVERIFY(QDir(Site("gone")).removeRecursively());
         dialogs.messageAnswers.push_back(answer);
+        if (saveFails)
+            dialogs.messageAnswers.push_back(ui::mbOK);
         if (untitled)
             dialogs.execAnswers.push_back(saveAsCancelled ? Cancel() : ChooseFile(page));
         QPointer<TEditForm> watch(form);
         QVERIFY(ChooseMenu("&File", "&Close"));
-        QCOMPARE(dialogs.messages,
-                 QStringList({"Save changes to " + (untitled ? "Untitled" : page) + "?"}));
+        QCOMPARE(dialogs.messages.value(0),
+                 "Save changes to " + (untitled ? "Untitled" : page) + "?");
         QCOMPARE(dialogs.types[0], ui::MsgType::Confirmation);
+        QCOMPARE(dialogs.messages.size(), saveFails ? 2 : 1);
+        if (saveFails)
+            QCOMPARE(dialogs.types[1], ui::MsgType::Error);
         QTRY_COMPARE(FrameForm->MDIChildCount(), closes ? 0 : 1);
         if (!closes)
             QVERIFY(watch && watch->Editor->Modified());
