@@ -1,5 +1,7 @@
 #include "tools/FindReplace.h"
 
+#include <algorithm>
+
 namespace brindle {
 
 namespace {
@@ -42,10 +44,31 @@ private:
 std::vector<int32_t> TSearchTarget::FindAll(const std::u16string& text,
                                             TFindOptions options) const {
     std::vector<int32_t> found;
-    const int32_t size = static_cast<int32_t>(text.size());
-    for (int32_t pos = SearchFrom(*this, text, 0, options); pos >= 0;
-         pos = SearchFrom(*this, text, pos + size, options))
-        found.push_back(pos);
+    const int64_t size = static_cast<int64_t>(text.size());
+    const int64_t n = TextLength();
+    if (size == 0)
+        return found;
+    // Searches a window at a time, so that an editor whose search copies the range it looks
+    // in does not copy the rest of the text once per match. Windows overlap by the find
+    // text's length less one: a match across the end of one lies wholly in the next.
+    const int64_t firstWindow = std::max<int64_t>(4096, 2 * size);
+    int64_t window = firstWindow;
+    int64_t start = 0;
+    while (start + size <= n) {
+        const int64_t length = std::min(window, n - start);
+        const int32_t pos =
+            FindText(text, static_cast<int32_t>(start), static_cast<int32_t>(length), options);
+        if (pos >= 0) {
+            found.push_back(pos);
+            start = pos + size;
+            window = firstWindow;
+        } else {
+            if (start + length >= n)
+                break;
+            start += length - (size - 1);
+            window = std::min<int64_t>(window * 2, int64_t{1} << 22);
+        }
+    }
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace brindle;
@@ -197,6 +198,25 @@ TEST(FindReplace, ReplaceAll) {
             EXPECT_EQ(ed.selLength, 0);
         } else {
             EXPECT_EQ(ed.selStart, 1);
+        }
+    }
+}
+
+TEST(FindReplace, FindAllAgreesWithOneSearchAfterAnother) {
+    // Long texts, searched a window at a time: matches across window ends are found once.
+    std::mt19937 random(3);
+    for (const std::u16string find : {u"ab", u"ba ab", u"aaaa"}) {
+        std::u16string text(40000, u' ');
+        for (char16_t& ch : text)
+            ch = u"aab "[std::uniform_int_distribution<int>(0, 3)(random)];
+        const FakeEditor ed(text);
+        for (TFindOptions options : {0u, unsigned{foWholeWord}}) {
+            std::vector<int32_t> expected;
+            const int32_t size = static_cast<int32_t>(find.size());
+            for (int32_t p = ed.FindText(find, 0, ed.TextLength(), options); p >= 0;
+                 p = ed.FindText(find, p + size, ed.TextLength() - p - size, options))
+                expected.push_back(p);
+            EXPECT_EQ(ed.FindAll(find, options), expected);
         }
     }
 }
