@@ -254,6 +254,11 @@ TEST(Newparse, CssDeclarations) {
         EXPECT_EQ(p.FDeclarations, c.entries);
     }
 
+    TMemoryStream stream("{a:b}");
+    TCSSParser fromStream(&stream);
+    EXPECT_EQ(fromStream.Token, tkBlock);
+    EXPECT_TRUE(fromStream.FDeclarations.empty());
+
     // Only asking for a block's text changes the list.
     TCSSParser p("{a:b} x /* c */ {d:e}");
     p.TokenText();
