@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -108,6 +109,7 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     setFocusProxy(Editor);
 
     CreateMenus();
+    Editor->installEventFilter(this);
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -237,6 +239,20 @@ void TEditForm::CreateMenus() {
     P2 = item(PopupMenu1, "P2", QStringLiteral("<P>"), &TEditForm::P1Click);
     BR2 = item(PopupMenu1, "BR2", QStringLiteral("<BR>"), &TEditForm::BR1Click);
     HR2 = item(PopupMenu1, "HR2", QStringLiteral("<HR>"), &TEditForm::HR1Click);
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    // The control keeps the standard editing keys (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A) to itself;
+    // the keys of this window's menu items go to the items instead.
+    if (watched == Editor && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QMenu* menu : MainMenu1)
+            for (const QAction* a : menu->actions())
+                if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
+                    return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- Form events ------------------------------------------------------------------------------

@@ -171,6 +171,7 @@ public:
     static std::function<bool(const QUrl&)> OpenUrl;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

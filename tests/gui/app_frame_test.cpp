@@ -126,6 +126,33 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
+    void documentShortcutsRunTheirMenuItems() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = NewDocument(dialogs);
+        QVERIFY(form);
+        QApplication::setActiveWindow(FrameForm);
+        if (!QTest::qWaitForWindowActive(FrameForm))
+            QSKIP("The window system does not activate the frame; shortcuts need it active.");
+        // Also the keys the text control would otherwise keep for itself.
+        const QList<QPair<QKeyCombination, QAction*>> keys{
+            {Qt::CTRL | Qt::Key_X, form->Cut1},       {Qt::CTRL | Qt::Key_C, form->Copy1},
+            {Qt::CTRL | Qt::Key_V, form->Paste1},     {Qt::CTRL | Qt::Key_D, form->Delete1},
+            {Qt::CTRL | Qt::Key_A, form->Selectall1}, {Qt::CTRL | Qt::Key_G, form->Target1},
+            {Qt::CTRL | Qt::Key_T, form->Table1},     {Qt::CTRL | Qt::Key_L, form->List1},
+            {Qt::CTRL | Qt::Key_B, form->Bold1},      {Qt::CTRL | Qt::Key_I, form->Italic1},
+            {Qt::CTRL | Qt::Key_U, form->Underline1}, {QKeyCombination(Qt::Key_F2), form->Font1}};
+        for (const auto& [key, action] : keys) {
+            QSignalSpy spy(action, &QAction::triggered);
+            QTest::keyClick(form->Editor, key.key(), key.keyboardModifiers());
+            QVERIFY2(spy.count() == 1, qPrintable(action->objectName()));
+        }
+        // Ctrl+D never reaches Format > Document.
+        QSignalSpy document(form->Document1, &QAction::triggered);
+        QTest::keyClick(form->Editor, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(document.count(), 0);
+    }
+
     void fileMenuEnablesDocumentItemsOnlyWithADocument() {
         ScriptedDialogs dialogs;
         StartProgram();
