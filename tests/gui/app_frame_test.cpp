@@ -100,6 +100,9 @@ private slots:
         QVERIFY(form);
         QCOMPARE(MenuBarCaptions(), QStringList({"&File", "&Edit", "&Insert", "&Tags", "&Format",
                                                  "T&ools", "&Window", "&Help"}));
+        // The fonts the forms name are drawn with their metric twin.
+        QCOMPARE(QFontInfo(form->Editor->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(ItemCaptions(form->Edit1),
                  QStringList({"&Undo", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                               "De&lete\tCtrl+D", "-", "Select &all\tCtrl+A", "-", "&Find",
