@@ -144,7 +144,8 @@ public:
         : FP(reinterpret_cast<const unsigned char*>(rtf.data())), FEnd(FP + rtf.size()), FRaw(raw) {
         FStack.reserve(64);
         FStack.push_back(GroupState{});
-        FText.reserve(rtf.size() / 2);
+        // Never more characters than bytes; pages of the reserve never written cost nothing.
+        FText.reserve(rtf.size());
     }
 
     RtfIndexedContent Run() {

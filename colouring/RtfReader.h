@@ -11,8 +11,9 @@
 namespace brindle {
 
 struct TextFormat {
-    std::string fontName;        // from the font table; empty for the default font
-    int32_t sizeHalfPoints = 20; // \fs
+    std::string fontName;        // UTF-8, from the font table (\deff's when the text names no
+                                 // font); empty when the table does not hold the font
+    int32_t sizeHalfPoints = 20; // \fs; the reader starts at RTF's own default, 24
     bool bold = false;
     bool italic = false;
     bool underline = false;

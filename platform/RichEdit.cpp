@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 namespace brindle::ui {
@@ -359,6 +360,28 @@ public:
         return true;
     }
 
+    // Gives the lines the runs of an RTF document's text, whose "\n" are the line breaks.
+    void AttachRuns(const std::vector<RtfIndexedRun>& runs, const std::vector<int32_t>& fmtMap) {
+        if (runs.empty())
+            return;
+        int32_t lineStart = 0;
+        size_t run = 0;
+        for (BlockInfo& b : FBlocks) {
+            const int32_t end = lineStart + b.length;
+            // Runs reaching into [lineStart, end]; the one at `end` colours the line break.
+            while (run + 1 < runs.size() && runs[run + 1].start <= lineStart)
+                ++run;
+            b.runs.clear();
+            for (size_t r = run; r < runs.size() && runs[r].start <= end; ++r) {
+                const int32_t s = std::max(runs[r].start, lineStart) - lineStart;
+                PushRun(b.runs, Run{s, fmtMap[static_cast<size_t>(runs[r].format)]});
+            }
+            FinishRuns(b.runs);
+            b.applied = false;
+            lineStart = end + 1;
+        }
+    }
+
     // Rebuilds the runs from the text alone, every character in the default format; the way
     // back to a consistent state should an edit ever be reported in a way not understood.
     void Resync() {
@@ -578,40 +601,26 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     std::vector<BlockInfo> blocks;
     blocks.reserve(breaks.size() + 1);
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    const int32_t n = static_cast<int32_t>(text.size());
-    int32_t lineStart = 0;
-    size_t run = 0;
-    auto addBlock = [&](int32_t end) {
+    const size_t n = static_cast<size_t>(text.size());
+    size_t lineStart = 0;
+    for (;;) {
+        const char16_t* nl = std::char_traits<char16_t>::find(p + lineStart, n - lineStart, u'\n');
+        const size_t end = nl ? static_cast<size_t>(nl - p) : n;
         BlockInfo b;
-        b.length = end - lineStart;
+        b.length = static_cast<int32_t>(end - lineStart);
         b.brk = blocks.size() < breaks.size() ? breaks[blocks.size()] : LineBreak::None;
-        if (runs && !runs->empty()) {
-            // Runs reaching into [lineStart, end]; the one at `end` colours the break.
-            while (run + 1 < runs->size() && (*runs)[run + 1].start <= lineStart)
-                ++run;
-            for (size_t r = run; r < runs->size() && (*runs)[r].start <= end; ++r) {
-                const int32_t s = std::max((*runs)[r].start, lineStart) - lineStart;
-                PushRun(b.runs, Run{s, (*fmtMap)[static_cast<size_t>((*runs)[r].format)]});
-            }
-            FinishRuns(b.runs);
-        }
         blocks.push_back(std::move(b));
-        lineStart = end + 1;
-    };
-    for (int32_t i = 0; i < n; ++i) {
-        const char16_t* nl =
-            std::char_traits<char16_t>::find(p + i, static_cast<size_t>(n - i), u'\n');
         if (!nl)
             break;
-        i = static_cast<int32_t>(nl - p);
-        addBlock(i);
+        lineStart = end + 1;
     }
-    addBlock(n);
     blocks.back().brk = LineBreak::None;
 
     L.FResetting = true;
     L.FBlocks.swap(blocks);
     std::vector<BlockInfo>().swap(blocks);
+    if (runs && fmtMap)
+        L.AttachRuns(*runs, *fmtMap);
     document()->setUndoRedoEnabled(false);
     setPlainText(text);
     document()->setUndoRedoEnabled(true);
@@ -699,72 +708,99 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     }
     text.resize(static_cast<qsizetype>(w));
 
-    // Colours from the conversion registered for the extension.
-    RtfIndexedContent content;
-    bool coloured = false;
+    // Colours from the conversion registered for the extension. The conversion and the RTF
+    // reader run on a thread of their own while Qt takes in the text.
     TConversionClass conversion;
     if (!FPlainText)
         conversion = FindConversionFormat(QFile::encodeName(fileName).toStdString());
-    if (conversion) {
-        try {
-            std::string rtf;
-            {
-                std::unique_ptr<TConversion> conv = conversion();
-                TMemoryStream stream(std::move(bytes));
-                std::vector<char> buffer(1 << 20);
-                for (;;) {
-                    const int32_t got = conv->ConvertReadStream(
-                        stream, buffer.data(), static_cast<int32_t>(buffer.size()));
-                    if (got <= 0)
-                        break;
-                    rtf.append(buffer.data(), static_cast<size_t>(got));
+    RtfIndexedContent content;
+    bool gotRtf = false;
+    QString failure;
+    {
+        std::jthread worker;
+        if (conversion) {
+            worker = std::jthread([&, encoding] {
+                try {
+                    const Converted converted = Convert(conversion, std::move(bytes));
+                    const std::string_view rtf(converted.data.get(), converted.size);
+                    if (!rtf.starts_with("{\\rtf"))
+                        return;
+                    content = ReadRtfIndexed(rtf, encoding == TextEncoding::Windows1252
+                                                      ? RawByteEncoding::Windows1252
+                                                      : RawByteEncoding::Utf8);
+                    NormalizeBreaks(content.text, content.runs, false);
+                    if (encoding == TextEncoding::Utf8Bom && !content.text.empty() &&
+                        content.text.front() == 0xFEFF) {
+                        // The mark went through the filter as a character.
+                        content.text.erase(0, 1);
+                        for (RtfIndexedRun& r : content.runs)
+                            r.start = std::max(0, r.start - 1);
+                        if (content.runs.size() > 1 && content.runs[1].start == 0)
+                            content.runs.erase(content.runs.begin());
+                    }
+                    gotRtf = true;
+                } catch (const std::exception& e) {
+                    failure = QString::fromUtf8(e.what());
+                } catch (...) {
+                    failure = QStringLiteral("The conversion failed");
                 }
-            }
-            if (rtf.starts_with("{\\rtf")) {
-                content = ReadRtfIndexed(rtf, encoding == TextEncoding::Windows1252
-                                                  ? RawByteEncoding::Windows1252
-                                                  : RawByteEncoding::Utf8);
-                std::string().swap(rtf);
-                NormalizeBreaks(content.text, content.runs, false);
-                if (encoding == TextEncoding::Utf8Bom && !content.text.empty() &&
-                    content.text.front() == 0xFEFF) {
-                    // The mark went through the filter as a character.
-                    content.text.erase(0, 1);
-                    for (RtfIndexedRun& r : content.runs)
-                        r.start = std::max(0, r.start - 1);
-                    if (content.runs.size() > 1 && content.runs[1].start == 0)
-                        content.runs.erase(content.runs.begin());
-                }
-                coloured = content.text.size() == static_cast<size_t>(text.size()) &&
-                           std::equal(content.text.begin(), content.text.end(),
-                                      reinterpret_cast<const char16_t*>(text.constData()));
-                if (!coloured)
-                    FLastLoadNote = QStringLiteral("Colours do not match the text");
-            }
-        } catch (const std::exception& e) {
-            FLastLoadNote = QString::fromUtf8(e.what());
+            });
+        } else {
+            bytes = std::string();
         }
+        FEncoding = encoding;
+        FLineBreak = LineBreak::Lf;
+        for (LineBreak b : breaks)
+            if (b == LineBreak::Lf || b == LineBreak::CrLf || b == LineBreak::Cr) {
+                FLineBreak = b;
+                break;
+            }
+        ResetDocument(text, std::move(breaks));
     }
-    std::u16string().swap(content.text);
-    bytes = std::string();
-
-    FEncoding = encoding;
-    FLineBreak = LineBreak::Lf;
-    for (LineBreak b : breaks)
-        if (b == LineBreak::Lf || b == LineBreak::CrLf || b == LineBreak::Cr) {
-            FLineBreak = b;
-            break;
-        }
+    const bool coloured = gotRtf && content.text.size() == static_cast<size_t>(text.size()) &&
+                          std::equal(content.text.begin(), content.text.end(),
+                                     reinterpret_cast<const char16_t*>(text.constData()));
     if (coloured) {
+        std::u16string().swap(content.text);
         std::vector<int32_t> fmtMap;
         fmtMap.reserve(content.formats.size());
         for (const TextFormat& f : content.formats)
             fmtMap.push_back(FLayer->Intern(f));
-        ResetDocument(text, std::move(breaks), &content.runs, &fmtMap);
+        FLayer->AttachRuns(content.runs, fmtMap);
+        viewport()->update();
+    } else if (gotRtf) {
+        FLastLoadNote = QStringLiteral("Colours do not match the text");
     } else {
-        ResetDocument(text, std::move(breaks));
+        FLastLoadNote = failure;
     }
     FLastLoadColoured = coloured;
+}
+
+// Runs a conversion over a file's bytes and returns what it hands out.
+TRichEdit::Converted
+TRichEdit::Convert(const std::function<std::unique_ptr<TConversion>()>& conversion,
+                   std::string bytes) {
+    // Room for what HTML usually grows to; pages of it never written are never touched.
+    Converted out;
+    size_t capacity = bytes.size() * 2 + (1 << 16);
+    out.data.reset(new char[capacity]);
+    std::unique_ptr<TConversion> conv = conversion();
+    TMemoryStream stream(std::move(bytes));
+    for (;;) {
+        if (capacity - out.size < (1 << 16)) {
+            std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+            std::memcpy(bigger.get(), out.data.get(), out.size);
+            out.data = std::move(bigger);
+            capacity *= 2;
+        }
+        const size_t ask = std::min<size_t>(capacity - out.size, INT32_MAX);
+        const int32_t got =
+            conv->ConvertReadStream(stream, out.data.get() + out.size, static_cast<int32_t>(ask));
+        if (got <= 0)
+            break;
+        out.size += static_cast<size_t>(got);
+    }
+    return out;
 }
 
 TSaveResult TRichEdit::SaveToFile(const QString& fileName) {

@@ -17,12 +17,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 class QIODevice;
 class QPrinter;
+
+namespace brindle {
+class TConversion;
+}
 
 namespace brindle::ui {
 
@@ -238,6 +243,12 @@ private:
     QString DocText(int from, int to) const;
     std::string RtfOf(int from, int to) const;
     std::string EncodedText(TSaveResult* result) const;
+    struct Converted {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+    };
+    static Converted Convert(const std::function<std::unique_ptr<TConversion>()>& conversion,
+                             std::string bytes);
     int ToDocPos(int pos) const;   // control position to document position
     int FromDocPos(int pos) const; // and back
 
