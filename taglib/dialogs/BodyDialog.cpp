@@ -105,11 +105,12 @@ BodyDialog::BodyDialog(const QString& document, const QString& documentFileName,
     layout->addLayout(top);
     layout->addLayout(pageForm);
     if (!span) {
-        auto* missing = HintLabel(tr("The document has no BODY start tag to replace."), fields);
+        auto* missing = WarningLabel(tr("The document has no BODY start tag to replace."), fields);
         missing->setObjectName(QStringLiteral("noBody"));
         layout->addWidget(missing);
     }
     SetFields(fields);
+    SetInitialSize(86);
 
     FBackground->setText(FStart.background);
     FText->setText(FStart.text);

@@ -94,6 +94,15 @@ QLabel* HintLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+QLabel* WarningLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x50, 0x00));
+    label->setPalette(palette);
+    return label;
+}
+
 BuilderDialog::BuilderDialog(const QString& title, QWidget* parent)
     : QDialog(parent), FLayout(new QVBoxLayout(this)), FPreview(new QPlainTextEdit(this)),
       FButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
@@ -106,7 +115,7 @@ BuilderDialog::BuilderDialog(const QString& title, QWidget* parent)
     FPreview->setReadOnly(true);
     FPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FPreview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    FPreview->setMinimumHeight(FPreview->fontMetrics().lineSpacing() * 6 + 12);
+    FPreview->setMinimumHeight(FPreview->fontMetrics().lineSpacing() * 5 + 12);
     FPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     HighlightMarkup(FPreview);
 
@@ -117,8 +126,14 @@ BuilderDialog::BuilderDialog(const QString& title, QWidget* parent)
     connect(FButtons, &QDialogButtonBox::rejected, this, &BuilderDialog::reject);
 }
 
-void BuilderDialog::SetFields(QWidget* fields) {
-    FLayout->insertWidget(0, fields, 3);
+void BuilderDialog::SetFields(QWidget* fields, int stretch) {
+    FLayout->insertWidget(0, fields, stretch);
+}
+
+void BuilderDialog::SetInitialSize(int characters, int lines) {
+    const QSize hint = sizeHint();
+    resize(std::max(hint.width(), fontMetrics().averageCharWidth() * characters),
+           std::max(hint.height(), fontMetrics().lineSpacing() * lines));
 }
 
 void BuilderDialog::WatchFields() {

@@ -30,8 +30,12 @@ public slots:
 protected:
     BuilderDialog(const QString& title, QWidget* parent);
 
-    // Places the fields above the preview.
-    void SetFields(QWidget* fields);
+    // Places the fields above the preview; stretch shares out the height the dialog gains
+    // when it grows (the preview's share is 1).
+    void SetFields(QWidget* fields, int stretch = 0);
+    // Makes the dialog at least this many average characters wide, and lines high, on
+    // first showing.
+    void SetInitialSize(int characters, int lines = 0);
     // Refreshes the preview whenever any field of the dialog changes.
     void WatchFields();
     // Asked when OK is pressed; false keeps the dialog open.
@@ -49,5 +53,7 @@ void HighlightMarkup(QPlainTextEdit* edit);
 
 // A label for short guidance under a field: smaller and dimmer than the field labels.
 QLabel* HintLabel(const QString& text, QWidget* parent = nullptr);
+// A label for a warning about what the dialog will make: in a warm colour.
+QLabel* WarningLabel(const QString& text, QWidget* parent = nullptr);
 
 } // namespace brindle::taglib

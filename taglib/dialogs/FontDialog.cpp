@@ -108,6 +108,7 @@ FontDialog::FontDialog(const QString& selection, QWidget* parent)
     form->addRow(tr("Sample:"), FSample);
     layout->addLayout(form);
     SetFields(fields);
+    SetInitialSize(80);
 
     FFace->setCurrentText(gLast.face);
     FSize->setCurrentText(gLast.size);

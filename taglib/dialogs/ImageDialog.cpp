@@ -81,17 +81,12 @@ ImageDialog::ImageDialog(const QString& documentFileName, QWidget* parent)
 
     FAlt = new QLineEdit(fields);
     FAlt->setObjectName(QStringLiteral("alt"));
-    FAlt->setPlaceholderText(tr("what the picture shows, for readers who cannot see it"));
+    FAlt->setPlaceholderText(tr("what the picture shows"));
     FDecorative = new QCheckBox(tr("&Decorative: it needs no text"), fields);
     FDecorative->setObjectName(QStringLiteral("decorative"));
-    FAltWarning = new QLabel(tr("No alternative text: describe the picture, or mark it "
-                                "decorative."),
-                             fields);
+    FAltWarning = WarningLabel(
+        tr("No alternative text: describe the picture, or mark it decorative."), fields);
     FAltWarning->setObjectName(QStringLiteral("altWarning"));
-    FAltWarning->setWordWrap(true);
-    QPalette warning = FAltWarning->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x50, 0x00));
-    FAltWarning->setPalette(warning);
 
     FTitle = new QLineEdit(fields);
     FTitle->setObjectName(QStringLiteral("title"));
@@ -108,7 +103,9 @@ ImageDialog::ImageDialog(const QString& documentFileName, QWidget* parent)
     FLazy->setObjectName(QStringLiteral("lazy"));
 
     form->addRow(tr("&Source:"), FSource);
-    form->addRow(tr("Si&ze:"), sizeRow);
+    auto* sizeLabel = new QLabel(tr("Si&ze:"), fields);
+    sizeLabel->setBuddy(FWidth);
+    form->addRow(sizeLabel, sizeRow);
     form->addRow(QString(), FKeepRatio);
     form->addRow(tr("&Alternative text:"), FAlt);
     form->addRow(QString(), FDecorative);
@@ -137,6 +134,7 @@ ImageDialog::ImageDialog(const QString& documentFileName, QWidget* parent)
     layout->addLayout(form, 1);
     layout->addLayout(pictureColumn);
     SetFields(fields);
+    SetInitialSize(90);
 
     FKeepRatio->setChecked(gLast.keepRatio);
     FBorder->setValue(gLast.border);

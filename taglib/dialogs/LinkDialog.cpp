@@ -144,6 +144,7 @@ LinkDialog::LinkDialog(const QString& selection, const QString& documentFileName
     FTarget->setCurrentText(gLast.target);
     FRel->setCurrentText(gLast.rel);
     KindChanged();
+    SetInitialSize(80);
 
     connect(FKind, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)

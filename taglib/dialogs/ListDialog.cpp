@@ -81,7 +81,8 @@ ListDialog::ListDialog(const QString& selection, QWidget* parent)
 
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    SetFields(fields);
+    SetFields(fields, 2);
+    SetInitialSize(76);
 
     FKind->button(int(gLast.kind))->setChecked(true);
     FNumbering->setCurrentIndex(std::max(0, FNumbering->findData(gLast.numbering)));

@@ -135,6 +135,7 @@ MetaDialog::MetaDialog(const QString& selection, QWidget* parent)
     FTabs->addTab(social, tr("&Open Graph / Twitter"));
 
     SetFields(FTabs);
+    SetInitialSize(84);
 
     MetaFields read;
     Show(ReadMeta(selection, read) ? read : gLast);

@@ -98,6 +98,7 @@ TableDialog::TableDialog(const QString& selection, QWidget* parent)
     columns->addWidget(sizeBox);
     columns->addWidget(tableBox, 1);
     SetFields(fields);
+    SetInitialSize(84);
 
     TableFields start = gLast;
     if (!FCells.isEmpty()) {

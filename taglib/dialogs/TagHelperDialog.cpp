@@ -57,9 +57,19 @@ void ReferenceModel::SetSearch(const QString& text) {
         if (rank >= 0)
             ranked.emplace_back(rank, &reference);
     }
+    // Best matches first; among equals the short names, which are the common ones ("rarr;"
+    // before "curvearrowright;"), and a legacy form after its full one.
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
+        const bool aLegacy = IsLegacyForm(*a.second);
+        const bool bLegacy = IsLegacyForm(*b.second);
+        const auto aLength = qstrlen(a.second->name) - (aLegacy ? 0 : 1);
+        const auto bLength = qstrlen(b.second->name) - (bLegacy ? 0 : 1);
+        if (aLength != bLength)
+            return aLength < bLength;
+        if (aLegacy != bLegacy)
+            return bLegacy;
         return qstricmp(a.second->name, b.second->name) < 0;
     });
     FRows.clear();
@@ -138,7 +148,8 @@ TagHelperDialog::TagHelperDialog(const QString& selection, QWidget* parent)
     FTabs->setObjectName(QStringLiteral("tabs"));
     FTabs->addTab(MakeElementsPage(), tr("&Elements"));
     FTabs->addTab(MakeCharactersPage(), tr("Special &Characters"));
-    SetFields(FTabs);
+    SetFields(FTabs, 4);
+    SetInitialSize(130, 38);
 
     FElementSearch->setText(gLast.elementSearch);
     FilterElements();
@@ -166,13 +177,14 @@ QWidget* TagHelperDialog::MakeElementsPage() {
     FElementSearch->setClearButtonEnabled(true);
     FElements = new QListWidget(page);
     FElements->setObjectName(QStringLiteral("elements"));
-    FElements->setMinimumWidth(FElements->fontMetrics().averageCharWidth() * 36);
+    FElements->setMinimumWidth(FElements->fontMetrics().averageCharWidth() * 50);
     left->addWidget(FElementSearch);
     left->addWidget(FElements, 1);
 
     auto* right = new QVBoxLayout;
     FElementTitle = new QLabel(page);
     FElementTitle->setObjectName(QStringLiteral("elementTitle"));
+    FElementTitle->setTextFormat(Qt::PlainText);
     QFont bold = FElementTitle->font();
     bold.setBold(true);
     FElementTitle->setFont(bold);
@@ -189,7 +201,11 @@ QWidget* TagHelperDialog::MakeElementsPage() {
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(FElementSearch, &QLineEdit::textChanged, this, &TagHelperDialog::FilterElements);
+    // A new search chooses its best match.
+    connect(FElementSearch, &QLineEdit::textChanged, this, [this] {
+        FilterElements();
+        FElements->setCurrentRow(0);
+    });
     connect(FElements, &QListWidget::currentItemChanged, this, &TagHelperDialog::ShowAttributes);
     connect(FElements, &QListWidget::itemDoubleClicked, this, &TagHelperDialog::accept);
     return page;
@@ -219,8 +235,9 @@ QWidget* TagHelperDialog::MakeCharactersPage() {
     QHeaderView* header = FReferences->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(ReferenceModel::CharacterColumn, metrics.averageCharWidth() * 12);
-    header->resizeSection(ReferenceModel::NameColumn, metrics.averageCharWidth() * 30);
-    header->resizeSection(ReferenceModel::CodeColumn, metrics.averageCharWidth() * 16);
+    header->resizeSection(ReferenceModel::NameColumn, metrics.averageCharWidth() * 26);
+    header->resizeSection(ReferenceModel::CodeColumn, metrics.averageCharWidth() * 17);
+    FReferences->setMinimumWidth(metrics.averageCharWidth() * 84);
     header->setStretchLastSection(true);
     left->addWidget(FReferenceSearch);
     left->addWidget(FReferences, 1);
@@ -257,7 +274,10 @@ QWidget* TagHelperDialog::MakeCharactersPage() {
     layout->addLayout(left, 1);
     layout->addLayout(right);
 
-    connect(FReferenceSearch, &QLineEdit::textChanged, this, &TagHelperDialog::FilterReferences);
+    connect(FReferenceSearch, &QLineEdit::textChanged, this, [this] {
+        FilterReferences();
+        FReferences->selectRow(0);
+    });
     connect(FReferences->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TagHelperDialog::ShowReference);
     connect(FReferences, &QTableView::doubleClicked, this, &TagHelperDialog::accept);

@@ -32,6 +32,7 @@ ColourEdit::ColourEdit(QWidget* parent)
     FButton->setToolTip(tr("Choose a colour"));
     FButton->setAccessibleName(tr("Choose a colour"));
     FButton->setIconSize(QSize(28, 14));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(FEdit);
     connect(FEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         ShowSwatch();
@@ -86,6 +87,7 @@ UrlEdit::UrlEdit(const QString& caption, const QString& filter, QWidget* parent)
     layout->addWidget(FEdit, 1);
     layout->addWidget(FButton);
     FEdit->setClearButtonEnabled(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(FEdit);
     connect(FEdit, &QLineEdit::textChanged, this, &UrlEdit::textChanged);
     connect(FButton, &QPushButton::clicked, this, &UrlEdit::Browse);

@@ -139,6 +139,13 @@ private slots:
                    Choose(d, "referenceForm", "Decimal code");
                })
             << "&#233;";
+        QTest::newRow("tag helper, character by its name")
+            << Call(DoTagHelperDlg) << "" << Script([](QDialog* d) {
+                   Field<QTabWidget>(d, "tabs")->setCurrentIndex(1);
+                   Type(d, "referenceSearch", "\u00e9");
+                   Choose(d, "referenceForm", "Name");
+               })
+            << "&eacute;";
         QTest::newRow("link") << Call(DoLinkBuilderDlg) << "Home" << Script([](QDialog* d) {
             Choose(d, "address", "index.htm");
             Choose(d, "target", "_blank");
@@ -309,6 +316,54 @@ private slots:
         QVERIFY(DoImageTagBuilderDlg(name.get()) != 0);
         QCOMPARE(Clipboard(),
                  "<img src=\"" + source + "\" alt=\"Logo\" width=\"60\" height=\"20\">");
+        QCOMPARE(seam.unexpected, 0);
+    }
+
+    void readsTheSizeOfEachPictureFormat_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        auto saved = [](const char* format, QSize size) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, format);
+            return bytes;
+        };
+        // Qt writes no GIF: a red 3 by 2 picture, byte by byte.
+        const char gif[] = "GIF89a\x03\x00\x02\x00\xf0\x00\x00\xff\x00\x00\x00\x00\x00"
+                           "\x21\xf9\x04\x00\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x03\x00"
+                           "\x02\x00\x00\x02\x02\x84\x5f\x00\x3b";
+        QTest::newRow("png") << "a.png" << saved("PNG", {31, 17}) << QSize(31, 17);
+        QTest::newRow("jpeg") << "a.jpeg" << saved("JPEG", {40, 30}) << QSize(40, 30);
+        QTest::newRow("gif") << "a.gif" << QByteArray(gif, sizeof gif - 1) << QSize(3, 2);
+        QTest::newRow("webp") << "a.webp" << saved("WEBP", {64, 48}) << QSize(64, 48);
+        QTest::newRow("svg") << "a.svg"
+                             << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                           "width=\"120\" height=\"90\"><circle r=\"40\" "
+                                           "cx=\"60\" cy=\"45\"/></svg>")
+                             << QSize(120, 90);
+    }
+    void readsTheSizeOfEachPictureFormat() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFile out(SitePath("pages/img/" + file));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+
+        ScriptedDialogs seam;
+        const ShortString name(SitePath("pages/index.htm"));
+        seam.execAnswers.push_back(PressCancel([&](QDialog* d) {
+            Type(d, "sourceEdit", "img/" + file);
+            QCOMPARE(
+                QSize(Field<QSpinBox>(d, "width")->value(), Field<QSpinBox>(d, "height")->value()),
+                size);
+            QVERIFY(!Field<QLabel>(d, "thumbnail")->pixmap().isNull());
+        }));
+        QCOMPARE(DoImageTagBuilderDlg(name.get()), TagWordBool(0));
         QCOMPARE(seam.unexpected, 0);
     }
 
