@@ -126,6 +126,13 @@ BuilderDialog::BuilderDialog(const QString& title, QWidget* parent)
     connect(FButtons, &QDialogButtonBox::rejected, this, &BuilderDialog::reject);
 }
 
+BuilderDialog::~BuilderDialog() {
+    // The fields are deleted after the dialog's own parts: none of them may still reach the
+    // dialog through a signal on its way out.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 void BuilderDialog::SetFields(QWidget* fields, int stretch) {
     FLayout->insertWidget(0, fields, stretch);
 }

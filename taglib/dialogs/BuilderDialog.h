@@ -14,6 +14,8 @@ namespace brindle::taglib {
 class BuilderDialog : public QDialog {
     Q_OBJECT
 public:
+    ~BuilderDialog() override;
+
     // The markup the dialog makes from its fields as they are now.
     virtual QString Markup() const = 0;
     // Keeps the settings for the next time the dialog is shown in this run of the program.
