@@ -72,6 +72,16 @@ std::vector<int32_t> TSearchTarget::FindAll(const std::u16string& text,
     return found;
 }
 
+void TSearchTarget::ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
+                                   const std::u16string& replacement) {
+    EditBlock block(*this);
+    // From the last match back, so the positions before each replacement still hold.
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        Select(*it, findLength);
+        ReplaceSelection(replacement);
+    }
+}
+
 bool FindNext(TSearchTarget& target, const std::u16string& find, TFindOptions options) {
     const int32_t pos = SearchFrom(target, find, SearchStart(target), options);
     if (pos < 0)
@@ -108,14 +118,7 @@ int32_t ReplaceAll(TSearchTarget& target, const std::u16string& find,
         return 0;
     const int64_t findSize = static_cast<int64_t>(find.size());
     const int64_t replacementSize = static_cast<int64_t>(replacement.size());
-    {
-        EditBlock block(target);
-        // From the last match back, so the positions before each replacement still hold.
-        for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
-            target.Select(*it, static_cast<int32_t>(findSize));
-            target.ReplaceSelection(replacement);
-        }
-    }
+    target.ReplaceMatches(matches, static_cast<int32_t>(findSize), replacement);
     const int64_t count = static_cast<int64_t>(matches.size());
     const int64_t caret =
         matches.back() + (count - 1) * (replacementSize - findSize) + replacementSize;

@@ -39,6 +39,11 @@ public:
     // Every match in the text, left to right, none overlapping another: each search starts
     // after the match before. The default searches with FindText.
     virtual std::vector<int32_t> FindAll(const std::u16string& text, TFindOptions options) const;
+    // Replaces the text at each of matches (in order, none overlapping), findLength long,
+    // with replacement, as one undo step. The default replaces them one by one from the
+    // last, between BeginEdit and EndEdit.
+    virtual void ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
+                                const std::u16string& replacement);
     // Changes made between BeginEdit and EndEdit are undone as one step.
     virtual void BeginEdit() {}
     virtual void EndEdit() {}
