@@ -1,0 +1,43 @@
+// The search around the caret after a keystroke, on the 10 MB page: its cost must not grow
+// with the document. Each iteration searches at one of many carets spread over the text.
+#include "colouring/LiveHighlight.h"
+
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <sstream>
+
+using namespace brindle;
+
+namespace {
+
+std::string ReadCorpus(const std::string& name) {
+    std::ifstream in(std::string(BRINDLE_CORPUS_DIR) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void FindTagAtCaretOnLargePage(benchmark::State& state) {
+    const std::string text = ReadCorpus("py10m.html");
+    if (text.empty()) {
+        state.SkipWithError("missing corpus file py10m.html");
+        return;
+    }
+    const TByteTextSource source(text);
+    const int32_t n = source.Length();
+    int32_t caret = 1;
+    int64_t spanChars = 0;
+    for (auto _ : state) {
+        const TTagSpan span = FindTagAtCaret(source, caret);
+        benchmark::DoNotOptimize(HighlightStyle(source, span));
+        spanChars += span.Count;
+        caret = static_cast<int32_t>((int64_t{caret} * 7919 + 104729) % n) + 1;
+    }
+    state.counters["span chars"] =
+        benchmark::Counter(static_cast<double>(spanChars), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(FindTagAtCaretOnLargePage);
+
+} // namespace
+
+BENCHMARK_MAIN();
