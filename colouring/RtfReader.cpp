@@ -1,6 +1,7 @@
 #include "colouring/RtfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -46,6 +47,17 @@ struct GroupState {
     int32_t uc = 1; // fallback characters after \u
     Dest dest = Dest::Text;
 };
+
+// Kinds of bytes in RTF text.
+enum : uint8_t { kAscii, kStop, kHigh };
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0x80; c < 256; ++c)
+        t[static_cast<size_t>(c)] = kHigh;
+    for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'})
+        t[c] = kStop;
+    return t;
+}();
 
 inline bool IsLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -206,43 +218,40 @@ private:
     // A stretch of bytes that are neither markup nor source line breaks.
     void PlainText() {
         FGroupJustOpened = false;
-        const unsigned char* start = FP;
-        while (FP < FEnd) {
-            const unsigned char c = *FP;
-            if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0')
-                break;
-            ++FP;
-        }
         const Dest dest = State().dest;
-        if (dest == Dest::Skip)
-            return;
-        const unsigned char* p = start;
-        while (p < FP) {
-            if (FSkipChars > 0) {
-                // A fallback character of \u: one byte, or one UTF-8 sequence.
-                p += RawCharLength(p, FP);
-                --FSkipChars;
-                continue;
-            }
-            if (dest == Dest::Text) {
-                const unsigned char* q = p;
-                while (q < FP && *q < 0x80)
-                    ++q;
-                if (q > p) {
+        for (;;) {
+            const unsigned char* q = FP;
+            while (q < FEnd && kByteClass[*q] == kAscii)
+                ++q;
+            if (q > FP) {
+                if (dest == Dest::Text && FSkipChars == 0) {
                     BeginChars();
                     const size_t old = FText.size();
-                    FText.resize(old + static_cast<size_t>(q - p));
+                    FText.resize(old + static_cast<size_t>(q - FP));
                     char16_t* o = FText.data() + old;
-                    for (const unsigned char* r = p; r < q; ++r)
+                    for (const unsigned char* r = FP; r < q; ++r)
                         *o++ = *r;
-                    p = q;
-                    continue;
+                } else if (dest != Dest::Skip) {
+                    for (const unsigned char* r = FP; r < q; ++r)
+                        Char(*r);
                 }
+                FP = q;
             }
-            char16_t units[2];
-            const int n = DecodeRaw(p, FP, units);
-            for (int i = 0; i < n; ++i)
-                Char(units[i]);
+            if (FP >= FEnd || kByteClass[*FP] == kStop)
+                return;
+            // A byte above ASCII.
+            if (dest == Dest::Skip) {
+                ++FP;
+            } else if (FSkipChars > 0) {
+                // A fallback character of \u: one byte, or one UTF-8 sequence.
+                FP += RawCharLength(FP, FEnd);
+                --FSkipChars;
+            } else {
+                char16_t units[2];
+                const int n = DecodeRaw(FP, FEnd, units);
+                for (int i = 0; i < n; ++i)
+                    Char(units[i]);
+            }
         }
     }
 
@@ -270,24 +279,37 @@ private:
     }
 
     static int DecodeUtf8(const unsigned char*& p, const unsigned char* end, char16_t* units) {
+        const unsigned char b = p[0];
         const size_t left = static_cast<size_t>(end - p);
-        const std::string_view seq(reinterpret_cast<const char*>(p), std::min<size_t>(left, 4));
-        // Shortest prefix of seq that is one valid sequence.
-        for (size_t n = 2; n <= seq.size(); ++n) {
-            const std::string_view s = seq.substr(0, n);
-            if (IsValidUtf8(s)) {
-                char16_t buf[4];
-                const size_t count = DecodeText(s, TextEncoding::Utf8, buf);
-                units[0] = buf[0];
-                if (count > 1)
-                    units[1] = buf[1];
-                p += n;
-                return static_cast<int>(count);
-            }
+        auto cont = [&](size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
+        uint32_t cp = 0;
+        size_t n = 0;
+        if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+            cp = ((b & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+            n = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
+            cp = ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
+                n = 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            cp = ((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                 (p[3] & 0x3Fu);
+            if (cp >= 0x10000 && cp <= 0x10FFFF)
+                n = 4;
         }
-        units[0] = 0xFFFD;
-        ++p;
-        return 1;
+        if (n == 0) {
+            units[0] = 0xFFFD;
+            ++p;
+            return 1;
+        }
+        p += n;
+        if (cp < 0x10000) {
+            units[0] = static_cast<char16_t>(cp);
+            return 1;
+        }
+        units[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        return 2;
     }
 
     // One character of the current destination.

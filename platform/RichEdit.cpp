@@ -89,6 +89,11 @@ void FinishRuns(std::vector<Run>& runs) {
 // Replaces each "\r\n" by "\n" and each other CR and U+2029 (and U+2028 when lineSeparators)
 // by "\n", keeping runs on the characters they covered.
 void NormalizeBreaks(std::u16string& text, std::vector<RtfIndexedRun>& runs, bool lineSeparators) {
+    auto isBreak = [lineSeparators](char16_t ch) {
+        return ch == u'\r' || ch == 0x2029 || (ch == 0x2028 && lineSeparators);
+    };
+    if (std::none_of(text.begin(), text.end(), isBreak))
+        return;
     size_t w = 0;
     size_t r = 0;
     size_t run = 0;
@@ -687,22 +692,30 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     const size_t decoded = DecodeText(body, encoding, out);
     std::vector<LineBreak> breaks;
     size_t w = 0;
-    for (size_t r = 0; r < decoded; ++r) {
-        const char16_t ch = out[r];
+    size_t r = 0;
+    while (r < decoded) {
+        // A stretch without line breaks, moved down over the CRs dropped before it.
+        const size_t s = r;
+        while (r < decoded &&
+               (out[r] > u'\r' ? out[r] != 0x2029 : out[r] != u'\n' && out[r] != u'\r'))
+            ++r;
+        if (w != s)
+            std::memmove(out + w, out + s, (r - s) * sizeof(char16_t));
+        w += r - s;
+        if (r >= decoded)
+            break;
+        const char16_t ch = out[r++];
         if (ch == u'\n') {
             breaks.push_back(LineBreak::Lf);
         } else if (ch == u'\r') {
-            if (r + 1 < decoded && out[r + 1] == u'\n') {
+            if (r < decoded && out[r] == u'\n') {
                 ++r;
                 breaks.push_back(LineBreak::CrLf);
             } else {
                 breaks.push_back(LineBreak::Cr);
             }
-        } else if (ch == 0x2029) {
-            breaks.push_back(LineBreak::ParaSep);
         } else {
-            out[w++] = ch;
-            continue;
+            breaks.push_back(LineBreak::ParaSep);
         }
         out[w++] = u'\n';
     }
@@ -757,9 +770,9 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
             }
         ResetDocument(text, std::move(breaks));
     }
-    const bool coloured = gotRtf && content.text.size() == static_cast<size_t>(text.size()) &&
-                          std::equal(content.text.begin(), content.text.end(),
-                                     reinterpret_cast<const char16_t*>(text.constData()));
+    const bool coloured =
+        gotRtf && content.text.size() == static_cast<size_t>(text.size()) &&
+        std::memcmp(content.text.data(), text.constData(), content.text.size() * 2) == 0;
     if (coloured) {
         std::u16string().swap(content.text);
         std::vector<int32_t> fmtMap;
