@@ -152,13 +152,19 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
 
 class Reader {
 public:
-    Reader(std::string_view rtf, RawByteEncoding raw)
-        : FP(reinterpret_cast<const unsigned char*>(rtf.data())), FEnd(FP + rtf.size()), FRaw(raw) {
+    Reader(std::string_view rtf, RawByteEncoding raw, const std::u16string_view* expected = nullptr,
+           bool skipMark = false)
+        : FP(reinterpret_cast<const unsigned char*>(rtf.data())), FEnd(FP + rtf.size()), FRaw(raw),
+          FExpected(expected ? expected->data() : nullptr),
+          FExpectedSize(expected ? expected->size() : 0), FSkipMark(skipMark) {
         FStack.reserve(64);
         FStack.push_back(GroupState{});
         // Never more characters than bytes; pages of the reserve never written cost nothing.
-        FText.reserve(rtf.size());
+        if (!FExpected)
+            FText.reserve(rtf.size());
     }
+
+    bool Matches() const { return !FMismatch && FCount == FExpectedSize; }
 
     RtfIndexedContent Run() {
         while (FP < FEnd) {
@@ -226,11 +232,7 @@ private:
             if (q > FP) {
                 if (dest == Dest::Text && FSkipChars == 0) {
                     BeginChars();
-                    const size_t old = FText.size();
-                    FText.resize(old + static_cast<size_t>(q - FP));
-                    char16_t* o = FText.data() + old;
-                    for (const unsigned char* r = FP; r < q; ++r)
-                        *o++ = *r;
+                    AppendAscii(FP, static_cast<size_t>(q - FP));
                 } else if (dest != Dest::Skip) {
                     for (const unsigned char* r = FP; r < q; ++r)
                         Char(*r);
@@ -324,7 +326,7 @@ private:
             if (ch == 0)
                 return;
             BeginChars();
-            FText.push_back(ch);
+            AppendUnit(ch);
             return;
         case Dest::FontTable:
             if (ch == ';')
@@ -344,13 +346,59 @@ private:
         }
     }
 
+    // The text so far: kept, or checked against the text expected and only counted.
+    size_t TextSize() const { return FExpected ? FCount : FText.size(); }
+
+    void AppendAscii(const unsigned char* p, size_t n) {
+        if (!FExpected) {
+            const size_t old = FText.size();
+            FText.resize(old + n);
+            char16_t* o = FText.data() + old;
+            for (size_t i = 0; i < n; ++i)
+                o[i] = p[i];
+            return;
+        }
+        if (!FMismatch) {
+            if (FCount + n > FExpectedSize) {
+                FMismatch = true;
+            } else {
+                const char16_t* e = FExpected + FCount;
+                for (size_t i = 0; i < n; ++i)
+                    if (e[i] != p[i]) {
+                        FMismatch = true;
+                        break;
+                    }
+            }
+        }
+        FCount += n;
+    }
+
+    void AppendUnit(char16_t ch) {
+        if (!FExpected) {
+            FText.push_back(ch);
+            return;
+        }
+        if (FSkipMark) {
+            FSkipMark = false;
+            if (FCount == 0 && ch == 0xFEFF)
+                return; // a byte-order mark the expected text does not hold
+        }
+        if (!FMismatch) {
+            // A paragraph separator in the text is a line break of the expected text.
+            if (FCount >= FExpectedSize ||
+                (FExpected[FCount] != ch && !(FExpected[FCount] == u'\n' && ch == 0x2029)))
+                FMismatch = true;
+        }
+        ++FCount;
+    }
+
     // Starts a new run when the format changed since the last character.
     void BeginChars() {
         if (!FFormatDirty)
             return;
         FFormatDirty = false;
         const FormatKey& key = State().format;
-        const int32_t pos = static_cast<int32_t>(FText.size());
+        const int32_t pos = static_cast<int32_t>(TextSize());
         if (!FRuns.empty() && FKeys[static_cast<size_t>(FRuns.back().format)] == key)
             return;
         const int32_t index = Intern(key);
@@ -671,7 +719,7 @@ private:
             remap[i] = it->second;
         }
         // Drop a trailing run without characters and merge equal neighbours.
-        if (!FRuns.empty() && FRuns.back().start == static_cast<int32_t>(FText.size()))
+        if (!FRuns.empty() && FRuns.back().start == static_cast<int32_t>(TextSize()))
             FRuns.pop_back();
         out.runs.reserve(FRuns.size());
         for (const RtfIndexedRun& r : FRuns) {
@@ -689,6 +737,12 @@ private:
     RawByteEncoding FRaw;
     std::vector<GroupState> FStack;
     std::u16string FText;
+    // Checking instead of keeping.
+    const char16_t* FExpected;
+    size_t FExpectedSize;
+    bool FSkipMark;
+    size_t FCount = 0;
+    bool FMismatch = false;
     std::vector<RtfIndexedRun> FRuns;
     std::vector<FormatKey> FKeys;
     std::unordered_map<FormatKey, int32_t, FormatKeyHash> FKeyIndex;
@@ -731,6 +785,14 @@ void AppendHexEscape(std::string& out, char16_t ch) {
 
 RtfIndexedContent ReadRtfIndexed(std::string_view rtf, RawByteEncoding raw) {
     return Reader(rtf, raw).Run();
+}
+
+RtfIndexedContent CheckRtfText(std::string_view rtf, RawByteEncoding raw,
+                               std::u16string_view expected, bool skipMark, bool& matches) {
+    Reader reader(rtf, raw, &expected, skipMark);
+    RtfIndexedContent out = reader.Run();
+    matches = reader.Matches();
+    return out;
 }
 
 RtfContent ReadRtf(std::string_view rtf, RawByteEncoding raw) {

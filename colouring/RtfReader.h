@@ -54,6 +54,13 @@ struct RtfIndexedContent {
 RtfIndexedContent ReadRtfIndexed(std::string_view rtf,
                                  RawByteEncoding raw = RawByteEncoding::Windows1252);
 
+// Reads rtf as ReadRtfIndexed does but, instead of keeping its text, checks it against expected:
+// matches tells whether the text is expected exactly, where a U+2029 of the text may stand for a
+// "\n" of expected and, when skipMark, a U+FEFF first in the text is passed over. The result's
+// text stays empty; its runs count the characters of expected.
+RtfIndexedContent CheckRtfText(std::string_view rtf, RawByteEncoding raw,
+                               std::u16string_view expected, bool skipMark, bool& matches);
+
 // A complete RTF document of the text with its runs ("\n" becomes \par); every character
 // above ASCII is written as a \uN escape so any reader gets the same characters.
 std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& runs);

@@ -19,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (static_cast<size_t>(pos) != c.text.size())
             std::abort();
+        // Checking the text against itself agrees with reading it.
+        bool matches = false;
+        const brindle::RtfIndexedContent checked =
+            brindle::CheckRtfText(rtf, raw, c.text, false, matches);
+        if (!matches || checked.runs.size() != c.runs.size())
+            std::abort();
         const brindle::RtfContent back = brindle::ReadRtf(brindle::WriteRtf(c.text, c.runs));
         if (back.text != c.text || back.runs.size() != c.runs.size())
             std::abort();

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <thread>
 #include <unordered_map>
 
@@ -86,6 +87,27 @@ void FinishRuns(std::vector<Run>& runs) {
     runs.shrink_to_fit();
 }
 
+// Cuts runs over a text into the runs of its lines, which have the given lengths and a "\n"
+// after each but the last; the run at a line's end colours its line break. Formats stay as
+// the runs give them.
+std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
+                                         const std::vector<int32_t>& lengths) {
+    std::vector<std::vector<Run>> lines(lengths.size());
+    if (runs.empty())
+        return lines;
+    int32_t lineStart = 0;
+    size_t run = 0;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int32_t end = lineStart + lengths[i];
+        while (run + 1 < runs.size() && runs[run + 1].start <= lineStart)
+            ++run;
+        for (size_t r = run; r < runs.size() && runs[r].start <= end; ++r)
+            PushRun(lines[i], Run{std::max(runs[r].start, lineStart) - lineStart, runs[r].format});
+        lineStart = end + 1;
+    }
+    return lines;
+}
+
 // Replaces each "\r\n" by "\n" and each other CR and U+2029 (and U+2028 when lineSeparators)
 // by "\n", keeping runs on the characters they covered.
 void NormalizeBreaks(std::u16string& text, std::vector<RtfIndexedRun>& runs, bool lineSeparators) {
@@ -136,6 +158,31 @@ QString NormalizedPlain(QString text) {
             ch = u'\n';
     return text;
 }
+
+// A read-only stream over bytes it does not own.
+class TViewStream : public TStream {
+public:
+    explicit TViewStream(std::string_view data) : FData(data) {}
+    int32_t Read(void* buffer, int32_t count) override {
+        const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(FData.size()) - FPosition, 0,
+                                              std::max(count, 0));
+        std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+        FPosition += n;
+        return static_cast<int32_t>(n);
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, SeekOrigin origin) override {
+        const int64_t base = origin == SeekOrigin::Beginning ? 0
+                             : origin == SeekOrigin::Current ? FPosition
+                                                             : static_cast<int64_t>(FData.size());
+        FPosition = std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(FData.size()));
+        return FPosition;
+    }
+
+private:
+    std::string_view FData;
+    int64_t FPosition = 0;
+};
 
 qint64 RealWrite(QIODevice& file, const char* data, qint64 size) {
     return file.write(data, size);
@@ -601,14 +648,22 @@ void TRichEdit::SetLineBreakStyle(LineBreak lb) {
 // and breaks. Clears the undo history and the modified state.
 void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks,
                               const std::vector<RtfIndexedRun>* runs,
-                              const std::vector<int32_t>* fmtMap) {
+                              const std::vector<int32_t>* fmtMap,
+                              const std::vector<int32_t>* lengths) {
     FormatLayer& L = *FLayer;
     std::vector<BlockInfo> blocks;
     blocks.reserve(breaks.size() + 1);
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const size_t n = static_cast<size_t>(text.size());
     size_t lineStart = 0;
-    for (;;) {
+    if (lengths) {
+        blocks.resize(lengths->size());
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i].length = (*lengths)[i];
+            blocks[i].brk = i < breaks.size() ? breaks[i] : LineBreak::None;
+        }
+    }
+    for (; !lengths;) {
         const char16_t* nl = std::char_traits<char16_t>::find(p + lineStart, n - lineStart, u'\n');
         const size_t end = nl ? static_cast<size_t>(nl - p) : n;
         BlockInfo b;
@@ -686,81 +741,106 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     const TextEncoding encoding = DetectEncoding(bytes);
     const std::string_view body = std::string_view(bytes).substr(EncodingPrefixLength(encoding));
 
-    // Decode, then turn every line break into "\n", noting how the file wrote it.
-    QString text(static_cast<qsizetype>(body.size()), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const size_t decoded = DecodeText(body, encoding, out);
-    std::vector<LineBreak> breaks;
-    size_t w = 0;
-    size_t r = 0;
-    while (r < decoded) {
-        // A stretch without line breaks, moved down over the CRs dropped before it.
-        const size_t s = r;
-        while (r < decoded &&
-               (out[r] > u'\r' ? out[r] != 0x2029 : out[r] != u'\n' && out[r] != u'\r'))
-            ++r;
-        if (w != s)
-            std::memmove(out + w, out + s, (r - s) * sizeof(char16_t));
-        w += r - s;
-        if (r >= decoded)
-            break;
-        const char16_t ch = out[r++];
-        if (ch == u'\n') {
-            breaks.push_back(LineBreak::Lf);
-        } else if (ch == u'\r') {
-            if (r < decoded && out[r] == u'\n') {
-                ++r;
-                breaks.push_back(LineBreak::CrLf);
-            } else {
-                breaks.push_back(LineBreak::Cr);
-            }
-        } else {
-            breaks.push_back(LineBreak::ParaSep);
-        }
-        out[w++] = u'\n';
-    }
-    text.resize(static_cast<qsizetype>(w));
-
-    // Colours from the conversion registered for the extension. The conversion and the RTF
-    // reader run on a thread of their own while Qt takes in the text.
+    // Colours from the conversion registered for the extension. The conversion runs on a
+    // thread of its own while the text is decoded and Qt takes it in; its RTF is then read
+    // and checked against the decoded text, and cut into the runs of each line.
     TConversionClass conversion;
     if (!FPlainText)
         conversion = FindConversionFormat(QFile::encodeName(fileName).toStdString());
-    RtfIndexedContent content;
+    QString text;
+    std::vector<int32_t> lengths; // of the lines
+    std::vector<std::vector<Run>> lineRuns;
+    std::vector<TextFormat> formats;
+    bool matches = false;
     bool gotRtf = false;
     QString failure;
     {
+        std::promise<bool> textReady;
+        std::future<bool> textReadyLater = textReady.get_future();
         std::jthread worker;
         if (conversion) {
             worker = std::jthread([&, encoding] {
                 try {
-                    const Converted converted = Convert(conversion, std::move(bytes));
+                    const Converted converted = Convert(conversion, bytes);
                     const std::string_view rtf(converted.data.get(), converted.size);
-                    if (!rtf.starts_with("{\\rtf"))
+                    if (!textReadyLater.get() || !rtf.starts_with("{\\rtf"))
                         return;
-                    content = ReadRtfIndexed(rtf, encoding == TextEncoding::Windows1252
-                                                      ? RawByteEncoding::Windows1252
-                                                      : RawByteEncoding::Utf8);
-                    NormalizeBreaks(content.text, content.runs, false);
-                    if (encoding == TextEncoding::Utf8Bom && !content.text.empty() &&
-                        content.text.front() == 0xFEFF) {
-                        // The mark went through the filter as a character.
-                        content.text.erase(0, 1);
-                        for (RtfIndexedRun& r : content.runs)
-                            r.start = std::max(0, r.start - 1);
-                        if (content.runs.size() > 1 && content.runs[1].start == 0)
-                            content.runs.erase(content.runs.begin());
-                    }
+                    const std::u16string_view expected(
+                        reinterpret_cast<const char16_t*>(text.constData()),
+                        static_cast<size_t>(text.size()));
+                    RtfIndexedContent content = CheckRtfText(
+                        rtf,
+                        encoding == TextEncoding::Windows1252 ? RawByteEncoding::Windows1252
+                                                              : RawByteEncoding::Utf8,
+                        expected, encoding == TextEncoding::Utf8Bom, matches);
                     gotRtf = true;
+                    if (!matches)
+                        return;
+                    lineRuns = RunsByLine(content.runs, lengths);
+                    formats = std::move(content.formats);
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());
                 } catch (...) {
                     failure = QStringLiteral("The conversion failed");
                 }
             });
-        } else {
-            bytes = std::string();
         }
+        // However this block is left, the thread is not kept waiting.
+        bool released = false;
+        auto release = [&](bool ready) {
+            if (!released) {
+                released = true;
+                textReady.set_value(ready);
+            }
+        };
+        struct Guard {
+            std::function<void()> onExit;
+            ~Guard() { onExit(); }
+        } guard{[&] { release(false); }};
+
+        // Decode, then turn every line break into "\n", noting how the file wrote it.
+        text.resize(static_cast<qsizetype>(body.size()));
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        const size_t decoded = DecodeText(body, encoding, out);
+        std::vector<LineBreak> breaks;
+        size_t w = 0;
+        size_t r = 0;
+        size_t lineStart = 0;
+        while (r < decoded) {
+            // A stretch without line breaks, moved down over the CRs dropped before it.
+            const size_t s = r;
+            while (r < decoded &&
+                   (out[r] > u'\r' ? out[r] != 0x2029 : out[r] != u'\n' && out[r] != u'\r'))
+                ++r;
+            if (w != s)
+                std::memmove(out + w, out + s, (r - s) * sizeof(char16_t));
+            w += r - s;
+            if (r >= decoded)
+                break;
+            const char16_t ch = out[r++];
+            if (ch == u'\n') {
+                breaks.push_back(LineBreak::Lf);
+            } else if (ch == u'\r') {
+                if (r < decoded && out[r] == u'\n') {
+                    ++r;
+                    breaks.push_back(LineBreak::CrLf);
+                } else {
+                    breaks.push_back(LineBreak::Cr);
+                }
+            } else {
+                breaks.push_back(LineBreak::ParaSep);
+            }
+            lengths.push_back(static_cast<int32_t>(w - lineStart));
+            out[w++] = u'\n';
+            lineStart = w;
+        }
+        lengths.push_back(static_cast<int32_t>(w - lineStart));
+        text.resize(static_cast<qsizetype>(w));
+        // From here on the text is only read, here and by the thread.
+        release(true);
+        if (!worker.joinable())
+            std::string().swap(bytes); // the file's bytes are no longer needed
+
         FEncoding = encoding;
         FLineBreak = LineBreak::Lf;
         for (LineBreak b : breaks)
@@ -768,18 +848,23 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 FLineBreak = b;
                 break;
             }
-        ResetDocument(text, std::move(breaks));
+        ResetDocument(text, std::move(breaks), nullptr, nullptr, &lengths);
     }
-    const bool coloured =
-        gotRtf && content.text.size() == static_cast<size_t>(text.size()) &&
-        std::memcmp(content.text.data(), text.constData(), content.text.size() * 2) == 0;
+    const bool coloured = gotRtf && matches && lineRuns.size() == FLayer->FBlocks.size();
     if (coloured) {
-        std::u16string().swap(content.text);
         std::vector<int32_t> fmtMap;
-        fmtMap.reserve(content.formats.size());
-        for (const TextFormat& f : content.formats)
+        fmtMap.reserve(formats.size());
+        for (const TextFormat& f : formats)
             fmtMap.push_back(FLayer->Intern(f));
-        FLayer->AttachRuns(content.runs, fmtMap);
+        for (size_t i = 0; i < lineRuns.size(); ++i) {
+            BlockInfo& b = FLayer->FBlocks[i];
+            b.runs = std::move(lineRuns[i]);
+            for (Run& run : b.runs)
+                run.fmt = fmtMap[static_cast<size_t>(run.fmt)];
+            if (b.runs.size() == 1 && b.runs.front().fmt == 0)
+                b.runs.clear();
+            b.applied = false;
+        }
         viewport()->update();
     } else if (gotRtf) {
         FLastLoadNote = QStringLiteral("Colours do not match the text");
@@ -792,13 +877,13 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
 // Runs a conversion over a file's bytes and returns what it hands out.
 TRichEdit::Converted
 TRichEdit::Convert(const std::function<std::unique_ptr<TConversion>()>& conversion,
-                   std::string bytes) {
+                   std::string_view bytes) {
     // Room for what HTML usually grows to; pages of it never written are never touched.
     Converted out;
     size_t capacity = bytes.size() * 2 + (1 << 16);
     out.data.reset(new char[capacity]);
     std::unique_ptr<TConversion> conv = conversion();
-    TMemoryStream stream(std::move(bytes));
+    TViewStream stream(bytes);
     for (;;) {
         if (capacity - out.size < (1 << 16)) {
             std::unique_ptr<char[]> bigger(new char[capacity * 2]);

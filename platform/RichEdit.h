@@ -233,9 +233,11 @@ private:
     friend class TTextAttributes;
     friend class FormatLayer;
 
+    // The lines' lengths may be given when known.
     void ResetDocument(const QString& text, std::vector<LineBreak> breaks,
                        const std::vector<RtfIndexedRun>* runs = nullptr,
-                       const std::vector<int32_t>* fmtMap = nullptr);
+                       const std::vector<int32_t>* fmtMap = nullptr,
+                       const std::vector<int32_t>* lengths = nullptr);
     void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw);
     void InsertPlainAtSelection(const QString& text);
     void ApplyAttributes(bool selection, const TextFormat& format, unsigned parts);
@@ -248,7 +250,7 @@ private:
         size_t size = 0;
     };
     static Converted Convert(const std::function<std::unique_ptr<TConversion>()>& conversion,
-                             std::string bytes);
+                             std::string_view bytes);
     int ToDocPos(int pos) const;   // control position to document position
     int FromDocPos(int pos) const; // and back
 

@@ -185,5 +185,45 @@ TEST(RtfReader, IndexedFormShareFormatsAcrossRuns) {
     EXPECT_EQ(c.runs[3].start, 7);
 }
 
+TEST(RtfReader, CheckingTheTextGivesTheRunsOfReadingIt) {
+    const std::string rtf = kHeader + "\xEF\xBB\xBF{\\b<p>}caf\xC3\xA9\xE2\x80\xA9x}";
+    const RtfIndexedContent read = ReadRtfIndexed(rtf, RawByteEncoding::Utf8);
+    ASSERT_EQ(read.text, u"\uFEFF<p>caf\u00E9\u2029x");
+    struct Case {
+        std::u16string expected;
+        bool skipMark;
+        bool matches;
+    };
+    const Case cases[] = {
+        {u"\uFEFF<p>caf\u00E9\u2029x", false, true},
+        {u"<p>caf\u00E9\nx", true, true}, // the mark passed over, U+2029 as a line break
+        {u"<p>caf\u00E9\u2029x", true, true},
+        {u"<p>caf\u00E9\nx", false, false},
+        {u"<p>cafe\nx", true, false},
+        {u"<p>caf\u00E9\nx!", true, false}, // expected is longer
+        {u"<p>caf\u00E9\n", true, false},   // or shorter
+        {u"", true, false},
+    };
+    for (const Case& c : cases) {
+        bool matches = !c.matches;
+        const RtfIndexedContent checked =
+            CheckRtfText(rtf, RawByteEncoding::Utf8, c.expected, c.skipMark, matches);
+        EXPECT_EQ(matches, c.matches) << std::string(c.expected.begin(), c.expected.end());
+        EXPECT_TRUE(checked.text.empty());
+        if (!c.matches)
+            continue;
+        EXPECT_EQ(checked.formats, read.formats);
+        // The mark passed over takes no place: its run (here one of its own) goes.
+        std::vector<RtfIndexedRun> want(read.runs.begin() + (c.skipMark ? 1 : 0), read.runs.end());
+        for (RtfIndexedRun& r : want)
+            r.start -= c.skipMark ? 1 : 0;
+        ASSERT_EQ(checked.runs.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(checked.runs[i].start, want[i].start);
+            EXPECT_EQ(checked.runs[i].format, want[i].format);
+        }
+    }
+}
+
 } // namespace
 } // namespace brindle
