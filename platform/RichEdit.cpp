@@ -87,6 +87,27 @@ void FinishRuns(std::vector<Run>& runs) {
     runs.shrink_to_fit();
 }
 
+// Qt lays out a word too long for a line in time growing with the square of its length; a
+// document holding such a word (a minified script, an inline image) wraps anywhere instead.
+constexpr int32_t kLongWord = 4000;
+
+bool HasLongWord(const QString& text, const std::vector<int32_t>& lengths) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    int32_t lineStart = 0;
+    for (int32_t length : lengths) {
+        if (length > kLongWord) {
+            int32_t run = 0;
+            for (int32_t i = lineStart; i < lineStart + length; ++i) {
+                run = (p[i] == u' ' || p[i] == u'\t') ? 0 : run + 1;
+                if (run > kLongWord)
+                    return true;
+            }
+        }
+        lineStart += length + 1;
+    }
+    return false;
+}
+
 // Cuts runs over a text into the runs of its lines, which have the given lengths and a "\n"
 // after each but the last; the run at a line's end colours its line break. Formats stay as
 // the runs give them.
@@ -651,30 +672,25 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
                               const std::vector<int32_t>* fmtMap,
                               const std::vector<int32_t>* lengths) {
     FormatLayer& L = *FLayer;
-    std::vector<BlockInfo> blocks;
-    blocks.reserve(breaks.size() + 1);
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    const size_t n = static_cast<size_t>(text.size());
-    size_t lineStart = 0;
-    if (lengths) {
-        blocks.resize(lengths->size());
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            blocks[i].length = (*lengths)[i];
-            blocks[i].brk = i < breaks.size() ? breaks[i] : LineBreak::None;
+    std::vector<int32_t> found;
+    if (!lengths) {
+        for (qsizetype at = 0;;) {
+            const qsizetype nl = text.indexOf(u'\n', at);
+            found.push_back(static_cast<int32_t>((nl < 0 ? text.size() : nl) - at));
+            if (nl < 0)
+                break;
+            at = nl + 1;
         }
+        lengths = &found;
     }
-    for (; !lengths;) {
-        const char16_t* nl = std::char_traits<char16_t>::find(p + lineStart, n - lineStart, u'\n');
-        const size_t end = nl ? static_cast<size_t>(nl - p) : n;
-        BlockInfo b;
-        b.length = static_cast<int32_t>(end - lineStart);
-        b.brk = blocks.size() < breaks.size() ? breaks[blocks.size()] : LineBreak::None;
-        blocks.push_back(std::move(b));
-        if (!nl)
-            break;
-        lineStart = end + 1;
+    std::vector<BlockInfo> blocks(lengths->size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].length = (*lengths)[i];
+        blocks[i].brk = i < breaks.size() ? breaks[i] : LineBreak::None;
     }
     blocks.back().brk = LineBreak::None;
+    setWordWrapMode(HasLongWord(text, *lengths) ? QTextOption::WrapAnywhere
+                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     L.FResetting = true;
     L.FBlocks.swap(blocks);

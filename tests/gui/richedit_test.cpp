@@ -170,6 +170,17 @@ private slots:
         QVERIFY(!e.LastLoadColoured());
     }
 
+    // Qt needs time growing with the square of a word's length to wrap it: a document with a
+    // word far longer than a line (an inline image, a minified script) wraps anywhere.
+    void aVeryLongWordWrapsAnywhere() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("<p>short words</p>\n") + QString(20000, u'x') + u'\n');
+        QCOMPARE(e.wordWrapMode(), QTextOption::WrapAnywhere);
+        e.SetText(QString(20000, u'x')
+                      .replace(QStringLiteral("xxxxxxxxxx"), QStringLiteral("xxxxxxxxx ")));
+        QCOMPARE(e.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
     void positionsCountLineBreaksAsTwoCharacters() {
         TRichEdit e;
         e.SetText(QStringLiteral("ab\ncd\r\n\r\nef"));
