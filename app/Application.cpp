@@ -7,13 +7,13 @@
 #include "frame/Template.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "tools/InterDlg.h"
+#include "tools/TrgtDlg.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QPointer>
 
 #include <stdexcept>
 
@@ -22,10 +22,6 @@ namespace brindle {
 namespace {
 
 QStringList gDataSearchPaths;
-
-// The target and internal-link dialogs, until they have forms of their own.
-QPointer<QDialog> gTargetDlg;
-QPointer<QDialog> gInternalDlg;
 
 } // namespace
 
@@ -92,10 +88,8 @@ void TApplication::Initialize() {
 
 void TApplication::CreateForms() {
     FrameForm = new TFrameForm;
-    gTargetDlg = new QDialog(FrameForm);
-    gTargetDlg->setObjectName(QStringLiteral("TargetDlg"));
-    gInternalDlg = new QDialog(FrameForm);
-    gInternalDlg->setObjectName(QStringLiteral("InternalDlg"));
+    TargetDlg = new TTargetDlg(FrameForm);
+    InternalDlg = new TInternalDlg(FrameForm);
     FileMgrForm = new TFileMgrForm(FrameForm);
     TemplateDialog = new TTemplateDialog(FrameForm);
 }
@@ -111,8 +105,10 @@ void TApplication::DestroyForms() {
     TemplateDialog = nullptr;
     delete FileMgrForm;
     FileMgrForm = nullptr;
-    delete gInternalDlg;
-    delete gTargetDlg;
+    delete InternalDlg;
+    InternalDlg = nullptr;
+    delete TargetDlg;
+    TargetDlg = nullptr;
     delete FrameForm;
     FrameForm = nullptr;
 }

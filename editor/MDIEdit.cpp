@@ -1,10 +1,22 @@
 #include "editor/MDIEdit.h"
 
 #include "app/Application.h"
+#include "colouring/Filters.h"
+#include "colouring/LiveHighlight.h"
+#include "colouring/Newparse.h"
+#include "colouring/RtfConv.h"
+#include "frame/FileMgr.h"
 #include "frame/MDIFrame.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "tools/FindDlg.h"
+#include "tools/FindReplace.h"
+#include "tools/HtmlTool.h"
+#include "tools/InterDlg.h"
+#include "tools/TrgtDlg.h"
 #include "tools/yfFiles.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,17 +24,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -75,6 +94,130 @@ void WriteAll(int fd, const QByteArray& bytes, const QString& fileName) {
         throw FileError(QStringLiteral("Cannot write the preview copy"), fileName, errno);
 }
 
+std::string Local8(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
+
+QString FromLocal8(const std::string& s) {
+    return QFile::decodeName(QByteArray::fromStdString(s));
+}
+
+// An RTF body that shows bytes (UTF-8) as they are, in the document frame's plain format:
+// what the syntax filter makes of text in which it finds no markup.
+std::string PlainRtfBody(std::string_view bytes) {
+    std::string body;
+    body.reserve(bytes.size() + bytes.size() / 8);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(bytes[i]);
+        if (ch == 0)
+            break;
+        if (ch == '\\' || ch == '{' || ch == '}') {
+            body += '\\';
+            body += char(ch);
+        } else if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            body += "\\par ";
+        } else if (ch == '\t') {
+            body += "\\tab ";
+        } else if (ch < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            body += "\\'";
+            body += hex[ch >> 4];
+            body += hex[ch & 15];
+        } else {
+            body += char(ch);
+        }
+    }
+    return body;
+}
+
+// The control's text as the live highlighting reads it: characters by control position,
+// each line break the two characters CR LF. Only the characters asked for are read.
+class ControlText : public TTextSource {
+public:
+    explicit ControlText(const ui::TRichEdit& editor)
+        : FDoc(editor.document()), FLength(editor.TextLength()) {}
+
+    int32_t Length() const override { return FLength; }
+
+    void Read(int32_t first, int32_t count, char16_t* out) const override {
+        const int pos = first - 1;
+        // The line whose control start (its document start plus one for each line break
+        // before it) is the last at or before pos.
+        int lo = 0;
+        int hi = FDoc->blockCount() - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (FDoc->findBlockByNumber(mid).position() + mid <= pos)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        QTextBlock block = FDoc->findBlockByNumber(lo);
+        int offset = pos - (block.position() + lo);
+        while (count > 0 && block.isValid()) {
+            const int length = block.length() - 1;
+            if (offset < length) {
+                const int take = std::min(count, length - offset);
+                for (int i = 0; i < take; ++i)
+                    *out++ = FDoc->characterAt(block.position() + offset + i).unicode();
+                offset += take;
+                count -= take;
+            } else if (offset == length) {
+                *out++ = u'\r';
+                ++offset;
+                --count;
+            } else {
+                *out++ = u'\n';
+                block = block.next();
+                offset = 0;
+                --count;
+            }
+        }
+        std::fill_n(out, std::max(0, count), u' ');
+    }
+
+private:
+    const QTextDocument* FDoc;
+    int32_t FLength;
+};
+
+// The span TagStart/TagEnd cut to a text of n characters, as Copy(T, TagStart, TagEnd -
+// TagStart) takes it.
+TTagSpan SpanOf(int32_t tagStart, int32_t tagEnd, int32_t n) {
+    TTagSpan span;
+    span.TagStart = tagStart;
+    span.TagEnd = tagEnd;
+    const int64_t m = int64_t{tagEnd} - tagStart;
+    const int64_t from = std::max<int64_t>(1, tagStart);
+    if (m > 0 && from <= n) {
+        span.From = int32_t(from);
+        span.Count = int32_t(std::min<int64_t>(m, n - from + 1));
+    }
+    return span;
+}
+
+// Gives the span its style without an undo step or a change event; the selection and the
+// caret stay as they are.
+void ApplyTagStyle(ui::TRichEdit& editor, const TTagSpan& span, TTagStyle style) {
+    if (style == TTagStyle::tsNone || span.Empty())
+        return;
+    if (style == TTagStyle::tsDefault) {
+        editor.RestyleRange(span.SelStart(), span.SelLength(), editor.DefAttributes().Format(),
+                            ui::fpAll);
+        return;
+    }
+    const TTagFormat tag = TagStyleFormat(style);
+    TextFormat format;
+    format.bold = tag.Style & ui::fsBold;
+    format.italic = tag.Style & ui::fsItalic;
+    format.underline = tag.Style & ui::fsUnderline;
+    format.color = uint32_t(tag.Red) << 16 | uint32_t(tag.Green) << 8 | tag.Blue;
+    editor.RestyleRange(span.SelStart(), span.SelLength(), format,
+                        ui::fpStyle | (tag.KeepColour ? 0u : unsigned(ui::fpColor)));
+}
+
 } // namespace
 
 std::function<bool(const QUrl&)> TEditForm::OpenUrl = [](const QUrl& url) {
@@ -109,6 +252,16 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     setFocusProxy(Editor);
 
     CreateMenus();
+    FindDialog1 = new TFindDialog(this);
+    ReplaceDialog1 = new TReplaceDialog(this);
+    connect(FindDialog1, &TSearchDialog::OnFind, this,
+            [this] { Guarded([this] { FindDialog1Find(FindDialog1); }); });
+    connect(ReplaceDialog1, &TSearchDialog::OnFind, this,
+            [this] { Guarded([this] { ReplaceDialog1Find(ReplaceDialog1); }); });
+    connect(ReplaceDialog1, &TReplaceDialog::OnReplace, this,
+            [this] { Guarded([this] { ReplaceDialog1Replace(ReplaceDialog1); }); });
+    connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
+            [this] { Guarded([this] { ReplaceDialog1ReplaceAll(ReplaceDialog1); }); });
     Editor->installEventFilter(this);
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });
@@ -249,8 +402,22 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
         const QKeySequence pressed(key->keyCombination());
         for (const QMenu* menu : MainMenu1)
             for (const QAction* a : menu->actions())
-                if (!a->shortcut().isEmpty() && a->shortcut() == pressed)
+                if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                    // The Edit menu's keys see the enabled states its drop-down would set.
+                    if (menu == Edit1)
+                        Guarded([this] { Edit1Click(Edit1); });
                     return true;
+                }
+    }
+    // The control's other paste keys (Shift+Insert) paste coloured, as Paste does.
+    if (watched == Editor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        Guarded([this] {
+            Edit1Click(Edit1);
+            if (Paste1->isEnabled())
+                Paste1Click(Paste1);
+        });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -547,7 +714,16 @@ void TEditForm::Exit1Click(QObject* Sender) {
 
 // --- Editing commands -------------------------------------------------------------------------
 
-void TEditForm::Edit1Click(QObject*) {}
+void TEditForm::Edit1Click(QObject*) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = data && data->hasText();
+    Paste1->setEnabled(canPaste);
+    Paste2->setEnabled(canPaste);
+    const bool selected = Editor->SelLength() > 0;
+    for (QAction* a : {Cut1, Cut2, Copy1, Copy2, Delete1, Delete2})
+        a->setEnabled(selected);
+    Undo1->setEnabled(Editor->CanUndo());
+}
 
 void TEditForm::Undo1Click(QObject*) {
     Editor->Undo();
@@ -562,7 +738,33 @@ void TEditForm::Copy1Click(QObject*) {
 }
 
 void TEditForm::Paste1Click(QObject*) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    // Without text there is nothing to paste, and what the clipboard holds stays there.
+    if (!data || !data->hasText())
+        return;
+    const QString text = data->text();
+    const QByteArray bytes = text.toUtf8();
+    std::string rtf;
+    QString uncoloured;
+    try {
+        THtmlSyntaxFilter filter(std::string(bytes.constData(), size_t(bytes.size())));
+        rtf = RtfDocument(filter.RtfBody());
+    } catch (const EParserError& e) {
+        // A line too long for the tokenizer: the text goes in all the same, uncoloured.
+        rtf = RtfDocument(PlainRtfBody(std::string_view(bytes.constData(), size_t(bytes.size()))));
+        uncoloured = QString::fromUtf8(e.what());
+    }
+    ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text);
     Editor->PasteFromClipboard();
+    if (!uncoloured.isEmpty())
+        ShowStatus(QStringLiteral("The text was pasted without colours: %1").arg(uncoloured));
+}
+
+void TEditForm::PasteText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(plain);
+    Paste1Click(this);
 }
 
 void TEditForm::Delete1Click(QObject*) {
@@ -573,35 +775,239 @@ void TEditForm::Selectall1Click(QObject*) {
     Editor->SelectAll();
 }
 
-// Commands still to come; their items are in place and do nothing yet.
-void TEditForm::Find1Click(QObject*) {}
-void TEditForm::Replace1Click(QObject*) {}
+void TEditForm::ShowStatus(const QString& text) {
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        frame->statusBar()->showMessage(text);
+}
+
+// --- Tag commands -----------------------------------------------------------------------------
+
+void TEditForm::WrapSelection(const QString& open, const QString& close) {
+    PasteText(open + Editor->SelText() + close);
+}
+
+void TEditForm::Bold1Click(QObject*) {
+    WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>"));
+}
+
+void TEditForm::Italic1Click(QObject*) {
+    WrapSelection(QStringLiteral("<I>"), QStringLiteral("</I>"));
+}
+
+void TEditForm::Underline1Click(QObject*) {
+    WrapSelection(QStringLiteral("<U>"), QStringLiteral("</U>"));
+}
+
+void TEditForm::Center1Click(QObject*) {
+    WrapSelection(QStringLiteral("<CENTER>"), QStringLiteral("</CENTER>"));
+}
+
+void TEditForm::Headings1Click(QObject*) {
+    WrapSelection(QStringLiteral("<H1>"), QStringLiteral("</H1>"));
+}
+
+void TEditForm::Headings2Click(QObject*) {
+    WrapSelection(QStringLiteral("<H2>"), QStringLiteral("</H2>"));
+}
+
+void TEditForm::Headings3Click(QObject*) {
+    WrapSelection(QStringLiteral("<H3>"), QStringLiteral("</H3>"));
+}
+
+void TEditForm::Headings4Click(QObject*) {
+    WrapSelection(QStringLiteral("<H4>"), QStringLiteral("</H4>"));
+}
+
+void TEditForm::Headings5Click(QObject*) {
+    WrapSelection(QStringLiteral("<H5>"), QStringLiteral("</H5>"));
+}
+
+void TEditForm::Headings6Click(QObject*) {
+    WrapSelection(QStringLiteral("<H6>"), QStringLiteral("</H6>"));
+}
+
+void TEditForm::P1Click(QObject*) {
+    PasteText(QStringLiteral("<P>"));
+}
+
+void TEditForm::BR1Click(QObject*) {
+    PasteText(QStringLiteral("<BR>"));
+}
+
+void TEditForm::HR1Click(QObject*) {
+    PasteText(QStringLiteral("<HR>"));
+}
+
+void TEditForm::Target1Click(QObject*) {
+    if (ui::Dialogs().Exec(TargetDlg) != QDialog::Accepted)
+        return;
+    WrapSelection(QStringLiteral("<A NAME=\"%1\">").arg(TargetDlg->Edit1->text()),
+                  QStringLiteral("</A>"));
+}
+
+void TEditForm::InternalLink1Click(QObject*) {
+    try {
+        InternalDlg->LoadTargets(Editor->Text());
+    } catch (const EParserError& e) {
+        // The targets found before the tokenizer gave up are still offered.
+        ShowStatus(QStringLiteral("Not every target could be listed: %1")
+                       .arg(QString::fromUtf8(e.what())));
+    }
+    if (ui::Dialogs().Exec(InternalDlg) != QDialog::Accepted)
+        return;
+    const int index = InternalDlg->ItemIndex();
+    if (index < 0)
+        throw std::runtime_error("No target is selected.");
+    const QString anchor = InternalDlg->ListBox1->item(index)->text();
+    WrapSelection(QStringLiteral("<A HREF=\"#%1\">").arg(anchor), QStringLiteral("</A>"));
+}
+
+QString TEditForm::DocumentFolder() const {
+    if (FileName == kUntitled)
+        return {};
+    return FileName.left(FileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TEditForm::MakeFileLink() {
+    const QString folder = FileMgrForm->DirectoryListBox1->Directory();
+    const QString name = FileMgrForm->Edit1->text();
+    const QString path =
+        folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    const std::string relative = AbsoluteToRelative(Local8(DocumentFolder()), Local8(path));
+    const QString link = FromLocal8(BackslashToSlash(relative));
+    WrapSelection(QStringLiteral("<A HREF=\"%1\">").arg(link), QStringLiteral("</A>"));
+}
+
+void TEditForm::TextFile1Click(QObject*) {
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+    dialog.setDirectory(QDir::currentPath());
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    // The file is read before anything is inserted, so that a file that cannot be read
+    // leaves the document as it was.
+    ui::TRichEdit memo;
+    memo.SetPlainText(true);
+    memo.LoadFromFile(files.first());
+    const QString text = memo.Text();
+    PasteText(QStringLiteral("<PRE>"));
+    PasteText(text);
+    PasteText(QStringLiteral("</PRE>"));
+}
+
+void TEditForm::ConvertSelectedPath(bool toAbsolute) {
+    const QString selected = Editor->SelText();
+    if (selected.isEmpty())
+        return;
+    const std::string path = SlashToBackslash(Local8(selected));
+    const std::string base = Local8(DocumentFolder());
+    const std::string converted =
+        toAbsolute ? RelativeToAbsolute(base, path) : AbsoluteToRelative(base, path);
+    Editor->SetSelText(FromLocal8(BackslashToSlash(converted)));
+}
+
+void TEditForm::AbsolutetoRelative1Click(QObject*) {
+    ConvertSelectedPath(false);
+}
+
+void TEditForm::RelativetoAbsolute1Click(QObject*) {
+    ConvertSelectedPath(true);
+}
+
+// --- Live tag highlighting ------------------------------------------------------------------
+
+void TEditForm::EditorChange(QObject*) {
+    const ControlText text(*Editor);
+    const TTagSpan span = brindle::FindTagAtCaret(text, Editor->SelStart());
+    TagStart = span.TagStart;
+    TagEnd = span.TagEnd;
+    ApplyTagStyle(*Editor, span, HighlightStyle(text, span));
+}
+
+QString TEditForm::FindTagAtCaret() {
+    const ControlText text(*Editor);
+    const TTagSpan span = brindle::FindTagAtCaret(text, Editor->SelStart());
+    TagStart = span.TagStart;
+    TagEnd = span.TagEnd;
+    std::u16string found(size_t(span.Count), u'\0');
+    if (span.Count > 0)
+        text.Read(span.From, span.Count, found.data());
+    return QString::fromStdU16String(found);
+}
+
+bool TEditForm::IsTag(const QString& text) {
+    return brindle::IsTag(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+}
+
+void TEditForm::HighlightTag(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const ControlText source(*Editor);
+    const TTagSpan span = SpanOf(TagStart, TagEnd, source.Length());
+    ApplyTagStyle(*Editor, span, IsTag(text) ? HighlightStyle(source, span) : TTagStyle::tsDefault);
+}
+
+// Commands of the tag-builder library; their items are in place and do nothing yet.
 void TEditForm::Image1Click(QObject*) {}
-void TEditForm::Target1Click(QObject*) {}
 void TEditForm::Table1Click(QObject*) {}
 void TEditForm::List1Click(QObject*) {}
 void TEditForm::Miscelaneous1Click(QObject*) {}
-void TEditForm::TextFile1Click(QObject*) {}
 void TEditForm::MetaInformation1Click(QObject*) {}
-void TEditForm::InternalLink1Click(QObject*) {}
 void TEditForm::ExternalLink1Click(QObject*) {}
-void TEditForm::P1Click(QObject*) {}
-void TEditForm::BR1Click(QObject*) {}
-void TEditForm::HR1Click(QObject*) {}
-void TEditForm::Headings1Click(QObject*) {}
-void TEditForm::Headings2Click(QObject*) {}
-void TEditForm::Headings3Click(QObject*) {}
-void TEditForm::Headings4Click(QObject*) {}
-void TEditForm::Headings5Click(QObject*) {}
-void TEditForm::Headings6Click(QObject*) {}
 void TEditForm::Document1Click(QObject*) {}
 void TEditForm::Font1Click(QObject*) {}
-void TEditForm::Bold1Click(QObject*) {}
-void TEditForm::Italic1Click(QObject*) {}
-void TEditForm::Underline1Click(QObject*) {}
-void TEditForm::Center1Click(QObject*) {}
-void TEditForm::AbsolutetoRelative1Click(QObject*) {}
-void TEditForm::RelativetoAbsolute1Click(QObject*) {}
-void TEditForm::EditorChange(QObject*) {}
+
+// --- Find and replace ----------------------------------------------------------------------
+
+void TEditForm::Find1Click(QObject*) {
+    FindDialog1->Execute();
+}
+
+void TEditForm::Replace1Click(QObject*) {
+    ReplaceDialog1->Execute();
+}
+
+void TEditForm::FindDialog1Find(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = FindDialog1->FindText();
+    if (!FindNext(target, find.toStdU16String(), FindDialog1->Options()))
+        ShowNotFound(find, FindDialog1);
+}
+
+void TEditForm::ReplaceDialog1Find(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = ReplaceDialog1->FindText();
+    if (!FindNext(target, find.toStdU16String(), ReplaceDialog1->Options()))
+        ShowNotFound(find, ReplaceDialog1);
+}
+
+void TEditForm::ReplaceDialog1Replace(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = ReplaceDialog1->FindText();
+    const TReplaceResult result =
+        ReplaceNext(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
+                    ReplaceDialog1->Options());
+    if (!result.Replaced && !result.Found)
+        ShowNotFound(find, ReplaceDialog1);
+}
+
+void TEditForm::ReplaceDialog1ReplaceAll(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = ReplaceDialog1->FindText();
+    const int32_t count =
+        ReplaceAll(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
+                   ReplaceDialog1->Options());
+    if (count == 0)
+        ShowNotFound(find, ReplaceDialog1);
+    else
+        ShowReplaced(count, ReplaceDialog1);
+}
 
 } // namespace brindle

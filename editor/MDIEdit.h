@@ -19,6 +19,9 @@ class QPrinter;
 
 namespace brindle {
 
+class TFindDialog;
+class TReplaceDialog;
+
 class TEditForm : public QWidget {
     Q_OBJECT
 public:
@@ -85,6 +88,9 @@ public:
     QAction* P2;
     QAction* BR2;
     QAction* HR2;
+    // Modeless; their texts and boxes keep their values from one use to the next.
+    TFindDialog* FindDialog1;
+    TReplaceDialog* ReplaceDialog1;
 
     // --- Fields --------------------------------------------------------------------------
     QString PreviewFileName; // the preview copy Browse writes; empty while untitled
@@ -123,6 +129,12 @@ public:
     void Selectall1Click(QObject* Sender);
     void Find1Click(QObject* Sender);
     void Replace1Click(QObject* Sender);
+    // The find dialog's Find Next.
+    void FindDialog1Find(QObject* Sender);
+    // The replace dialog's Find Next, Replace and Replace All.
+    void ReplaceDialog1Find(QObject* Sender);
+    void ReplaceDialog1Replace(QObject* Sender);
+    void ReplaceDialog1ReplaceAll(QObject* Sender);
     // Insert menu.
     void Image1Click(QObject* Sender);
     void Target1Click(QObject* Sender);
@@ -153,8 +165,24 @@ public:
     // Tools menu.
     void AbsolutetoRelative1Click(QObject* Sender);
     void RelativetoAbsolute1Click(QObject* Sender);
-    // The control's change event.
+    // The file manager's Make Link: a link around the selection to the file it names.
+    void MakeFileLink();
+
+    // The control's change event: restyles the tag, entity or word at the caret.
     void EditorChange(QObject* Sender);
+    // Finds the span around the caret, stores its bounds in TagStart and TagEnd and returns
+    // its text.
+    QString FindTagAtCaret();
+    // True when text begins with "<" and ends with ">", or begins with "&" and ends with ";".
+    static bool IsTag(const QString& text);
+    // Styles the span TagStart/TagEnd, whose text is text: a tag or entity in its tag style,
+    // anything else in the control's default attributes. Adds no undo step and fires no
+    // change event.
+    void HighlightTag(const QString& text);
+
+    // The paste route: puts text on the clipboard as plain text and pastes it coloured in
+    // place of the selection; the caret ends after it.
+    void PasteText(const QString& text);
 
     // Runs the close question as the frame's exit asks it: true when the window may close.
     // Errors are reported and refuse the close.
@@ -178,6 +206,11 @@ protected:
 
 private:
     void CreateMenus();
+    void WrapSelection(const QString& open, const QString& close);
+    void ConvertSelectedPath(bool toAbsolute);
+    // The folder of FileName with its trailing separator; empty while untitled.
+    QString DocumentFolder() const;
+    void ShowStatus(const QString& text);
     QString PreviewNameFor(const QString& AFileName, uint32_t number) const;
     void WritePreview();
     void DeletePreview();

@@ -8,6 +8,7 @@
 #include "frame/FileMgr.h"
 #include "frame/HelpWindow.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,10 +147,23 @@ private slots:
             {Qt::CTRL | Qt::Key_B, form->Bold1},      {Qt::CTRL | Qt::Key_I, form->Italic1},
             {Qt::CTRL | Qt::Key_U, form->Underline1}, {QKeyCombination(Qt::Key_F2), form->Font1}};
         for (const auto& [key, action] : keys) {
+            // The Edit menu's items run only when enabled: with a selection and text to paste.
+            form->Editor->SetText(QStringLiteral("Hello"));
+            form->Editor->SelectAll();
+            QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+            dialogs.execAnswers.push_back([](QDialog*) { return int(QDialog::Rejected); });
             QSignalSpy spy(action, &QAction::triggered);
             QTest::keyClick(form->Editor, key.key(), key.keyboardModifiers());
             QVERIFY2(spy.count() == 1, qPrintable(action->objectName()));
+            dialogs.execAnswers.clear();
         }
+        // Without a selection Ctrl+X finds Cut disabled and does nothing.
+        form->Editor->SetText(QStringLiteral("Hello"));
+        form->Editor->SetSelStart(0);
+        QSignalSpy cut(form->Cut1, &QAction::triggered);
+        QTest::keyClick(form->Editor, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(cut.count(), 0);
+        QCOMPARE(form->Editor->Text(), QStringLiteral("Hello"));
         // Ctrl+D never reaches Format > Document.
         QSignalSpy document(form->Document1, &QAction::triggered);
         QTest::keyClick(form->Editor, Qt::Key_D, Qt::ControlModifier);

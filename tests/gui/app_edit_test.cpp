@@ -1,0 +1,507 @@
+// The document window's editing: the coloured paste and the Edit menu, the restyling of the
+// tag at the caret after each change, and find and replace.
+#include "app_support.h"
+
+#include "platform/Clipboard.h"
+#include "tools/FindDlg.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+using namespace brindle;
+using namespace brindle::test;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kNavy = 0x000080;
+constexpr uint32_t kTeal = 0x008080;
+constexpr uint32_t kGreen = 0x008000;
+
+TextFormat Red() {
+    TextFormat f;
+    f.color = kRed;
+    return f;
+}
+
+void SetClipboard(const QMap<QString, QByteArray>& formats) {
+    auto* data = new QMimeData;
+    for (auto it = formats.begin(); it != formats.end(); ++it)
+        data->setData(it.key(), it.value());
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QStringList ClipboardFormats() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->formats() : QStringList();
+}
+
+QStringList EnabledItems(const QMenu* menu) {
+    QStringList enabled;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            enabled << a->objectName();
+    return enabled;
+}
+
+} // namespace
+
+class AppEditTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir FConfig;
+    TEditForm* FForm = nullptr;
+
+    // The document window, holding text with selection [start, start + length).
+    ui::TRichEdit* Document(const QString& text, int start = 0, int length = 0) {
+        FForm->Editor->SetText(text);
+        FForm->Editor->SetSelection(start, length);
+        return FForm->Editor;
+    }
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path())); }
+
+    void init() {
+        StartProgram();
+        FForm = FrameForm->CreateEditForm();
+    }
+
+    void cleanup() {
+        for (TEditForm* form : FrameForm->MDIChildren())
+            form->Editor->SetModified(false);
+        EndProgram();
+        FForm = nullptr;
+    }
+
+    // --- Paste ------------------------------------------------------------------------------
+
+    void pasteReplacesTheSelectionWithTheClipboardText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("selection") << "Hello world" << 6 << 5 << "<B>there</B>"
+                                   << "Hello <B>there</B>" << 18;
+        QTest::newRow("caret") << "Hello" << 5 << 0 << " <I>x</I>"
+                               << "Hello <I>x</I>" << 14;
+        QTest::newRow("backslashes and braces") << "" << 0 << 0 << "a\\b{c}\\par \\'41}"
+                                                << "a\\b{c}\\par \\'41}" << 16;
+        QTest::newRow("line breaks") << "ab" << 1 << 0 << "<P>\nx"
+                                     << "a<P>\r\nxb" << 7;
+        QTest::newRow("letters above ASCII") << "" << 0 << 0 << "é€ <B>ü</B>"
+                                             << "é€ <B>ü</B>" << 11;
+    }
+
+    void pasteReplacesTheSelectionWithTheClipboardText() {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, clip);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        ui::TRichEdit* editor = Document(text, start, length);
+        SetClipboard({{QStringLiteral("text/plain"), clip.toUtf8()},
+                      {QStringLiteral("application/x-earlier"), "old"}});
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Paste")));
+        QCOMPARE(editor->Text(), expected);
+        QCOMPARE(editor->SelStart(), caret);
+        QCOMPARE(editor->SelLength(), 0);
+        QVERIFY(editor->Modified());
+        // The clipboard holds the text and its RTF, and nothing it held before.
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), clip);
+        QVERIFY(ui::MimeRtf(*data).startsWith("{\\rtf1"));
+        QVERIFY(!data->hasFormat(QStringLiteral("application/x-earlier")));
+    }
+
+    void pasteColoursTheTextAsTheHtmlFilterDoes() {
+        ui::TRichEdit* editor = Document(QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("<B>x</B> &amp; <!-- c -->"));
+        FForm->Paste1Click(nullptr);
+        const QString text = editor->Text();
+        auto at = [&](const QString& what) { return editor->FormatAt(int(text.indexOf(what))); };
+        QVERIFY(at(QStringLiteral("<B>")).bold);
+        QVERIFY(at(QStringLiteral("</B>")).bold);
+        QVERIFY(!at(QStringLiteral("x")).bold);
+        QCOMPARE(at(QStringLiteral("&amp;")).color, kGreen);
+        QVERIFY(at(QStringLiteral("<!--")).italic);
+        QCOMPARE(at(QStringLiteral("<!--")).color, kNavy);
+
+        // A copy of coloured text pasted again takes the filter's colours from its plain
+        // text, not the colours it had.
+        editor->RestyleRange(0, 3, Red(), ui::fpColor);
+        editor->SetSelection(0, 3);
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Copy")));
+        QVERIFY(ui::MimeRtf(*QGuiApplication::clipboard()->mimeData()).contains("\\red255"));
+        editor->SetSelStart(editor->TextLength());
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Paste")));
+        const TextFormat pasted = editor->FormatAt(editor->TextLength() - 3);
+        QVERIFY(pasted.bold);
+        QCOMPARE(pasted.color, 0u);
+    }
+
+    void pasteOfALineTooLongForTheTokenizerGoesInUncoloured() {
+        ui::TRichEdit* editor = Document(QStringLiteral("<P>"), 3);
+        const QString clip =
+            QStringLiteral("<B>") + QString(5000, QLatin1Char('a')) + QStringLiteral("</B>\n{\\}");
+        QGuiApplication::clipboard()->setText(clip);
+        ClickTool(QStringLiteral("ToolButton17"));
+        QCOMPARE(editor->Text(), QStringLiteral("<P>") + QString(clip).replace("\n", "\r\n"));
+        QCOMPARE(editor->SelStart(), editor->TextLength());
+        QVERIFY(!editor->FormatAt(3).bold);
+        QVERIFY(FrameForm->statusBar()->currentMessage().contains(QStringLiteral("Line too long")));
+    }
+
+    void pasteWithoutTextOnTheClipboardChangesNothing() {
+        ui::TRichEdit* editor = Document(QStringLiteral("Hello"), 0, 5);
+        SetClipboard({{QStringLiteral("image/png"), "picture"}});
+        QVERIFY(!ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Paste")));
+        emit FForm->PopupMenu1->aboutToShow();
+        QVERIFY(!FForm->Paste2->isEnabled());
+        // The tool button runs the paste all the same: no text, so nothing is pasted and
+        // the picture stays on the clipboard.
+        ClickTool(QStringLiteral("ToolButton17"));
+        QCOMPARE(editor->Text(), QStringLiteral("Hello"));
+        QCOMPARE(editor->SelLength(), 5);
+        QCOMPARE(ClipboardFormats(), QStringList({"image/png"}));
+    }
+
+    // --- The Edit menu ------------------------------------------------------------------------
+
+    void editMenusEnableTheirItemsByTheSelectionClipboardAndUndo_data() {
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("clipText");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QStringList>("edit");
+        QTest::addColumn<QStringList>("popup");
+        const QStringList always{"Selectall1", "Find1", "Replace1"};
+        const QStringList tags{"P2", "BR2", "HR2"};
+        QTest::newRow("nothing") << false << false << false << always << tags;
+        QTest::newRow("selection")
+            << true << false << false << QStringList({"Cut1", "Copy1", "Delete1"}) + always
+            << QStringList({"Cut2", "Copy2", "Delete2"}) + tags;
+        QTest::newRow("clipboard text")
+            << false << true << false << QStringList({"Paste1"}) + always
+            << QStringList({"Paste2"}) + tags;
+        QTest::newRow("everything")
+            << true << true << true
+            << QStringList({"Undo1", "Cut1", "Copy1", "Paste1", "Delete1"}) + always
+            << QStringList({"Cut2", "Copy2", "Paste2", "Delete2"}) + tags;
+    }
+
+    void editMenusEnableTheirItemsByTheSelectionClipboardAndUndo() {
+        QFETCH(bool, selection);
+        QFETCH(bool, clipText);
+        QFETCH(bool, typed);
+        QFETCH(QStringList, edit);
+        QFETCH(QStringList, popup);
+        ui::TRichEdit* editor = Document(QStringLiteral("Hello"), 5);
+        if (typed)
+            QTest::keyClicks(editor, QStringLiteral("!"));
+        if (selection)
+            editor->SetSelection(0, 2);
+        if (clipText)
+            QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        else
+            SetClipboard({{QStringLiteral("image/png"), "picture"}});
+        QCOMPARE(EnabledItems(DropMenu(QStringLiteral("&Edit"))), edit);
+        emit FForm->PopupMenu1->aboutToShow();
+        QCOMPARE(EnabledItems(FForm->PopupMenu1), popup);
+    }
+
+    void cutCopyDeleteUndoAndSelectAllActOnTheSelection() {
+        ui::TRichEdit* editor = Document(QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("<B>bold</B> text"));
+        FForm->Paste1Click(nullptr);
+        editor->SetSelection(0, 11);
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("Cu&t")));
+        QCOMPARE(editor->Text(), QStringLiteral(" text"));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), QStringLiteral("<B>bold</B>"));
+        QVERIFY(ui::MimeRtf(*data).contains("\\b"));
+
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Undo")));
+        QCOMPARE(editor->Text(), QStringLiteral("<B>bold</B> text"));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("Select &all")));
+        QCOMPARE(editor->SelLength(), 16);
+        emit FForm->PopupMenu1->aboutToShow();
+        FForm->Delete2->trigger();
+        QCOMPARE(editor->Text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<B>bold</B>"));
+    }
+
+    void ctrlDDeletesTheSelection() {
+        ui::TRichEdit* editor = Document(QStringLiteral("Hello world"), 5, 6);
+        QApplication::setActiveWindow(FrameForm);
+        if (!QTest::qWaitForWindowActive(FrameForm))
+            QSKIP("The window system does not activate the frame; shortcuts need it active.");
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(editor->Text(), QStringLiteral("Hello"));
+        QCOMPARE(FForm->Document1->text(), QStringLiteral("&Document\tCtrl+D"));
+    }
+
+    // --- Live tag highlighting ------------------------------------------------------------------
+
+    void typingRestylesTheSpanAtTheCaret_data() {
+        QTest::addColumn<QString>("text"); // before the key
+        QTest::addColumn<int>("caret");    // where the key is typed
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("tagStart");
+        QTest::addColumn<int>("tagEnd");
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QString>("style"); // tag, directive, entity, comment or default
+        QTest::newRow("tag closed") << "Hi <B" << 5 << ">" << 4 << 11 << "<B>"
+                                    << "tag";
+        QTest::newRow("inside a tag") << "<CETER>abc" << 3 << "N" << 1 << 9 << "<CENTER>"
+                                      << "tag";
+        QTest::newRow("word after a tag") << "<B>hell" << 7 << "o" << 4 << 15 << "hello"
+                                          << "default";
+        QTest::newRow("word before a tag") << "<P>one to three<BR>" << 8 << "w" << 8 << 11 << "two"
+                                           << "default";
+        QTest::newRow("entity") << "a &amp b" << 6 << ";" << 3 << 8 << "&amp;"
+                                << "entity";
+        QTest::newRow("numeric entity") << "&#65 x" << 4 << ";" << 1 << 6 << "&#65;"
+                                        << "entity";
+        QTest::newRow("comment") << "<!-- x --" << 9 << ">" << 1 << 19 << "<!-- x -->"
+                                 << "comment";
+        QTest::newRow("directive") << "<#include" << 9 << ">" << 1 << 19 << "<#include>"
+                                   << "directive";
+        QTest::newRow("opening typed") << "ab" << 2 << "<" << 2 << 5 << "b<"
+                                       << "default";
+        QTest::newRow("tag at the end, early") << "<CETER>" << 3 << "N" << 1 << 7 << "<CENTE"
+                                               << "default";
+        QTest::newRow("tag at the end, late") << "<CENTE>" << 6 << "R" << 1 << 13 << "<CENTER>"
+                                              << "tag";
+        QTest::newRow("letters above ASCII end a word") << "<B>xé" << 5 << "y" << 6 << 11 << "y"
+                                                        << "default";
+    }
+
+    void typingRestylesTheSpanAtTheCaret() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, key);
+        QFETCH(int, tagStart);
+        QFETCH(int, tagEnd);
+        QFETCH(QString, span);
+        QFETCH(QString, style);
+        ui::TRichEdit* editor = Document(text, caret);
+        // Everything red, so that what is restyled shows.
+        editor->RestyleRange(0, editor->TextLength(), Red(), ui::fpAll);
+        QSignalSpy changes(editor, &ui::TRichEdit::OnChange);
+        QTest::keyClicks(editor, key);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(FForm->TagStart, tagStart);
+        QCOMPARE(FForm->TagEnd, tagEnd);
+        QCOMPARE(editor->SelStart(), caret + 1);
+        QCOMPARE(editor->SelLength(), 0);
+
+        const QString now = editor->Text();
+        const int from = int(now.indexOf(span));
+        QVERIFY(from >= 0);
+        const TextFormat defaults = editor->DefAttributes().Format();
+        for (int pos = 0; pos < now.size(); ++pos) {
+            const TextFormat f = editor->FormatAt(pos);
+            const QByteArray where = QByteArray::number(pos);
+            if (pos < from || pos >= from + span.size()) {
+                QVERIFY2(f.color == kRed && !f.bold && !f.italic, where);
+            } else if (style == "default") {
+                QVERIFY2(f == defaults, where);
+            } else if (style == "tag") {
+                QVERIFY2(f.bold && !f.italic && f.color == kRed, where);
+            } else if (style == "directive") {
+                QVERIFY2(f.bold && !f.italic && f.color == kTeal, where);
+            } else if (style == "entity") {
+                QVERIFY2(!f.bold && !f.italic && !f.underline && f.color == kGreen, where);
+            } else if (style == "comment") {
+                QVERIFY2(!f.bold && f.italic && f.color == kNavy, where);
+            }
+        }
+        QCOMPARE(FForm->FindTagAtCaret(), span);
+
+        // The restyle is no step of its own: one undo takes back the key, and the document
+        // is as it was, not modified.
+        FForm->Undo1Click(nullptr);
+        QCOMPARE(editor->Text(), text);
+        QVERIFY(!editor->CanUndo());
+        QVERIFY(!editor->Modified());
+    }
+
+    void anEmptySpanChangesNothing() {
+        // After the blank between two tags the span ends before it starts.
+        ui::TRichEdit* editor = Document(QStringLiteral("<B> <I>"), 4);
+        editor->RestyleRange(0, 7, Red(), ui::fpAll);
+        QCOMPARE(FForm->FindTagAtCaret(), QString());
+        QCOMPARE(FForm->TagStart, 5);
+        QCOMPARE(FForm->TagEnd, 4);
+        FForm->EditorChange(editor);
+        for (int pos = 0; pos < 7; ++pos)
+            QCOMPARE(editor->FormatAt(pos).color, kRed);
+        QCOMPARE(editor->SelStart(), 4);
+    }
+
+    // --- Find and replace -----------------------------------------------------------------------
+
+    void findNextSearchesFromTheSelectionWithTheBoxes_data() {
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QList<int>>("found"); // starts of the matches, press by press
+        // "The cat scattered Cats" with the caret at its end.
+        QTest::newRow("no boxes, from the top")
+            << false << false << 22 << 0 << QList<int>{4, 9, 18};
+        QTest::newRow("whole word") << true << false << 22 << 0 << QList<int>{4};
+        QTest::newRow("match case") << false << true << 22 << 0 << QList<int>{4, 9};
+        QTest::newRow("both") << true << true << 22 << 0 << QList<int>{4};
+        QTest::newRow("after a selection") << false << false << 0 << 7 << QList<int>{9, 18};
+    }
+
+    void findNextSearchesFromTheSelectionWithTheBoxes() {
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QList<int>, found);
+        ScriptedDialogs dialogs;
+        ui::TRichEdit* editor =
+            Document(QStringLiteral("The cat scattered Cats"), selStart, selLength);
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Find")));
+        TFindDialog* find = FForm->FindDialog1;
+        QVERIFY(find->isVisible());
+        QVERIFY(!find->isModal());
+        find->FindEdit->setText(QStringLiteral("cat"));
+        find->WholeWordBox->setChecked(wholeWord);
+        find->MatchCaseBox->setChecked(matchCase);
+        for (int start : found) {
+            find->FindNextBtn->click();
+            QCOMPARE(editor->SelStart(), start);
+            QCOMPARE(editor->SelLength(), 3);
+        }
+        // After the last match: the message, the selection stays, no wrapping round.
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        find->FindNextBtn->click();
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"cat\" in Editor."}));
+        QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
+        QCOMPARE(editor->SelStart(), found.last());
+        QCOMPARE(editor->SelLength(), 3);
+        // The dialog keeps its text for the next use.
+        find->CancelBtn->click();
+        QVERIFY(!find->isVisible());
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Find")));
+        QCOMPARE(find->FindText(), QStringLiteral("cat"));
+    }
+
+    void replaceReplacesTheSelectedMatchAndSelectsTheNext_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        // After each press: the text and the selection "start,length".
+        QTest::addColumn<QStringList>("presses");
+        // Whether a further press finds nothing left.
+        QTest::addColumn<bool>("exhausted");
+        QTest::newRow("match case")
+            << "cat Cat cat"
+            << "cat"
+            << "dog" << false << true
+            << QStringList{"cat Cat cat|0,3", "dog Cat cat|8,3", "dog Cat dog|11,0"} << true;
+        QTest::newRow("any case") << "cat Cat"
+                                  << "CAT"
+                                  << "dog" << false << false
+                                  << QStringList{"cat Cat|0,3", "dog Cat|4,3", "dog dog|7,0"}
+                                  << true;
+        QTest::newRow("whole word")
+            << "cat concat cat"
+            << "cat"
+            << "dog" << true << false
+            << QStringList{"cat concat cat|0,3", "dog concat cat|11,3", "dog concat dog|14,0"}
+            << true;
+        // The search goes on after the replacement, never into it.
+        QTest::newRow("replacement holds the text")
+            << "a b a"
+            << "a"
+            << "aa" << false << false << QStringList{"a b a|0,1", "aa b a|5,1", "aa b aa|7,0"}
+            << false;
+    }
+
+    void replaceReplacesTheSelectedMatchAndSelectsTheNext() {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(QStringList, presses);
+        QFETCH(bool, exhausted);
+        ScriptedDialogs dialogs;
+        ui::TRichEdit* editor = Document(text, int(text.size()));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("R&eplace")));
+        TReplaceDialog* replace = FForm->ReplaceDialog1;
+        QVERIFY(replace->isVisible());
+        replace->FindEdit->setText(find);
+        replace->ReplaceEdit->setText(replacement);
+        replace->WholeWordBox->setChecked(wholeWord);
+        replace->MatchCaseBox->setChecked(matchCase);
+        for (const QString& press : presses) {
+            replace->ReplaceBtn->click();
+            const QStringList sel = press.section(QLatin1Char('|'), 1).split(QLatin1Char(','));
+            QCOMPARE(editor->Text(), press.section(QLatin1Char('|'), 0, 0));
+            QCOMPARE(editor->SelStart(), sel[0].toInt());
+            QCOMPARE(editor->SelLength(), sel[1].toInt());
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        if (!exhausted)
+            return;
+        // Nothing left: the message, and the text stays.
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        replace->ReplaceBtn->click();
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"" + find + "\" in Editor."}));
+        QCOMPARE(editor->Text(), presses.last().section(QLatin1Char('|'), 0, 0));
+    }
+
+    void replaceDialogFindNextFindsTheNextMatch() {
+        ScriptedDialogs dialogs;
+        ui::TRichEdit* editor = Document(QStringLiteral("one two one"), 0, 3);
+        FForm->Replace1Click(nullptr);
+        FForm->ReplaceDialog1->FindEdit->setText(QStringLiteral("one"));
+        FForm->ReplaceDialog1->FindNextBtn->click();
+        QCOMPARE(editor->SelStart(), 8);
+        QCOMPARE(editor->Text(), QStringLiteral("one two one"));
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        FForm->ReplaceDialog1->FindNextBtn->click();
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"one\" in Editor."}));
+    }
+
+    void replaceAllReplacesEveryMatchAsOneUndoStep() {
+        ScriptedDialogs dialogs;
+        ui::TRichEdit* editor = Document(QStringLiteral("cat Cat <B>cat</B> concat"), 0);
+        FForm->Replace1Click(nullptr);
+        TReplaceDialog* replace = FForm->ReplaceDialog1;
+        replace->FindEdit->setText(QStringLiteral("cat"));
+        replace->ReplaceEdit->setText(QStringLiteral("a cat"));
+        replace->WholeWordBox->setChecked(true);
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        replace->ReplaceAllBtn->click();
+        QCOMPARE(editor->Text(), QStringLiteral("a cat a cat <B>a cat</B> concat"));
+        QCOMPARE(dialogs.messages, QStringList({"Replaced 3 occurrences."}));
+        FForm->Undo1Click(nullptr);
+        QCOMPARE(editor->Text(), QStringLiteral("cat Cat <B>cat</B> concat"));
+
+        replace->FindEdit->setText(QStringLiteral("dog"));
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        replace->ReplaceAllBtn->click();
+        QCOMPARE(dialogs.messages.last(), QStringLiteral("Could not find \"dog\" in Editor."));
+        QCOMPARE(editor->Text(), QStringLiteral("cat Cat <B>cat</B> concat"));
+    }
+};
+
+QTEST_MAIN(AppEditTest)
+#include "app_edit_test.moc"
