@@ -9,6 +9,7 @@
 #include "frame/HelpWindow.h"
 #include "frame/Template.h"
 #include "platform/Dialogs.h"
+#include "tools/ToolbarIcons.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -39,39 +39,6 @@ TFrameForm* FrameForm = nullptr;
 namespace {
 
 const char* const kRecentProperty = "brindleRecentEntry";
-
-// A stand-in picture: a short label in a rounded frame, drawn at twice the size so that it
-// stays sharp on high-density screens.
-QIcon LabelIcon(const QString& label, int size) {
-    QIcon icon;
-    for (int scale : {1, 2}) {
-        QPixmap pixmap(size * scale, size * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF frame(0.5, 0.5, size - 1.0, size - 1.0);
-        p.setPen(QPen(QColor(0x44, 0x55, 0x77), 1));
-        p.setBrush(QColor(0xf4, 0xf6, 0xfa));
-        p.drawRoundedRect(frame, size / 6.0, size / 6.0);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setBold(true);
-        qreal px = size * 0.55;
-        font.setPixelSize(qMax(6, int(px)));
-        // Shrink the label until it fits inside the frame.
-        while (px > 5 && QFontMetricsF(font).horizontalAdvance(label) > size - 3) {
-            px -= 0.5;
-            font.setPixelSize(int(px));
-        }
-        p.setFont(font);
-        p.setPen(QColor(0x1c, 0x2a, 0x48));
-        p.drawText(frame, Qt::AlignCenter, label);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 struct ToolButtonDef {
     int bar;
@@ -120,13 +87,6 @@ const ToolButtonDef kToolButtons[] = {
     {2, "ToolButton33", "Add an line break tag", 19, &TFrameForm::ToolButton33Click},
     {2, "ToolButton34", "Add an HR tag", 20, &TFrameForm::ToolButton34Click},
 };
-
-// Labels of the stand-in pictures of ImageList1 (0 to 10) and ImageList2 (0 to 20).
-const char* const kImageList1Labels[] = {"<>",  "<?>", "Files", "Link", "#",   "Tgt",
-                                         "Img", "Tbl", "Font",  "List", "Meta"};
-const char* const kImageList2Labels[] = {"New", "Open", "Save", "Prn", "Cut", "Copy", "Pst",
-                                         "Del", "B",    "I",    "U",   "H1",  "H2",   "H3",
-                                         "H4",  "H5",   "H6",   "Ctr", "P",   "BR",   "HR"};
 
 QString EscapeAmpersands(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -184,10 +144,15 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdi
     FMdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(FMdiArea);
 
-    for (const char* label : kImageList1Labels)
-        FImageList1 << LabelIcon(QString::fromLatin1(label), 30);
-    for (const char* label : kImageList2Labels)
-        FImageList2 << LabelIcon(QString::fromLatin1(label), 16);
+    // The pictures in the order of the tool-bar table: eleven of the first bar (the browser
+    // picture is added as number 11 at creation), then the second bar's.
+    const QStringList pictures = ToolbarIconNames();
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (i < 11)
+            FImageList1 << ToolbarIcon(pictures[i]);
+        else if (i > 11)
+            FImageList2 << ToolbarIcon(pictures[i]);
+    }
 
     AboutDlg1 = NewAboutDlg1(this);
     CreateMenus();
@@ -428,7 +393,10 @@ void TFrameForm::RebuildWindowList() {
 
 void TFrameForm::FormCreate(QObject*) {
     TApplication::HelpFile = FindDataPath(QStringLiteral("help/brindle.html"));
-    const QIcon browser = DefaultBrowserIcon();
+    // Without a picture of the system's for web pages, our own stands in.
+    QIcon browser = DefaultBrowserIcon();
+    if (browser.isNull())
+        browser = ToolbarIcon(QStringLiteral("browser"));
     if (!browser.isNull() && FImageList1.size() == 11)
         FImageList1 << browser;
     if (QToolButton* b = ToolButton(QStringLiteral("ToolButton1")))

@@ -7,6 +7,7 @@
 #include "frame/BrowserIcon.h"
 #include "frame/FileMgr.h"
 #include "frame/HelpWindow.h"
+#include "tools/ToolbarIcons.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -415,13 +416,15 @@ private slots:
             qunsetenv("XDG_DATA_DIRS");
         });
 
-        // No association: no picture, and the button still works.
+        // No association: the program's own picture stands in, and the button works.
         QCOMPARE(DefaultDesktopEntry(QStringLiteral("text/html")), QString());
         QVERIFY(DefaultBrowserIcon().isNull());
         {
             ScriptedDialogs dialogs;
             StartProgram();
-            QVERIFY(FrameForm->ToolButton(QStringLiteral("ToolButton1"))->icon().isNull());
+            QCOMPARE(
+                FrameForm->ToolButton(QStringLiteral("ToolButton1"))->icon().pixmap(30).toImage(),
+                ToolbarIcon(QStringLiteral("browser")).pixmap(30).toImage());
             QVERIFY(NewDocument(dialogs));
             dialogs.messageAnswers.push_back(ui::mbOK);
             ClickTool(QStringLiteral("ToolButton1"));
