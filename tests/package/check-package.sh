@@ -12,7 +12,7 @@ mkdir -p "$work"
 deb=$(ls "$work"/brindle_*.deb)
 echo "package: $deb"
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
 for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
          ./usr/share/applications/brindle.desktop \
          ./usr/share/icons/hicolor/scalable/apps/brindle.svg; do
@@ -42,4 +42,11 @@ fi
 printf '<b>x</b>' >"$work/t.html"
 "$work/root/usr/bin/brindle-tokens" --parser html "$work/t.html" >/dev/null
 ldd "$work/root/usr/bin/brindle" | grep -q 'not found' && { ldd "$work/root/usr/bin/brindle"; exit 1; }
+
+# The unpacked editor starts and keeps running until it is stopped.
+set +e
+XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen timeout 5 "$work/root/usr/bin/brindle" >"$work/run.log" 2>&1
+rc=$?
+set -e
+[ "$rc" -eq 124 ] || { echo "the unpacked editor exited with status $rc"; cat "$work/run.log"; exit 1; }
 echo "package ok"
