@@ -9,6 +9,7 @@
 #include "frame/MDIFrame.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "tools/EditorHighlight.h"
 #include "tools/FindDlg.h"
 #include "tools/FindReplace.h"
 #include "tools/HtmlTool.h"
@@ -37,8 +38,6 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -132,57 +131,6 @@ std::string PlainRtfBody(std::string_view bytes) {
     return body;
 }
 
-// The control's text as the live highlighting reads it: characters by control position,
-// each line break the two characters CR LF. Only the characters asked for are read.
-class ControlText : public TTextSource {
-public:
-    explicit ControlText(const ui::TRichEdit& editor)
-        : FDoc(editor.document()), FLength(editor.TextLength()) {}
-
-    int32_t Length() const override { return FLength; }
-
-    void Read(int32_t first, int32_t count, char16_t* out) const override {
-        const int pos = first - 1;
-        // The line whose control start (its document start plus one for each line break
-        // before it) is the last at or before pos.
-        int lo = 0;
-        int hi = FDoc->blockCount() - 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (FDoc->findBlockByNumber(mid).position() + mid <= pos)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        QTextBlock block = FDoc->findBlockByNumber(lo);
-        int offset = pos - (block.position() + lo);
-        while (count > 0 && block.isValid()) {
-            const int length = block.length() - 1;
-            if (offset < length) {
-                const int take = std::min(count, length - offset);
-                for (int i = 0; i < take; ++i)
-                    *out++ = FDoc->characterAt(block.position() + offset + i).unicode();
-                offset += take;
-                count -= take;
-            } else if (offset == length) {
-                *out++ = u'\r';
-                ++offset;
-                --count;
-            } else {
-                *out++ = u'\n';
-                block = block.next();
-                offset = 0;
-                --count;
-            }
-        }
-        std::fill_n(out, std::max(0, count), u' ');
-    }
-
-private:
-    const QTextDocument* FDoc;
-    int32_t FLength;
-};
-
 // The span TagStart/TagEnd cut to a text of n characters, as Copy(T, TagStart, TagEnd -
 // TagStart) takes it.
 TTagSpan SpanOf(int32_t tagStart, int32_t tagEnd, int32_t n) {
@@ -196,26 +144,6 @@ TTagSpan SpanOf(int32_t tagStart, int32_t tagEnd, int32_t n) {
         span.Count = int32_t(std::min<int64_t>(m, n - from + 1));
     }
     return span;
-}
-
-// Gives the span its style without an undo step or a change event; the selection and the
-// caret stay as they are.
-void ApplyTagStyle(ui::TRichEdit& editor, const TTagSpan& span, TTagStyle style) {
-    if (style == TTagStyle::tsNone || span.Empty())
-        return;
-    if (style == TTagStyle::tsDefault) {
-        editor.RestyleRange(span.SelStart(), span.SelLength(), editor.DefAttributes().Format(),
-                            ui::fpAll);
-        return;
-    }
-    const TTagFormat tag = TagStyleFormat(style);
-    TextFormat format;
-    format.bold = tag.Style & ui::fsBold;
-    format.italic = tag.Style & ui::fsItalic;
-    format.underline = tag.Style & ui::fsUnderline;
-    format.color = uint32_t(tag.Red) << 16 | uint32_t(tag.Green) << 8 | tag.Blue;
-    editor.RestyleRange(span.SelStart(), span.SelLength(), format,
-                        ui::fpStyle | (tag.KeepColour ? 0u : unsigned(ui::fpColor)));
 }
 
 } // namespace
@@ -923,15 +851,13 @@ void TEditForm::RelativetoAbsolute1Click(QObject*) {
 // --- Live tag highlighting ------------------------------------------------------------------
 
 void TEditForm::EditorChange(QObject*) {
-    const ControlText text(*Editor);
-    const TTagSpan span = brindle::FindTagAtCaret(text, Editor->SelStart());
+    const TTagSpan span = HighlightAtCaret(*Editor);
     TagStart = span.TagStart;
     TagEnd = span.TagEnd;
-    ApplyTagStyle(*Editor, span, HighlightStyle(text, span));
 }
 
 QString TEditForm::FindTagAtCaret() {
-    const ControlText text(*Editor);
+    const TEditorTextSource text(*Editor);
     const TTagSpan span = brindle::FindTagAtCaret(text, Editor->SelStart());
     TagStart = span.TagStart;
     TagEnd = span.TagEnd;
@@ -949,7 +875,7 @@ bool TEditForm::IsTag(const QString& text) {
 void TEditForm::HighlightTag(const QString& text) {
     if (text.isEmpty())
         return;
-    const ControlText source(*Editor);
+    const TEditorTextSource source(*Editor);
     const TTagSpan span = SpanOf(TagStart, TagEnd, source.Length());
     ApplyTagStyle(*Editor, span, IsTag(text) ? HighlightStyle(source, span) : TTagStyle::tsDefault);
 }
