@@ -388,6 +388,12 @@ TFileMgrForm::TFileMgrForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    // The two columns share the width equally, whatever their contents.
+    for (QWidget* w : std::initializer_list<QWidget*>{DirectoryListBox1, FileListBox1,
+                                                      DriveComboBox1, FilterComboBox1}) {
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+        w->setMinimumWidth(120);
+    }
     buttons->setContentsMargins(0, 8, 0, 0);
 
     // The links between the file components.
