@@ -147,6 +147,15 @@ private slots:
         QCOMPARE(pasted.color, 0u);
     }
 
+    void shiftInsertPastesColouredToo() {
+        ui::TRichEdit* editor = Document(QStringLiteral("ab"), 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("<B>x</B>"));
+        QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(editor->Text(), QStringLiteral("a<B>x</B>b"));
+        QVERIFY(editor->FormatAt(1).bold);
+        QVERIFY(ui::HasMimeRtf(*QGuiApplication::clipboard()->mimeData()));
+    }
+
     void pasteOfALineTooLongForTheTokenizerGoesInUncoloured() {
         ui::TRichEdit* editor = Document(QStringLiteral("<P>"), 3);
         const QString clip =
