@@ -449,6 +449,8 @@ void TEditForm::NameFile(const QString& AFileName) {
     FPreviewNumber = FHandle;
     PreviewFileName = PreviewNameFor(FileName, FPreviewNumber);
     setWindowTitle(QFileInfo(FileName).fileName());
+    // The tag builders find the document's folder (and its anchors) through this.
+    setWindowFilePath(FileName);
 }
 
 void TEditForm::OpenFile(const QString& AFileName) {
@@ -879,16 +881,6 @@ void TEditForm::HighlightTag(const QString& text) {
     const TTagSpan span = SpanOf(TagStart, TagEnd, source.Length());
     ApplyTagStyle(*Editor, span, IsTag(text) ? HighlightStyle(source, span) : TTagStyle::tsDefault);
 }
-
-// Commands of the tag-builder library; their items are in place and do nothing yet.
-void TEditForm::Image1Click(QObject*) {}
-void TEditForm::Table1Click(QObject*) {}
-void TEditForm::List1Click(QObject*) {}
-void TEditForm::Miscelaneous1Click(QObject*) {}
-void TEditForm::MetaInformation1Click(QObject*) {}
-void TEditForm::ExternalLink1Click(QObject*) {}
-void TEditForm::Document1Click(QObject*) {}
-void TEditForm::Font1Click(QObject*) {}
 
 // --- Find and replace ----------------------------------------------------------------------
 

@@ -1,0 +1,128 @@
+// The commands that hand tag building to the tag-builder library: each puts what the dialog
+// needs on the clipboard, runs it, and on confirmation inserts the clipboard's text.
+#include "editor/TagBuilderCommands.h"
+
+#include "editor/MDIEdit.h"
+#include "platform/Dialogs.h"
+#include "taglib/TagHelper.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstring>
+
+namespace brindle {
+
+namespace {
+
+constexpr auto kUntitledName = "Untitled";
+// A BODY start tag is recognised only when its ">" lies within this many characters of its
+// "<".
+constexpr int kBodyTagReach = 500;
+
+void SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+// Position of the first "<BODY" in text, any case of its ASCII letters; -1 when there is none.
+qsizetype FindBodyStart(const QString& text) {
+    static constexpr char16_t kTag[] = u"<BODY";
+    constexpr qsizetype kLen = 5;
+    for (qsizetype i = 0; i + kLen <= text.size(); ++i) {
+        qsizetype k = 0;
+        for (; k < kLen; ++k) {
+            char16_t c = text[i + k].unicode();
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - u'a' + u'A');
+            if (c != kTag[k])
+                break;
+        }
+        if (k == kLen)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::array<unsigned char, 256> LengthPrefixedName(const QString& name) {
+    std::array<unsigned char, 256> buffer{};
+    const QByteArray bytes = QFile::encodeName(name);
+    const auto length = std::min<qsizetype>(bytes.size(), 255);
+    buffer[0] = static_cast<unsigned char>(length);
+    std::memcpy(buffer.data() + 1, bytes.constData(), size_t(length));
+    return buffer;
+}
+
+void TEditForm::Miscelaneous1Click(QObject*) {
+    SetClipboardText(Editor->SelText());
+    if (!DoTagHelperDlg())
+        return;
+    // Straight in, uncoloured; the live highlighting restyles the span at the caret.
+    Editor->SetSelText(QGuiApplication::clipboard()->text());
+}
+
+void TEditForm::ExternalLink1Click(QObject*) {
+    SetClipboardText(Editor->SelText());
+    if (DoLinkBuilderDlg())
+        Paste1Click(nullptr);
+}
+
+void TEditForm::Table1Click(QObject*) {
+    SetClipboardText(Editor->SelText());
+    if (DoTableBuilderDlg())
+        Paste1Click(nullptr);
+}
+
+void TEditForm::List1Click(QObject*) {
+    SetClipboardText(Editor->SelText());
+    if (DoListBuilderDlg())
+        Paste1Click(nullptr);
+}
+
+void TEditForm::Font1Click(QObject*) {
+    SetClipboardText(Editor->SelText());
+    if (DoFontBuilderDlg())
+        Paste1Click(nullptr);
+}
+
+void TEditForm::MetaInformation1Click(QObject*) {
+    SetClipboardText(Editor->SelText());
+    if (DoMetaTagBuilderDlg())
+        Paste1Click(nullptr);
+}
+
+void TEditForm::Image1Click(QObject*) {
+    // The clipboard is left as it is; an untitled document has no folder to be relative to.
+    const auto name =
+        LengthPrefixedName(FileName == QLatin1String(kUntitledName) ? QString() : FileName);
+    if (DoImageTagBuilderDlg(name.data()))
+        Paste1Click(nullptr);
+}
+
+void TEditForm::Document1Click(QObject*) {
+    const QString text = Editor->Text();
+    SetClipboardText(text);
+    const auto name = LengthPrefixedName(FileName);
+    if (!DoBodyTagBuilderDlg(name.data()))
+        return;
+    // Only the document's own BODY start tag is replaced; without one nothing is.
+    const qsizetype start = FindBodyStart(text);
+    if (start < 0) {
+        ui::ShowMessage(QStringLiteral("The document has no BODY start tag to replace."), this);
+        return;
+    }
+    const int end = Editor->FindText(QStringLiteral(">"), int(start), kBodyTagReach, 0);
+    if (end < 0) {
+        ui::ShowMessage(QStringLiteral("The BODY start tag does not close within %1 characters.")
+                            .arg(kBodyTagReach),
+                        this);
+        return;
+    }
+    Editor->SetSelection(int(start), end - int(start) + 1);
+    Paste1Click(nullptr);
+}
+
+} // namespace brindle
