@@ -329,10 +329,10 @@ void TagHelperDialog::ShowAttributes() {
             tr("<%1>  %2").arg(QLatin1String(element->name), QLatin1String(element->description)));
         FElementNote->setText(element->isVoid ? tr("An empty element: it goes after the selection.")
                                               : tr("The selection goes inside the element."));
-        auto addField = [&](const AttributeSpec& spec) {
-            const QString name = QLatin1String(spec.name);
+        auto addField = [&](const AttributeSpec& attribute) {
+            const QString name = QLatin1String(attribute.name);
             QWidget* widget = nullptr;
-            switch (spec.kind) {
+            switch (attribute.kind) {
             case AttributeKind::Text: {
                 auto* edit = new QLineEdit(form);
                 connect(edit, &QLineEdit::textChanged, this, &TagHelperDialog::UpdatePreview);
@@ -344,7 +344,7 @@ void TagHelperDialog::ShowAttributes() {
                 box->setEditable(true);
                 box->setInsertPolicy(QComboBox::NoInsert);
                 box->addItem(QString());
-                box->addItems(QString::fromLatin1(spec.choices).split(u'|'));
+                box->addItems(QString::fromLatin1(attribute.choices).split(u'|'));
                 connect(box, &QComboBox::currentTextChanged, this, &TagHelperDialog::UpdatePreview);
                 widget = box;
                 break;
@@ -358,12 +358,12 @@ void TagHelperDialog::ShowAttributes() {
             }
             widget->setObjectName(QStringLiteral("attribute-") + name);
             layout->addRow(name + u':', widget);
-            FAttributeFields.append({name, spec.kind, widget});
+            FAttributeFields.append({name, attribute.kind, widget});
         };
-        for (const AttributeSpec& spec : element->attributes)
-            addField(spec);
-        for (const AttributeSpec& spec : GlobalAttributes())
-            addField(spec);
+        for (const AttributeSpec& attribute : element->attributes)
+            addField(attribute);
+        for (const AttributeSpec& attribute : GlobalAttributes())
+            addField(attribute);
     } else {
         FElementTitle->setText(tr("No element matches the search."));
         FElementNote->clear();
