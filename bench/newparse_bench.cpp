@@ -16,32 +16,6 @@ using namespace brindle;
 
 namespace {
 
-// A read-only stream over a string it does not copy, so that a run measures the tokenizer.
-class ViewStream : public TStream {
-public:
-    explicit ViewStream(const std::string& data) : FData(data) {}
-    int32_t Read(void* buffer, int32_t count) override {
-        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(FData.size()) - FPos);
-        if (n <= 0)
-            return 0;
-        std::memcpy(buffer, FData.data() + FPos, static_cast<size_t>(n));
-        FPos += n;
-        return static_cast<int32_t>(n);
-    }
-    int32_t Write(const void*, int32_t) override { return 0; }
-    int64_t Seek(int64_t offset, SeekOrigin origin) override {
-        const int64_t base = origin == SeekOrigin::Beginning ? 0
-                             : origin == SeekOrigin::Current ? FPos
-                                                             : static_cast<int64_t>(FData.size());
-        FPos = std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(FData.size()));
-        return FPos;
-    }
-
-private:
-    const std::string& FData;
-    int64_t FPos = 0;
-};
-
 const std::string& Corpus(const std::string& name) {
     static std::map<std::string, std::string> files;
     auto it = files.find(name);
@@ -71,7 +45,7 @@ void Tokenize(benchmark::State& state, const std::string& file, const Factory& m
     int64_t tokens = 0;
     size_t textBytes = 0;
     for (auto _ : state) {
-        ViewStream s(data);
+        TViewStream s(data);
         try {
             auto p = make(&s);
             while (p->Token != tkEnd) {
@@ -107,7 +81,7 @@ bool ReadsWhole(const std::string& file, const Factory& make, int32_t window) {
     TCustomParser::SetBufferSizeForTesting(window);
     bool ok = true;
     try {
-        ViewStream s(data);
+        TViewStream s(data);
         auto p = make(&s);
         while (p->NextToken() != tkEnd) {
         }

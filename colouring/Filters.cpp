@@ -16,31 +16,6 @@ namespace brindle {
 
 namespace {
 
-// A read-only stream over bytes the caller keeps alive; spares the tokenizer a copy of the text.
-class TViewStream : public TStream {
-public:
-    TViewStream(const char* data, int64_t size) : FData(data), FSize(size) {}
-    int32_t Read(void* buffer, int32_t count) override {
-        const int64_t n = std::clamp<int64_t>(FSize - FPosition, 0, std::max(count, 0));
-        std::memcpy(buffer, FData + FPosition, static_cast<size_t>(n));
-        FPosition += n;
-        return static_cast<int32_t>(n);
-    }
-    int32_t Write(const void*, int32_t) override { return 0; }
-    int64_t Seek(int64_t offset, SeekOrigin origin) override {
-        const int64_t base = origin == SeekOrigin::Beginning
-                                 ? 0
-                                 : (origin == SeekOrigin::Current ? FPosition : FSize);
-        FPosition = std::clamp<int64_t>(base + offset, 0, FSize);
-        return FPosition;
-    }
-
-private:
-    const char* FData;
-    int64_t FSize;
-    int64_t FPosition = 0;
-};
-
 // What a byte becomes in the body.
 enum : uint8_t {
     bcPlain,   // itself
@@ -270,7 +245,7 @@ void RunFilter(std::string_view text, const WrapTable& wraps, std::string& out, 
     line = 1;
     pos = 0;
     BodyWriter writer(out, line);
-    TViewStream stream(data, static_cast<int64_t>(text.size()));
+    TViewStream stream(std::string_view(data, text.size()));
     Parser parser(&stream);
     while (parser.Token != tkEnd) {
         const int32_t start = parser.TokenPosition();

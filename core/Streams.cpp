@@ -58,6 +58,24 @@ void TMemoryStream::Clear() {
     FPosition = 0;
 }
 
+int32_t TViewStream::Read(void* buffer, int32_t count) {
+    const int64_t size = static_cast<int64_t>(FData.size());
+    const int64_t n = std::clamp<int64_t>(size - FPosition, 0, std::max(count, 0));
+    if (n > 0)
+        std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return static_cast<int32_t>(n);
+}
+
+int64_t TViewStream::Seek(int64_t offset, SeekOrigin origin) {
+    const int64_t size = static_cast<int64_t>(FData.size());
+    const int64_t base = origin == SeekOrigin::Beginning ? 0
+                         : origin == SeekOrigin::Current ? FPosition
+                                                         : size;
+    FPosition = std::clamp<int64_t>(base + offset, 0, size);
+    return FPosition;
+}
+
 TFileStream::TFileStream(const std::string& fileName, FileMode mode) {
     FFile = std::fopen(fileName.c_str(), mode == FileMode::OpenRead ? "rb" : "wb");
     if (!FFile)

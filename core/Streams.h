@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace brindle {
 
@@ -56,6 +57,20 @@ class TStringStream : public TMemoryStream {
 public:
     explicit TStringStream(std::string text) : TMemoryStream(std::move(text)) {}
     const std::string& DataString() const { return FData; }
+};
+
+// A read-only stream over bytes it does not own (the caller keeps them alive); spares a
+// tokenizer or a conversion a copy of a large text.
+class TViewStream : public TStream {
+public:
+    explicit TViewStream(std::string_view data) : FData(data) {}
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+
+private:
+    std::string_view FData;
+    int64_t FPosition = 0;
 };
 
 enum class FileMode { OpenRead, Create };

@@ -180,31 +180,6 @@ QString NormalizedPlain(QString text) {
     return text;
 }
 
-// A read-only stream over bytes it does not own.
-class TViewStream : public TStream {
-public:
-    explicit TViewStream(std::string_view data) : FData(data) {}
-    int32_t Read(void* buffer, int32_t count) override {
-        const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(FData.size()) - FPosition, 0,
-                                              std::max(count, 0));
-        std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
-        FPosition += n;
-        return static_cast<int32_t>(n);
-    }
-    int32_t Write(const void*, int32_t) override { return 0; }
-    int64_t Seek(int64_t offset, SeekOrigin origin) override {
-        const int64_t base = origin == SeekOrigin::Beginning ? 0
-                             : origin == SeekOrigin::Current ? FPosition
-                                                             : static_cast<int64_t>(FData.size());
-        FPosition = std::clamp<int64_t>(base + offset, 0, static_cast<int64_t>(FData.size()));
-        return FPosition;
-    }
-
-private:
-    std::string_view FData;
-    int64_t FPosition = 0;
-};
-
 qint64 RealWrite(QIODevice& file, const char* data, qint64 size) {
     return file.write(data, size);
 }

@@ -21,3 +21,17 @@ TEST(Streams, MemoryStreamReadsWritesAndSeeks) {
 TEST(Streams, FileStreamFailsOnMissingFile) {
     EXPECT_THROW(TFileStream("/nonexistent/dir/file.txt", FileMode::OpenRead), EStreamError);
 }
+
+TEST(Streams, ViewStreamReadsWithoutOwningAndClampsSeeks) {
+    const std::string data = "abcdef";
+    TViewStream s(data);
+    char buf[8] = {};
+    EXPECT_EQ(s.Read(buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(s.Read(buf, 8), 2);
+    EXPECT_EQ(s.Read(buf, 8), 0);
+    EXPECT_EQ(s.Seek(-100, SeekOrigin::Current), 0);
+    EXPECT_EQ(s.Seek(100, SeekOrigin::Beginning), 6);
+    EXPECT_EQ(s.Size(), 6);
+    EXPECT_EQ(s.Write("x", 1), 0);
+}
