@@ -1,7 +1,7 @@
 // Throughput of the syntax filters (text to RTF body) and of the complete conversion on the
 // corpus, in MB/s of input.
-#include "colouring/Filters.h"
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
+#include "colouring/SyntaxFilters.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>

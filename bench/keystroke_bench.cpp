@@ -1,9 +1,9 @@
 // One key typed in the middle of the coloured 10 MB page, with the live highlighting that
 // follows every change (the search around the caret and the restyle of its span) and the
 // paint: the time a user waits per keystroke.
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
+#include "editor/LiveHighlighting.h"
 #include "platform/RichEdit.h"
-#include "tools/EditorHighlight.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 // Throughput of the tokenizers over the corpus: every token scanned, with and without
 // asking for its text, as the syntax filters do.
-#include "colouring/Newparse.h"
+#include "colouring/Tokenizers.h"
+#include "core/Testing.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -41,7 +42,8 @@ void Tokenize(benchmark::State& state, const std::string& file, const Factory& m
         state.SkipWithError(("missing corpus file " + file).c_str());
         return;
     }
-    TCustomParser::SetBufferSizeForTesting(window);
+    brindle::testing::EnableUnitTestMode();
+    brindle::testing::SetTokenizerBufferSize(window);
     int64_t tokens = 0;
     size_t textBytes = 0;
     for (auto _ : state) {
@@ -59,7 +61,7 @@ void Tokenize(benchmark::State& state, const std::string& file, const Factory& m
             break;
         }
     }
-    TCustomParser::SetBufferSizeForTesting(ParseBufferSize);
+    brindle::testing::SetTokenizerBufferSize(0);
     benchmark::DoNotOptimize(textBytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(data.size()));
@@ -78,7 +80,7 @@ bool ReadsWhole(const std::string& file, const Factory& make, int32_t window) {
     const std::string& data = Corpus(file);
     if (data.empty())
         return false;
-    TCustomParser::SetBufferSizeForTesting(window);
+    brindle::testing::SetTokenizerBufferSize(window);
     bool ok = true;
     try {
         TViewStream s(data);
@@ -88,7 +90,7 @@ bool ReadsWhole(const std::string& file, const Factory& make, int32_t window) {
     } catch (const EParserError&) {
         ok = false;
     }
-    TCustomParser::SetBufferSizeForTesting(ParseBufferSize);
+    brindle::testing::SetTokenizerBufferSize(0);
     return ok;
 }
 

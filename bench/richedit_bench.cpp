@@ -1,7 +1,7 @@
 // The rich-text control on the 10 MB page of the corpus: opening it coloured against the
 // same widget showing it as plain text, one keystroke in the middle with the restyle of the
 // tag around it, and the memory the open document takes.
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
 #include "platform/RichEdit.h"
 
 #include <benchmark/benchmark.h>

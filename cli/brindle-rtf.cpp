@@ -4,9 +4,9 @@
 // --html or --css forces one. The file is read up to its first zero byte. A tokenizer error
 // ("Line too long on line n") goes to standard error with status 1; the document is written
 // as it is made, so a pipe may have received its beginning, while an output file is cut back.
-#include "colouring/Filters.h"
-#include "colouring/Newparse.h"
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
+#include "colouring/SyntaxFilters.h"
+#include "colouring/Tokenizers.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // brindle-tokens --parser NAME FILE: prints the tokens of FILE, one line each:
 // kind, position, line number and text (a JSON string), separated by tabs.
-#include "colouring/Newparse.h"
+#include "colouring/Tokenizers.h"
 #include "core/Streams.h"
 
 #include <cstdio>

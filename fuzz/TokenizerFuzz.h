@@ -5,7 +5,7 @@
 // through one large window gives.
 #pragma once
 
-#include "tests/core/NewparseTestSupport.h"
+#include "tests/core/TokenizerTestSupport.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Runs both syntax filters over arbitrary bytes and checks that the body's groups balance and
 // that the body reads back as the text up to its first zero byte, each line break as one.
-#include "colouring/Filters.h"
-#include "colouring/Newparse.h"
+#include "colouring/SyntaxFilters.h"
+#include "colouring/Tokenizers.h"
 #include "tests/core/RtfBodyDecoder.h"
 
 #include <cstddef>

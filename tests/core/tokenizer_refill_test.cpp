@@ -1,6 +1,6 @@
 // Refills must not show: whatever the window size and however the stream delivers its
 // bytes, the tokens come out as if the whole input had been in one buffer.
-#include "NewparseTestSupport.h"
+#include "TokenizerTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -185,7 +185,7 @@ std::string Generate(uint32_t seed, size_t size) {
     return out;
 }
 
-TEST(NewparseRefill, GeneratedInputsReadAlike) {
+TEST(TokenizerRefill, GeneratedInputsReadAlike) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         const std::string input = Generate(seed, 30000);
         for (Kind k : AllKinds) {
@@ -203,7 +203,7 @@ TEST(NewparseRefill, GeneratedInputsReadAlike) {
 // just before the token to just after it: its text and position are those of the token
 // read whole. Single-line tokens straddle when a read stops short; tokens over several
 // lines also when the window is full and the scan region ends after a line feed.
-TEST(NewparseRefill, StraddlingTokens) {
+TEST(TokenizerRefill, StraddlingTokens) {
     const struct {
         Kind kind;
         std::string token;
@@ -270,7 +270,7 @@ std::string ReadFile(const std::filesystem::path& path) {
     return os.str();
 }
 
-TEST(NewparseRefill, CorpusFilesReadAlike) {
+TEST(TokenizerRefill, CorpusFilesReadAlike) {
     const std::filesystem::path dir = BRINDLE_CORPUS_DIR;
     const std::vector<Mode> modes = {
         {"4096", ParseBufferSize, {}},

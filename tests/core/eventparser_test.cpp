@@ -1,4 +1,4 @@
-#include "tools/Parsecmp.h"
+#include "tools/EventParser.h"
 
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -32,14 +32,14 @@ struct Recorder {
     }
 };
 
-TEST(Parsecmp, NewComponentDefaults) {
+TEST(EventParser, NewComponentDefaults) {
     TyfsParser p;
     EXPECT_EQ(p.ParserType, ptHtml);
     EXPECT_FALSE(p.OnParse);
     EXPECT_EQ(p.Parser(), nullptr);
 }
 
-TEST(Parsecmp, EachTypeCreatesItsTokenizer) {
+TEST(EventParser, EachTypeCreatesItsTokenizer) {
     const struct {
         TParserType type;
         const std::type_info& cls;
@@ -65,7 +65,7 @@ TEST(Parsecmp, EachTypeCreatesItsTokenizer) {
     }
 }
 
-TEST(Parsecmp, OneEventPerTokenAndOneForTheEnd) {
+TEST(EventParser, OneEventPerTokenAndOneForTheEnd) {
     Recorder r;
     TMemoryStream s("<p>Hi &amp; <!-- x -->\n");
     r.parser.ParseStream(s);
@@ -88,7 +88,7 @@ TEST(Parsecmp, OneEventPerTokenAndOneForTheEnd) {
     EXPECT_EQ(r.events[2], (Event{tkBlock, "3+1", 2}));
 }
 
-TEST(Parsecmp, EmptyTextGivesOneEndEvent) {
+TEST(EventParser, EmptyTextGivesOneEndEvent) {
     for (std::string text : {"", "  \n ", "abc"}) {
         Recorder r;
         TMemoryStream s(text);
@@ -101,7 +101,7 @@ TEST(Parsecmp, EmptyTextGivesOneEndEvent) {
     }
 }
 
-TEST(Parsecmp, AbortStopsAfterThatEvent) {
+TEST(EventParser, AbortStopsAfterThatEvent) {
     const std::string text = "one two three four";
     for (size_t k : {1, 2, 4, 5}) {
         Recorder r;
@@ -117,7 +117,7 @@ TEST(Parsecmp, AbortStopsAfterThatEvent) {
     }
 }
 
-TEST(Parsecmp, WithoutHandlerTheWholeTextIsRead) {
+TEST(EventParser, WithoutHandlerTheWholeTextIsRead) {
     TyfsParser p;
     std::string text;
     for (int i = 0; i < 2000; ++i)
@@ -128,7 +128,7 @@ TEST(Parsecmp, WithoutHandlerTheWholeTextIsRead) {
     EXPECT_EQ(p.Parser(), nullptr);
 }
 
-TEST(Parsecmp, ErrorsEndTheRunAndPassOn) {
+TEST(EventParser, ErrorsEndTheRunAndPassOn) {
     Recorder r;
     r.parser.ParserType = ptText;
     TMemoryStream s("a\nb\n" + std::string(5000, 'x') + "\n");

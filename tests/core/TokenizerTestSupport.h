@@ -1,8 +1,9 @@
 // Helpers shared by the tokenizer tests: a parser factory, token records and test streams.
 #pragma once
 
-#include "colouring/Newparse.h"
+#include "colouring/Tokenizers.h"
 #include "core/Streams.h"
+#include "core/Testing.h"
 
 #include <algorithm>
 #include <memory>
@@ -119,8 +120,8 @@ inline TokenRun Tokenize(Kind k, const std::string& text) {
 // Sets the window size of tokenizers created while it lives.
 class BufferSize {
 public:
-    explicit BufferSize(int32_t size) { TCustomParser::SetBufferSizeForTesting(size); }
-    ~BufferSize() { TCustomParser::SetBufferSizeForTesting(ParseBufferSize); }
+    explicit BufferSize(int32_t size) { brindle::testing::SetTokenizerBufferSize(size); }
+    ~BufferSize() { brindle::testing::SetTokenizerBufferSize(0); }
     BufferSize(const BufferSize&) = delete;
     BufferSize& operator=(const BufferSize&) = delete;
 };

@@ -1,4 +1,4 @@
-#include "NewparseTestSupport.h"
+#include "TokenizerTestSupport.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ const Case Cases[] = {
     {Kind::Exp, "((a)", {{9, "(a)"}}},
 };
 
-TEST(Newparse, TokenTable) {
+TEST(Tokenizers, TokenTable) {
     for (const Case& c : Cases) {
         SCOPED_TRACE(std::string(KindName(c.kind)) + ": " + c.input);
         const TokenRun r = Tokenize(c.kind, c.input);
@@ -143,7 +143,7 @@ TEST(Newparse, TokenTable) {
     }
 }
 
-TEST(Newparse, WordCharacters) {
+TEST(Tokenizers, WordCharacters) {
     // Every byte between two letters, and at every place of a 16-byte stretch: a word goes
     // on over letters, digits and "_" only (and "'" or "-" before one of them).
     for (int c = 1; c < 256; ++c) {
@@ -164,7 +164,7 @@ TEST(Newparse, WordCharacters) {
     }
 }
 
-TEST(Newparse, EmptyInputsEndAtOnce) {
+TEST(Tokenizers, EmptyInputsEndAtOnce) {
     for (Kind k : AllKinds) {
         SCOPED_TRACE(KindName(k));
         const TokenRun empty = Tokenize(k, "");
@@ -177,7 +177,7 @@ TEST(Newparse, EmptyInputsEndAtOnce) {
     }
 }
 
-TEST(Newparse, EndRepeatsAndZeroByteEndsInput) {
+TEST(Tokenizers, EndRepeatsAndZeroByteEndsInput) {
     TStringStream s(Nul("<a>\nx", "\ny"));
     THtmlParser p(&s);
     EXPECT_EQ(p.NextToken(), tkSymbol);
@@ -189,7 +189,7 @@ TEST(Newparse, EndRepeatsAndZeroByteEndsInput) {
     }
 }
 
-TEST(Newparse, LineNumbersCountLineFeedsBetweenTokensOnly) {
+TEST(Tokenizers, LineNumbersCountLineFeedsBetweenTokensOnly) {
     // A tag over three lines, two line feeds after it, a comment over two lines.
     const TokenRun r = Tokenize(Kind::Html, "a\n<b\nc\nd>\n\nx <!--\n-->\ry\r\nz");
     std::vector<std::pair<std::string, int>> got;
@@ -203,7 +203,7 @@ TEST(Newparse, LineNumbersCountLineFeedsBetweenTokensOnly) {
     EXPECT_EQ(csv.tokens.back().line, 1);
 }
 
-TEST(Newparse, PositionsEndsAndClosedFlags) {
+TEST(Tokenizers, PositionsEndsAndClosedFlags) {
     const TokenRun r = Tokenize(Kind::Html, " <a>&amp;x <!-- c");
     ASSERT_EQ(r.tokens.size(), 5u);
     EXPECT_EQ(r.tokens[0], T(tkTag, "a", 1, 4, 1));
@@ -219,7 +219,7 @@ TEST(Newparse, PositionsEndsAndClosedFlags) {
     EXPECT_EQ(css.tokens[2], T(tkBlock, "c", 12, 14, 1, false, {"=c"}));
 }
 
-TEST(Newparse, WrapTagRestoresDelimiters) {
+TEST(Tokenizers, WrapTagRestoresDelimiters) {
     EXPECT_EQ(WrapTag(" c --", tkComment), "<!-- c -->");
     EXPECT_EQ(WrapTag("a href=x", tkTag), "<a href=x>");
     EXPECT_EQ(WrapTag("p", tkEndTag), "</p>");
@@ -229,7 +229,7 @@ TEST(Newparse, WrapTagRestoresDelimiters) {
     EXPECT_EQ(WrapTag("<!", 33), "<!");
 }
 
-TEST(Newparse, CssDeclarations) {
+TEST(Tokenizers, CssDeclarations) {
     const struct {
         std::string block;
         std::vector<std::string> entries;
@@ -273,7 +273,7 @@ TEST(Newparse, CssDeclarations) {
     EXPECT_EQ(p.FDeclarations, std::vector<std::string>{"d=e"});
 }
 
-TEST(Newparse, PascalStringErrors) {
+TEST(Tokenizers, PascalStringErrors) {
     const struct {
         std::string input;
         size_t tokensBefore;
@@ -293,7 +293,7 @@ TEST(Newparse, PascalStringErrors) {
         }
 }
 
-TEST(Newparse, RaiseErrorAddsTheLine) {
+TEST(Tokenizers, RaiseErrorAddsTheLine) {
     TTextParser p("a\n\n\n\n\n\nb");
     p.NextToken();
     EXPECT_EQ(p.FLineNumber, 7);
@@ -305,7 +305,7 @@ TEST(Newparse, RaiseErrorAddsTheLine) {
     }
 }
 
-TEST(Newparse, LineTooLong) {
+TEST(Tokenizers, LineTooLong) {
     const auto line = [](size_t n, const char* end) { return std::string(n, 'x') + end; };
     const std::string tail(200, '\n');
     const struct {
@@ -344,7 +344,7 @@ TEST(Newparse, LineTooLong) {
     }
 }
 
-TEST(Newparse, PositionsAcrossRefills) {
+TEST(Tokenizers, PositionsAcrossRefills) {
     // 10 000 bytes of short lines: each token's position is the index of its first byte.
     std::string text;
     std::vector<int32_t> starts;
@@ -364,7 +364,7 @@ TEST(Newparse, PositionsAcrossRefills) {
     EXPECT_EQ(r.tokens.back().pos, static_cast<int32_t>(text.size()));
 }
 
-TEST(Newparse, TokensLongerThanTheWindow) {
+TEST(Tokenizers, TokensLongerThanTheWindow) {
     // A comment of many lines, three times the window, between two words.
     std::string body;
     for (int i = 0; body.size() < 3 * ParseBufferSize; ++i)
@@ -379,7 +379,7 @@ TEST(Newparse, TokensLongerThanTheWindow) {
     EXPECT_FALSE(r.tokens[3].closed);
 }
 
-TEST(Newparse, ReadsFromTheStreamPosition) {
+TEST(Tokenizers, ReadsFromTheStreamPosition) {
     TMemoryStream s("skip <a> b");
     s.SetPosition(5);
     THtmlParser p(&s);
@@ -389,7 +389,7 @@ TEST(Newparse, ReadsFromTheStreamPosition) {
     EXPECT_EQ(p.TokenPosition(), 4);
 }
 
-TEST(Newparse, DestructorHandsUnreadInputBack) {
+TEST(Tokenizers, DestructorHandsUnreadInputBack) {
     std::string text;
     for (int i = 0; text.size() < 10000; ++i)
         text += "w" + std::to_string(i) + "\n";
@@ -429,7 +429,7 @@ TEST(Newparse, DestructorHandsUnreadInputBack) {
     }
 }
 
-TEST(Newparse, OwnedStringStreamOutlivesTheCaller) {
+TEST(Tokenizers, OwnedStringStreamOutlivesTheCaller) {
     std::unique_ptr<TCustomParser> p;
     {
         std::string text = "<a> b";

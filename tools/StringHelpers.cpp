@@ -1,4 +1,4 @@
-#include "tools/StrLib.h"
+#include "tools/StringHelpers.h"
 
 namespace brindle {
 

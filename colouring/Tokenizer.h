@@ -74,10 +74,6 @@ public:
     // Raises EParserError "<message> on line <FLineNumber>".
     [[noreturn]] void RaiseError(const std::string& message);
 
-    // Test-only knob: the window size of tokenizers created afterwards (at least 4).
-    // Defaults to ParseBufferSize; tests set a size large enough to hold a whole input.
-    static void SetBufferSizeForTesting(int32_t size);
-
     uint8_t Token = tkEnd;
     int32_t FLineNumber = 1;
 
@@ -163,90 +159,5 @@ protected:
     // Words, numbers and the one-character rule.
     uint8_t ScanText(char* p);
 };
-
-class THtmlParser : public TTextParser {
-public:
-    explicit THtmlParser(TStream* stream);
-    explicit THtmlParser(const std::string& text);
-    uint8_t NextToken() override;
-    std::string TokenText() override;
-
-protected:
-    THtmlParser(TStream* stream, Deferred d) : TTextParser(stream, d) {}
-    THtmlParser(const std::string& text, Deferred d) : TTextParser(text, d) {}
-};
-
-class TCSSParser : public TTextParser {
-public:
-    explicit TCSSParser(TStream* stream);
-    explicit TCSSParser(const std::string& text);
-    ~TCSSParser() override;
-    uint8_t NextToken() override;
-    // For a block, also fills FDeclarations from its text.
-    std::string TokenText() override;
-
-    // Entries "name=value" of the block whose text was asked for last.
-    std::vector<std::string> FDeclarations;
-
-protected:
-    TCSSParser(TStream* stream, Deferred d) : TTextParser(stream, d) {}
-    TCSSParser(const std::string& text, Deferred d) : TTextParser(text, d) {}
-    void SplitDeclarations(const std::string& text);
-};
-
-class TCSVParser : public TCustomParser {
-public:
-    explicit TCSVParser(TStream* stream);
-    explicit TCSVParser(const std::string& text);
-    uint8_t NextToken() override;
-    std::string TokenText() override;
-
-protected:
-    TCSVParser(TStream* stream, Deferred d) : TCustomParser(stream, d) {}
-    TCSVParser(const std::string& text, Deferred d) : TCustomParser(text, d) {}
-};
-
-class TExpParser : public TCustomParser {
-public:
-    explicit TExpParser(TStream* stream);
-    explicit TExpParser(const std::string& text);
-    uint8_t NextToken() override;
-    std::string TokenText() override;
-
-protected:
-    TExpParser(TStream* stream, Deferred d) : TCustomParser(stream, d) {}
-    TExpParser(const std::string& text, Deferred d) : TCustomParser(text, d) {}
-};
-
-class TPasParser : public TTextParser {
-public:
-    explicit TPasParser(TStream* stream);
-    explicit TPasParser(const std::string& text);
-    uint8_t NextToken() override;
-
-protected:
-    TPasParser(TStream* stream, Deferred d) : TTextParser(stream, d) {}
-    TPasParser(const std::string& text, Deferred d) : TTextParser(text, d) {}
-    // Strings, "$" hexadecimal numbers, identifiers, then the rules of TTextParser.
-    uint8_t ScanPas(char* p);
-    uint8_t ScanString(char* p);
-};
-
-class TEnhPasParser : public TPasParser {
-public:
-    explicit TEnhPasParser(TStream* stream);
-    explicit TEnhPasParser(const std::string& text);
-    uint8_t NextToken() override;
-    std::string TokenText() override;
-
-protected:
-    TEnhPasParser(TStream* stream, Deferred d) : TPasParser(stream, d) {}
-    TEnhPasParser(const std::string& text, Deferred d) : TPasParser(text, d) {}
-};
-
-// Restores the delimiters of an HTML token around its text: "<!--" text ">" for a comment,
-// "<" text ">" for a tag, "</" text ">" for an end tag, "<#" text ">" for a hash tag, the
-// text unchanged for other kinds. The closing ">" only when closed is true.
-std::string WrapTag(const std::string& text, uint8_t kind, bool closed = true);
 
 } // namespace brindle

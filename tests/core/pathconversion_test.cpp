@@ -1,5 +1,5 @@
-#include "tools/HtmlTool.h"
-#include "tools/StrLib.h"
+#include "tools/PathConversion.h"
+#include "tools/StringHelpers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST(HtmlTool, ReplaceCharAndSlashes) {
+TEST(PathConversion, ReplaceCharAndSlashes) {
     struct {
         std::string text;
         char find, repl;
@@ -57,7 +57,7 @@ TEST(HtmlTool, ReplaceCharAndSlashes) {
     EXPECT_EQ(SlashToBackslash("a\\b/c\\"), "a\\b\\c\\");
 }
 
-TEST(HtmlTool, ReplaceFirst) {
+TEST(PathConversion, ReplaceFirst) {
     struct {
         std::string newText, oldText, s, expected;
     } cases[] = {
@@ -74,7 +74,7 @@ TEST(HtmlTool, ReplaceFirst) {
     }
 }
 
-TEST(HtmlTool, AbsoluteToRelative) {
+TEST(PathConversion, AbsoluteToRelative) {
     const Case cases[] = {
         {"C:\\site\\docs\\", "C:\\site\\img\\logo.gif", "..\\img\\logo.gif"},
         {"C:\\site\\docs\\", "C:\\site\\docs\\sub\\a.htm", "sub\\a.htm"},

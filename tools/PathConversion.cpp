@@ -1,4 +1,4 @@
-#include "tools/HtmlTool.h"
+#include "tools/PathConversion.h"
 
 #include <algorithm>
 #include <array>

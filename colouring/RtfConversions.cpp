@@ -1,6 +1,6 @@
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
 
-#include "colouring/Filters.h"
+#include "colouring/SyntaxFilters.h"
 
 #include <climits>
 #include <cstring>

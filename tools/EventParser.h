@@ -2,7 +2,7 @@
 // its owner through an event.
 #pragma once
 
-#include "colouring/Newparse.h"
+#include "colouring/Tokenizers.h"
 #include "core/Streams.h"
 
 #include <cstdint>

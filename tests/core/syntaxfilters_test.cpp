@@ -1,6 +1,7 @@
-#include "colouring/Filters.h"
-#include "colouring/Newparse.h"
-#include "tools/StrLib.h"
+#include "colouring/SyntaxFilters.h"
+#include "colouring/Tokenizers.h"
+#include "core/Testing.h"
+#include "tools/StringHelpers.h"
 
 #include "RtfBodyDecoder.h"
 
@@ -108,7 +109,7 @@ std::string ReadCorpus(const std::string& name) {
 
 } // namespace
 
-TEST(Filters, HtmlBodies) {
+TEST(SyntaxFilters, HtmlBodies) {
     const Case cases[] = {
         {"", ""},
         {"<B>", "{\\fs18\\b<B>}"},
@@ -141,7 +142,7 @@ TEST(Filters, HtmlBodies) {
         EXPECT_EQ(HtmlBody(c.input), c.body) << c.input;
 }
 
-TEST(Filters, CssBodies) {
+TEST(SyntaxFilters, CssBodies) {
     const Case cases[] = {
         {"", ""},
         {"P { color: red; }", "{\\fs18\\cf0\\b P} {\\fs18\\cf2 \\{ color: red; \\}}"},
@@ -164,7 +165,7 @@ TEST(Filters, CssBodies) {
 
 // For CR LF text whose gaps are line breaks followed by spaces, with nothing after the last
 // token, the body is the one the position-counting rule gives.
-TEST(Filters, CountedLayoutWhereTheTextAllowsIt) {
+TEST(SyntaxFilters, CountedLayoutWhereTheTextAllowsIt) {
     const std::vector<std::string> html = {"<b>",
                                            "</b>",
                                            "<!-- x\r\ny -->",
@@ -211,7 +212,7 @@ TEST(Filters, CountedLayoutWhereTheTextAllowsIt) {
 
 // Read back, every body gives the text's characters (line breaks as one kind), whatever the
 // bytes.
-TEST(Filters, BodyReadsBackAsTheText) {
+TEST(SyntaxFilters, BodyReadsBackAsTheText) {
     std::mt19937 rng(11);
     const std::string alphabet = "<>!-#&;/*{}\\\"' \t\r\n\x0B\x0C\x01\x80\xFF"
                                  "aZ09.:";
@@ -225,7 +226,7 @@ TEST(Filters, BodyReadsBackAsTheText) {
     }
 }
 
-TEST(Filters, CorpusReadsBackAsTheText) {
+TEST(SyntaxFilters, CorpusReadsBackAsTheText) {
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(BRINDLE_CORPUS_DIR)) {
         const std::string name = entry.path().filename().string();
@@ -257,7 +258,7 @@ TEST(Filters, CorpusReadsBackAsTheText) {
 }
 
 // Tokens that straddle a refill of the tokenizer's buffer come out as with one large buffer.
-TEST(Filters, TokensAcrossRefills) {
+TEST(SyntaxFilters, TokensAcrossRefills) {
     std::string html, css;
     for (int i = 0; html.size() < 20000; ++i) {
         html += "<p class=\"c" + std::to_string(i) + "\">text &amp; more</p>\r\n";
@@ -269,9 +270,9 @@ TEST(Filters, TokensAcrossRefills) {
         const std::string h = std::string(static_cast<size_t>(shift), ' ') + html;
         const std::string c = std::string(static_cast<size_t>(shift), ' ') + css;
         const std::string smallH = HtmlBody(h), smallC = CssBody(c);
-        TCustomParser::SetBufferSizeForTesting(1 << 20);
+        brindle::testing::SetTokenizerBufferSize(1 << 20);
         const std::string largeH = HtmlBody(h), largeC = CssBody(c);
-        TCustomParser::SetBufferSizeForTesting(ParseBufferSize);
+        brindle::testing::SetTokenizerBufferSize(0);
         EXPECT_EQ(smallH, largeH) << shift;
         EXPECT_EQ(smallC, largeC) << shift;
         EXPECT_EQ(DecodeRtfBody(smallH, "\r\n"), h);
@@ -279,7 +280,7 @@ TEST(Filters, TokensAcrossRefills) {
     }
 }
 
-TEST(Filters, LineTooLongPassesOut) {
+TEST(SyntaxFilters, LineTooLongPassesOut) {
     const std::string text = "<p>" + std::string(5000, 'a') + "</p>";
     try {
         HtmlBody(text);

@@ -1,4 +1,4 @@
-#include "tools/yfFiles.h"
+#include "tools/TempFileNames.h"
 
 #include <cstdio>
 #include <sys/stat.h>

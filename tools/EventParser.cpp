@@ -1,4 +1,4 @@
-#include "tools/Parsecmp.h"
+#include "tools/EventParser.h"
 
 namespace brindle {
 

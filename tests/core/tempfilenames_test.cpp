@@ -1,4 +1,4 @@
-#include "tools/yfFiles.h"
+#include "tools/TempFileNames.h"
 
 #include <fcntl.h>
 #include <filesystem>

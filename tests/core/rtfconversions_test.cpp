@@ -1,6 +1,6 @@
-#include "colouring/Filters.h"
-#include "colouring/Newparse.h"
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
+#include "colouring/SyntaxFilters.h"
+#include "colouring/Tokenizers.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,14 @@ std::unique_ptr<TConversion> For(const std::string& fileName) {
 
 } // namespace
 
-TEST(RtfConv, DocumentFrame) {
+TEST(RtfConversions, DocumentFrame) {
     EXPECT_EQ(RtfDocumentHeader.size(), 205u);
     EXPECT_EQ(std::string(RtfDocumentHeader), Header + "%s}");
     EXPECT_EQ(RtfDocument(""), Header + "}");
     EXPECT_EQ(RtfDocument("%s %d \\"), Header + "%s %d \\}");
 }
 
-TEST(RtfConv, RegisteredByExtension) {
+TEST(RtfConversions, RegisteredByExtension) {
     RegisterConversions();
     const std::string html = "<b>x</b>";
     const std::string css = "p {}";
@@ -67,7 +67,7 @@ TEST(RtfConv, RegisteredByExtension) {
     EXPECT_FALSE(For("notes.txt"));
 }
 
-TEST(RtfConv, HandsOutTheDocumentInPieces) {
+TEST(RtfConversions, HandsOutTheDocumentInPieces) {
     RegisterConversions();
     const auto conversion = For("page.htm");
     const std::string text = "<p>a &amp; b</p>\r\n";
@@ -95,7 +95,7 @@ TEST(RtfConv, HandsOutTheDocumentInPieces) {
     EXPECT_EQ(out.Data(), "a\r\nb");
 }
 
-TEST(RtfConv, LineTooLongFailsTheLoad) {
+TEST(RtfConversions, LineTooLongFailsTheLoad) {
     RegisterConversions();
     const auto conversion = For("min.css");
     TStringStream in(std::string(5000, 'a'));

@@ -1,0 +1,8 @@
+// Every tokenizer of the library.
+#pragma once
+
+#include "colouring/CssTokenizer.h"
+#include "colouring/DataTokenizers.h"
+#include "colouring/HtmlTokenizer.h"
+#include "colouring/PascalTokenizers.h"
+#include "colouring/Tokenizer.h"
