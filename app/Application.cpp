@@ -1,78 +1,20 @@
 #include "app/Application.h"
 
-#include "colouring/RtfConv.h"
-#include "editor/MDIEdit.h"
-#include "frame/FileMgr.h"
-#include "frame/MDIFrame.h"
-#include "frame/Template.h"
+#include "colouring/RtfConversions.h"
+#include "editor/DocumentWindow.h"
+#include "editor/InternalLinkDialog.h"
+#include "editor/TargetDialog.h"
+#include "frame/FileManager.h"
+#include "frame/FrameWindow.h"
+#include "frame/TemplateChooser.h"
 #include "platform/Clipboard.h"
+#include "platform/Commands.h"
 #include "platform/Dialogs.h"
-#include "tools/InterDlg.h"
-#include "tools/TrgtDlg.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 
-#include <stdexcept>
-
 namespace brindle {
-
-namespace {
-
-QStringList gDataSearchPaths;
-
-} // namespace
-
-void HandleException(std::exception_ptr ep) {
-    if (!ep)
-        return;
-    QString message;
-    try {
-        std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-        message = QStringLiteral("An unknown error occurred.");
-    }
-    if (message.isEmpty())
-        message = QStringLiteral("An error occurred.");
-    ui::ShowError(message);
-}
-
-bool Guarded(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
-    }
-}
-
-QStringList DataSearchPaths() {
-    if (!gDataSearchPaths.isEmpty())
-        return gDataSearchPaths;
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    QStringList paths{exeDir, QDir::cleanPath(exeDir + QStringLiteral("/../share/brindle")),
-                      QStringLiteral(BRINDLE_DATADIR)};
-    paths.removeDuplicates();
-    return paths;
-}
-
-void SetDataSearchPaths(const QStringList& paths) {
-    gDataSearchPaths = paths;
-}
-
-QString FindDataPath(const QString& name) {
-    for (const QString& dir : DataSearchPaths()) {
-        const QString path = dir + QLatin1Char('/') + name;
-        if (QFileInfo::exists(path))
-            return QFileInfo(path).absoluteFilePath();
-    }
-    return {};
-}
 
 void TApplication::Initialize() {
     // Fonts the forms name that a Linux desktop lacks: Liberation Sans has Arial's metrics.

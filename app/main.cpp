@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "platform/Commands.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // needs on the clipboard, runs it, and on confirmation inserts the clipboard's text.
 #include "editor/TagBuilderCommands.h"
 
-#include "editor/MDIEdit.h"
+#include "editor/DocumentWindow.h"
 #include "platform/Dialogs.h"
 #include "taglib/TagHelper.h"
 

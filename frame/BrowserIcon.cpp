@@ -1,6 +1,6 @@
 #include "frame/BrowserIcon.h"
 
-#include "frame/MDIFrame.h"
+#include "frame/FrameWindow.h"
 
 #include <QDir>
 #include <QFile>

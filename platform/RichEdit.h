@@ -269,11 +269,4 @@ private:
     QObject* FLayout = nullptr;
 };
 
-namespace detail {
-// Writes one piece of a file being saved and returns the count written; tests put in one
-// that fails or writes short.
-using SaveWriter = qint64 (*)(QIODevice& file, const char* data, qint64 size);
-void SetSaveWriter(SaveWriter writer); // nullptr: the real write
-} // namespace detail
-
 } // namespace brindle::ui

@@ -1,7 +1,8 @@
-#include "about/Aboutdlg.h"
-#include "about/Spritebx.h"
+#include "about/AboutBox.h"
+#include "about/AboutDialog.h"
+#include "about/SpriteBox.h"
 #include "about/Sprites.h"
-#include "about/Yfabout.h"
+#include "platform/Testing.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLabel>
@@ -152,11 +153,10 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, opens);
         QList<QUrl> opened;
-        const auto saved = TyfAboutBox::OpenUrl;
-        TyfAboutBox::OpenUrl = [&](const QUrl& url) {
+        brindle::testing::SetUrlOpener([&](const QUrl& url) {
             opened << url;
             return true;
-        };
+        });
         TAboutDlg dlg;
         dlg.SetWebPage(address);
         Run(dlg, [](TyfAboutBox* box) {
@@ -164,7 +164,7 @@ private slots:
             QTest::mouseClick(box->WebPage, Qt::LeftButton, {}, QPoint(2, 2));
             return int(QDialog::Accepted);
         });
-        TyfAboutBox::OpenUrl = saved;
+        brindle::testing::SetUrlOpener(nullptr);
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(opened[0], QUrl(address));

@@ -1,6 +1,7 @@
 // Document windows from the menus and tool buttons: New from a template, Open, Save, Save as,
 // the close question, the browser preview and printing.
 #include "app_support.h"
+#include "platform/Testing.h"
 
 #include <QDirIterator>
 #include <QMdiSubWindow>
@@ -43,11 +44,11 @@ class AppDocumentsTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
-        SetDataSearchPaths({FData.path()});
-        TEditForm::OpenUrl = [this](const QUrl& url) {
+        brindle::testing::SetDataSearchPaths({FData.path()});
+        brindle::testing::SetUrlOpener([this](const QUrl& url) {
             FOpened << url;
             return true;
-        };
+        });
     }
 
     void init() {

@@ -2,8 +2,8 @@
 // tag at the caret after each change, and find and replace.
 #include "app_support.h"
 
+#include "editor/FindReplaceDialogs.h"
 #include "platform/Clipboard.h"
-#include "tools/FindDlg.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // active document.
 #include "app_support.h"
 
-#include "frame/FileMgr.h"
+#include "frame/FileManager.h"
 
 #include <QComboBox>
 #include <QLabel>

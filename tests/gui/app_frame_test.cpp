@@ -1,13 +1,14 @@
 // The frame window: start-up and exit, its menus merged with a document window's, the tool
 // bars and status-bar hints, the Window menu, help, about and the browser picture.
 #include "app_support.h"
+#include "platform/Testing.h"
 
-#include "about/Yfabout.h"
+#include "about/AboutBox.h"
 
 #include "frame/BrowserIcon.h"
-#include "frame/FileMgr.h"
+#include "frame/FileManager.h"
 #include "frame/HelpWindow.h"
-#include "tools/ToolbarIcons.h"
+#include "frame/ToolbarIcons.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -57,7 +58,7 @@ private slots:
         QVERIFY(QDir(FTemplates.path()).mkpath(QStringLiteral("Templates")));
         QVERIFY(WriteBytes(FTemplates.filePath(QStringLiteral("Templates/page.tpl")),
                            "<P>Hello</P>\n"));
-        SetDataSearchPaths({FTemplates.path(), kSourceData});
+        brindle::testing::SetDataSearchPaths({FTemplates.path(), kSourceData});
     }
 
     void cleanup() {
@@ -341,13 +342,13 @@ private slots:
             QVERIFY2(text.contains(QString::fromLatin1(dialog)), dialog);
 
         // Without the document the error is reported and the program goes on.
-        SetDataSearchPaths({FTemplates.path()});
-        TApplication::HelpFile.clear();
+        brindle::testing::SetDataSearchPaths({FTemplates.path()});
+        FrameForm->HelpFile.clear();
         dialogs.messageAnswers.push_back(ui::mbOK);
         QVERIFY(ChooseMenu(QStringLiteral("&Help"), QStringLiteral("&Contents")));
         QCOMPARE(dialogs.types.last(), ui::MsgType::Error);
         QVERIFY(dialogs.messages.last().startsWith(QStringLiteral("Cannot find the help file")));
-        SetDataSearchPaths({FTemplates.path(), kSourceData});
+        brindle::testing::SetDataSearchPaths({FTemplates.path(), kSourceData});
         QCOMPARE(dialogs.unexpected, 0);
     }
 

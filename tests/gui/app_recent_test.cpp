@@ -1,6 +1,7 @@
 // The recent-file list across runs of the program, kept in BRINDLE.INI, and the files named
 // on the command line.
 #include "app_support.h"
+#include "platform/Testing.h"
 
 #include <QTemporaryDir>
 
@@ -38,7 +39,7 @@ class AppRecentTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
-        SetDataSearchPaths({FSite.path()});
+        brindle::testing::SetDataSearchPaths({FSite.path()});
     }
 
     void cleanup() {

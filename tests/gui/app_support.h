@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/Application.h"
-#include "editor/MDIEdit.h"
-#include "frame/MDIFrame.h"
-#include "frame/Template.h"
+#include "editor/DocumentWindow.h"
+#include "frame/FrameWindow.h"
+#include "frame/TemplateChooser.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDialog>

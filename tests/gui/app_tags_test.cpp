@@ -3,8 +3,8 @@
 // that forward to the document window.
 #include "app_support.h"
 
-#include "tools/InterDlg.h"
-#include "tools/TrgtDlg.h"
+#include "editor/InternalLinkDialog.h"
+#include "editor/TargetDialog.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
+#include "editor/FindReplaceDialogs.h"
 #include "platform/RichEdit.h"
 #include "support/ScriptedDialogs.h"
-#include "tools/FindDlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "frame/MDIFrame.h"
+#include "frame/FrameWindow.h"
 
 #include <QtTest>
 

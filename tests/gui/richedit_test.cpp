@@ -1,6 +1,7 @@
-#include "colouring/RtfConv.h"
+#include "colouring/RtfConversions.h"
 #include "platform/Clipboard.h"
 #include "platform/RichEdit.h"
+#include "platform/Testing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -444,14 +445,14 @@ private slots:
         for (int i = 0; i < 30000; ++i)
             text += QString(99, QChar(u'a' + i % 26)) + u'\n';
         e.SetText(text); // several pieces
-        detail::SetSaveWriter([](QIODevice& f, const char* data, qint64 size) {
+        brindle::testing::SetSaveWriter([](QIODevice& f, const char* data, qint64 size) {
             static int calls = 0;
             return ++calls == 2 ? size / 2 : f.write(data, size); // a short second write
         });
         QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(name));
-        detail::SetSaveWriter([](QIODevice&, const char*, qint64) { return qint64(-1); });
+        brindle::testing::SetSaveWriter([](QIODevice&, const char*, qint64) { return qint64(-1); });
         QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(name));
-        detail::SetSaveWriter(nullptr);
+        brindle::testing::SetSaveWriter(nullptr);
         QCOMPARE(ReadAll(name), QByteArray("old contents"));
         QCOMPARE(QDir(FDir.path()).entryList({"keep.html*"}, QDir::Files | QDir::Hidden),
                  QStringList{"keep.html"});

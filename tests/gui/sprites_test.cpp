@@ -1,4 +1,4 @@
-#include "about/Spritebx.h"
+#include "about/SpriteBox.h"
 #include "about/Sprites.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "tools/ToolbarIcons.h"
+#include "frame/ToolbarIcons.h"
 
 #include <QImage>
 #include <QPixmap>

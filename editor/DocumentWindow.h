@@ -2,6 +2,7 @@
 // loading to saving, previewing in the browser, printing and closing.
 #pragma once
 
+#include "platform/PreviewFile.h"
 #include "platform/RichEdit.h"
 
 #include <QList>
@@ -24,7 +25,17 @@ class TReplaceDialog;
 
 class TEditForm : public QWidget {
     Q_OBJECT
+
+signals:
+    // File > New, Open and Exit of the document window's menu: the frame carries them out.
+    void NewRequested();
+    void OpenRequested();
+    void ExitRequested();
+
 public:
+    // The name of a document that has no file yet.
+    static inline const QString Untitled = QStringLiteral("Untitled");
+
     explicit TEditForm(QWidget* AOwner = nullptr);
     ~TEditForm() override;
 
@@ -165,8 +176,8 @@ public:
     // Tools menu.
     void AbsolutetoRelative1Click(QObject* Sender);
     void RelativetoAbsolute1Click(QObject* Sender);
-    // The file manager's Make Link: a link around the selection to the file it names.
-    void MakeFileLink();
+    // The file manager's Make Link: a link around the selection to the file name in folder.
+    void MakeFileLink(const QString& folder, const QString& name);
 
     // The control's change event: restyles the tag, entity or word at the caret.
     void EditorChange(QObject* Sender);
@@ -195,8 +206,6 @@ public:
 
     // The printer that Print prints on and Printer setup sets up, shared by every window.
     static QPrinter& Printer();
-    // Opens a file URL in the desktop's web browser; replaceable (tests).
-    static std::function<bool(const QUrl&)> OpenUrl;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -220,9 +229,7 @@ private:
     bool FShown = false;
     bool FDiscarding = false;
     // The preview copy this window created: only that file is ever written or deleted.
-    bool FPreviewOwned = false;
-    dev_t FPreviewDev = 0;
-    ino_t FPreviewIno = 0;
+    ui::PreviewFile FPreview;
 };
 
 } // namespace brindle

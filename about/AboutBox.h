@@ -17,9 +17,6 @@ class TSpriteBox;
 class TyfAboutBox : public QDialog {
     Q_OBJECT
 public:
-    // Opens an address with the desktop's handler; tests replace it.
-    static std::function<bool(const QUrl&)> OpenUrl;
-
     explicit TyfAboutBox(QWidget* AOwner = nullptr);
     ~TyfAboutBox() override;
 

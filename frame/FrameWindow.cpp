@@ -1,15 +1,16 @@
-#include "frame/MDIFrame.h"
+#include "frame/FrameWindow.h"
 
-#include "about/Aboutdlg.h"
-#include "app/Application.h"
+#include "about/AboutDialog.h"
 #include "core/IniFile.h"
-#include "editor/MDIEdit.h"
+#include "editor/DocumentWindow.h"
 #include "frame/BrowserIcon.h"
-#include "frame/FileMgr.h"
+#include "frame/FileManager.h"
 #include "frame/HelpWindow.h"
-#include "frame/Template.h"
+#include "frame/TemplateChooser.h"
+#include "frame/ToolbarIcons.h"
+#include "platform/Commands.h"
+#include "platform/DataFiles.h"
 #include "platform/Dialogs.h"
-#include "tools/ToolbarIcons.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -309,6 +310,11 @@ TEditForm* TFrameForm::CreateEditForm() {
     QMdiSubWindow* previous = FMdiArea->currentSubWindow();
     const bool maximized = previous && previous->isMaximized();
     auto* form = new TEditForm(this);
+    connect(form, &TEditForm::NewRequested, this, [this] { Guarded([this] { New1Click(this); }); });
+    connect(form, &TEditForm::OpenRequested, this,
+            [this] { Guarded([this] { Open1Click(this); }); });
+    connect(form, &TEditForm::ExitRequested, this,
+            [this] { Guarded([this] { Exit1Click(this); }); });
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
@@ -392,7 +398,7 @@ void TFrameForm::RebuildWindowList() {
 // --- Frame handlers --------------------------------------------------------------------------
 
 void TFrameForm::FormCreate(QObject*) {
-    TApplication::HelpFile = FindDataPath(QStringLiteral("help/brindle.html"));
+    HelpFile = FindDataPath(QStringLiteral("help/brindle.html"));
     // Without a picture of the system's for web pages, our own stands in.
     QIcon browser = DefaultBrowserIcon();
     if (browser.isNull())
@@ -443,12 +449,12 @@ void TFrameForm::Exit1Click(QObject*) {
 }
 
 void TFrameForm::Contents1Click(QObject*) {
-    if (TApplication::HelpFile.isEmpty())
+    if (HelpFile.isEmpty())
         throw std::runtime_error(QStringLiteral("Cannot find the help file help/brindle.html "
                                                 "(looked in: %1)")
                                      .arg(DataSearchPaths().join(QStringLiteral(", ")))
                                      .toStdString());
-    HelpWindow(this)->ShowTopic(TApplication::HelpFile, QStringLiteral("Contents"));
+    HelpWindow(this)->ShowTopic(HelpFile, QStringLiteral("Contents"));
 }
 
 void TFrameForm::About1Click(QObject*) {

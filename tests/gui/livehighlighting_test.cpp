@@ -1,5 +1,5 @@
+#include "editor/LiveHighlighting.h"
 #include "platform/RichEdit.h"
-#include "tools/EditorHighlight.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -19,7 +19,7 @@ constexpr uint32_t kRed = 0xC00000;
 
 } // namespace
 
-class EditorHighlightTest : public QObject {
+class LiveHighlightingTest : public QObject {
     Q_OBJECT
 private slots:
     void sourceReadsTheControlsText_data() {
@@ -143,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorHighlightTest)
-#include "editorhighlight_test.moc"
+QTEST_MAIN(LiveHighlightingTest)
+#include "livehighlighting_test.moc"

@@ -1,6 +1,7 @@
-#include "frame/Template.h"
+#include "frame/TemplateChooser.h"
 
-#include "app/Application.h"
+#include "platform/Commands.h"
+#include "platform/DataFiles.h"
 #include "platform/Dialogs.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "about/Aboutdlg.h"
+#include "about/AboutDialog.h"
 
-#include "about/Yfabout.h"
+#include "about/AboutBox.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
-#include "frame/FileMgr.h"
+#include "frame/FileManager.h"
 
-#include "app/Application.h"
-#include "editor/MDIEdit.h"
-#include "frame/MDIFrame.h"
+#include "editor/DocumentWindow.h"
+#include "frame/FrameWindow.h"
+#include "platform/Commands.h"
+#include "platform/DataFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -428,7 +429,7 @@ void TFileMgrForm::BitBtn1Click(QObject*) {
     if (!FrameForm || FrameForm->MDIChildCount() == 0)
         return;
     if (TEditForm* form = FrameForm->ActiveMDIChild())
-        form->MakeFileLink();
+        form->MakeFileLink(DirectoryListBox1->Directory(), Edit1->text());
 }
 
 void TFileMgrForm::BitBtn2Click(QObject*) {

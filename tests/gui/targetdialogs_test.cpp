@@ -1,6 +1,6 @@
+#include "editor/InternalLinkDialog.h"
+#include "editor/TargetDialog.h"
 #include "support/ScriptedDialogs.h"
-#include "tools/InterDlg.h"
-#include "tools/TrgtDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -233,4 +233,4 @@ private slots:
 };
 
 QTEST_MAIN(TargetDlgTest)
-#include "targetdlg_test.moc"
+#include "targetdialogs_test.moc"

@@ -23,6 +23,8 @@ class TEditForm;
 class TFrameForm : public QMainWindow {
     Q_OBJECT
 public:
+    // The help document, found when the frame is created.
+    QString HelpFile;
     static constexpr int RecentStartIndex = 10; // File menu position of the first entry
     static constexpr int MaxRecentFiles = 5;
     static inline const QString SettingsFileName = QStringLiteral("BRINDLE.INI");

@@ -1,4 +1,4 @@
-#include "about/Spritebx.h"
+#include "about/SpriteBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>

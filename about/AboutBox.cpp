@@ -1,9 +1,10 @@
-#include "about/Yfabout.h"
+#include "about/AboutBox.h"
 
-#include "about/Spritebx.h"
+#include "platform/Shell.h"
+
+#include "about/SpriteBox.h"
 #include "about/Sprites.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -22,10 +23,6 @@ static void InitLogoResource() {
 namespace brindle {
 
 TyfAboutBox* yfAboutBox = nullptr;
-
-std::function<bool(const QUrl&)> TyfAboutBox::OpenUrl = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-};
 
 namespace {
 
@@ -144,8 +141,7 @@ void TyfAboutBox::WebPageClick() {
         return;
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return;
-    if (OpenUrl)
-        OpenUrl(url);
+    ui::OpenUrl(url);
 }
 
 void TyfAboutBox::WebPageMouseMove() {

@@ -1,0 +1,207 @@
+// The document window's file commands: open, save, preview in the browser, print.
+#include "editor/DocumentWindow.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "tools/TempFileNames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace brindle {
+
+namespace {
+
+QPrinter* gPrinter = nullptr;
+
+void ReleasePrinter() {
+    delete gPrinter;
+    gPrinter = nullptr;
+}
+
+} // namespace
+
+QPrinter& TEditForm::Printer() {
+    if (!gPrinter) {
+        gPrinter = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine(ReleasePrinter);
+    }
+    return *gPrinter;
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+QString TEditForm::PreviewNameFor(const QString& AFileName, uint32_t number) const {
+    const qsizetype slash = AFileName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = AFileName.left(slash + 1);
+    const std::string name =
+        UniqueTempFileName(QFile::encodeName(folder).toStdString(), "~br", number);
+    if (name.empty())
+        return {};
+    QString preview = QFile::decodeName(QByteArray::fromStdString(name));
+    const qsizetype dot = preview.lastIndexOf(QLatin1Char('.'));
+    if (dot > preview.lastIndexOf(QLatin1Char('/')))
+        preview.truncate(dot);
+    return preview + QStringLiteral(".htm");
+}
+
+void TEditForm::NameFile(const QString& AFileName) {
+    // A preview copy under the old name is of no more use.
+    DeletePreview();
+    FileName = AFileName;
+    FPreviewNumber = FHandle;
+    PreviewFileName = PreviewNameFor(FileName, FPreviewNumber);
+    setWindowTitle(QFileInfo(FileName).fileName());
+    // The tag builders find the document's folder (and its anchors) through this.
+    setWindowFilePath(FileName);
+}
+
+void TEditForm::OpenFile(const QString& AFileName) {
+    NameFile(AFileName);
+    Editor->LoadFromFile(FileName);
+    Editor->SetSelStart(0);
+    Editor->SetModified(false);
+    if (!Editor->LastLoadNote().isEmpty())
+        if (auto* frame = qobject_cast<QMainWindow*>(window()))
+            frame->statusBar()->showMessage(
+                QStringLiteral("%1 is shown without colours: %2")
+                    .arg(QFileInfo(FileName).fileName(), Editor->LastLoadNote()));
+}
+
+void TEditForm::Save1Click(QObject* Sender) {
+    if (FileName == Untitled) {
+        Saveas1Click(Sender);
+        return;
+    }
+    const ui::TSaveResult result = Editor->SaveToFile(FileName);
+    Editor->SetModified(false);
+    if (result.switchedToUtf8)
+        ui::ShowMessage(result.notice, this);
+}
+
+void TEditForm::Saveas1Click(QObject* Sender) {
+    QFileDialog dialog(this, QStringLiteral("Save As"));
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString htmlFilter = QStringLiteral("Html files (*.htm)");
+    const QString templateFilter = QStringLiteral("Template files (*.tpl)");
+    dialog.setNameFilters({htmlFilter, templateFilter});
+    dialog.setDefaultSuffix(QStringLiteral("htm"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, templateFilter](const QString& f) {
+                dialog.setDefaultSuffix(f == templateFilter ? QStringLiteral("tpl")
+                                                            : QStringLiteral("htm"));
+            });
+    if (FileName == Untitled) {
+        dialog.setDirectory(QDir::currentPath());
+        dialog.selectFile(Untitled);
+    } else {
+        dialog.setDirectory(QFileInfo(FileName).absolutePath());
+        dialog.selectFile(FileName);
+    }
+    QString chosen;
+    for (;;) {
+        if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+            return;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return;
+        chosen = QFileInfo(files.first()).absoluteFilePath();
+        const QFileInfo info(chosen);
+        if (info.exists() && !info.isWritable()) {
+            ui::MessageDlg(QStringLiteral("%1\nThis file is set to read-only.\nTry again with a "
+                                          "different file name.")
+                               .arg(chosen),
+                           ui::MsgType::Warning, ui::mbOK, this);
+            continue;
+        }
+        break;
+    }
+    NameFile(chosen);
+    Save1Click(Sender);
+}
+
+void TEditForm::Browse1Click(QObject*) {
+    if (PreviewFileName.isEmpty() && FileName != Untitled)
+        PreviewFileName = PreviewNameFor(FileName, FPreviewNumber);
+    if (PreviewFileName.isEmpty()) {
+        ui::MessageDlg(
+            QStringLiteral("You must save file '%1' before you can browse it!").arg(FileName),
+            ui::MsgType::Information, ui::mbOK, this);
+        return;
+    }
+    WritePreview();
+    ui::OpenUrl(QUrl::fromLocalFile(PreviewFileName));
+}
+
+void TEditForm::WritePreview() {
+    // The bytes a Save would write, made in a private folder first.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw std::runtime_error("Cannot make a temporary folder for the preview copy.");
+    const QString scratchFile = scratch.filePath(QStringLiteral("preview.htm"));
+    const ui::TSaveResult result = Editor->SaveToFile(scratchFile);
+    QFile made(scratchFile);
+    if (!made.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Cannot read back the preview copy.");
+    const QByteArray bytes = made.readAll();
+    made.close();
+    if (result.switchedToUtf8)
+        ui::ShowMessage(result.notice, this);
+
+    // Only a file this window created itself is written: never one that is there already,
+    // and never through a symbolic link.
+    for (int attempt = 0; attempt < 64 && !PreviewFileName.isEmpty(); ++attempt) {
+        if (FPreview.Write(PreviewFileName, bytes) == ui::PreviewFile::Outcome::Written)
+            return;
+        PreviewFileName = PreviewNameFor(FileName, ++FPreviewNumber);
+    }
+    throw std::runtime_error(QStringLiteral("Cannot find a free name for the preview copy in %1")
+                                 .arg(QFileInfo(FileName).absolutePath())
+                                 .toStdString());
+}
+
+void TEditForm::DeletePreview() {
+    FPreview.Remove(PreviewFileName);
+}
+
+void TEditForm::Print1Click(QObject*) {
+    QPrinter& printer = Printer();
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    Editor->Print(FileName, printer);
+}
+
+void TEditForm::Printersetup1Click(QObject*) {
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    ui::Dialogs().Exec(&dialog);
+}
+
+void TEditForm::New1Click(QObject*) {
+    emit NewRequested();
+}
+
+void TEditForm::Open1Click(QObject*) {
+    emit OpenRequested();
+}
+
+void TEditForm::Exit1Click(QObject*) {
+    emit ExitRequested();
+}
+
+} // namespace brindle

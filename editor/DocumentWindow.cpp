@@ -1,0 +1,293 @@
+#include "editor/DocumentWindow.h"
+
+#include "editor/FindReplaceDialogs.h"
+#include "platform/Commands.h"
+#include "platform/Dialogs.h"
+#include "tools/FindReplace.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace brindle {
+
+namespace {
+
+uint32_t NextHandle() {
+    static uint32_t next = 0;
+    if (++next == 0)
+        ++next;
+    return next;
+}
+
+} // namespace
+
+// --- Construction -----------------------------------------------------------------------------
+
+TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
+    setObjectName(QStringLiteral("EditForm"));
+    setWindowTitle(Untitled);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    Editor = new ui::TRichEdit(this);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setFrameShape(QFrame::NoFrame);
+    Editor->setFont(QFont(QStringLiteral("Arial"), 10));
+    Editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Editor);
+    setFocusProxy(Editor);
+
+    CreateMenus();
+    FindDialog1 = new TFindDialog(this);
+    ReplaceDialog1 = new TReplaceDialog(this);
+    connect(FindDialog1, &TSearchDialog::OnFind, this,
+            [this] { Guarded([this] { FindDialog1Find(FindDialog1); }); });
+    connect(ReplaceDialog1, &TSearchDialog::OnFind, this,
+            [this] { Guarded([this] { ReplaceDialog1Find(ReplaceDialog1); }); });
+    connect(ReplaceDialog1, &TReplaceDialog::OnReplace, this,
+            [this] { Guarded([this] { ReplaceDialog1Replace(ReplaceDialog1); }); });
+    connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
+            [this] { Guarded([this] { ReplaceDialog1ReplaceAll(ReplaceDialog1); }); });
+    Editor->installEventFilter(this);
+    connect(Editor, &ui::TRichEdit::OnChange, this,
+            [this] { Guarded([this] { EditorChange(Editor); }); });
+    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Editor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(Editor->viewport()->mapToGlobal(pos)); });
+
+    resize(500, 350);
+    FormCreate(this);
+}
+
+TEditForm::~TEditForm() {
+    // Preview copies go also when the program ends with the window still open.
+    DeletePreview();
+}
+
+void TEditForm::CreateMenus() {
+    using Handler = void (TEditForm::*)(QObject*);
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, Handler handler,
+                       const QKeySequence& shortcut = {}) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        if (handler)
+            connect(a, &QAction::triggered, this,
+                    [this, a, handler] { Guarded([&] { (this->*handler)(a); }); });
+        return a;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        QAction* a = menu->addSeparator();
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    auto menu = [this](const char* name, const QString& title) {
+        auto* m = new QMenu(title, this);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+
+    Edit1 = menu("Edit1", QStringLiteral("&Edit"));
+    connect(Edit1, &QMenu::aboutToShow, this, [this] { Guarded([this] { Edit1Click(Edit1); }); });
+    Undo1 = item(Edit1, "Undo1", QStringLiteral("&Undo"), &TEditForm::Undo1Click);
+    N6 = separator(Edit1, "N6");
+    Cut1 = item(Edit1, "Cut1", QStringLiteral("Cu&t"), &TEditForm::Cut1Click,
+                QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = item(Edit1, "Copy1", QStringLiteral("&Copy"), &TEditForm::Copy1Click,
+                 QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = item(Edit1, "Paste1", QStringLiteral("&Paste"), &TEditForm::Paste1Click,
+                  QKeySequence(Qt::CTRL | Qt::Key_V));
+    Delete1 = item(Edit1, "Delete1", QStringLiteral("De&lete"), &TEditForm::Delete1Click,
+                   QKeySequence(Qt::CTRL | Qt::Key_D));
+    N3 = separator(Edit1, "N3");
+    Selectall1 = item(Edit1, "Selectall1", QStringLiteral("Select &all"),
+                      &TEditForm::Selectall1Click, QKeySequence(Qt::CTRL | Qt::Key_A));
+    N7 = separator(Edit1, "N7");
+    Find1 = item(Edit1, "Find1", QStringLiteral("&Find"), &TEditForm::Find1Click);
+    Replace1 = item(Edit1, "Replace1", QStringLiteral("R&eplace"), &TEditForm::Replace1Click);
+    N8 = separator(Edit1, "N8");
+
+    Insert1 = menu("Insert1", QStringLiteral("&Insert"));
+    Image1 = item(Insert1, "Image1", QStringLiteral("&Image"), &TEditForm::Image1Click);
+    Target1 = item(Insert1, "Target1", QStringLiteral("&Target"), &TEditForm::Target1Click,
+                   QKeySequence(Qt::CTRL | Qt::Key_G));
+    Table1 = item(Insert1, "Table1", QStringLiteral("T&able"), &TEditForm::Table1Click,
+                  QKeySequence(Qt::CTRL | Qt::Key_T));
+    List1 = item(Insert1, "List1", QStringLiteral("&List"), &TEditForm::List1Click,
+                 QKeySequence(Qt::CTRL | Qt::Key_L));
+    N2 = separator(Insert1, "N2");
+    SpecialCharacter1 = item(Insert1, "SpecialCharacter1", QStringLiteral("&Special Character"),
+                             &TEditForm::Miscelaneous1Click);
+    TextFile1 =
+        item(Insert1, "TextFile1", QStringLiteral("Te&xt File"), &TEditForm::TextFile1Click);
+    MetaInformation1 = item(Insert1, "MetaInformation1", QStringLiteral("&Meta Information"),
+                            &TEditForm::MetaInformation1Click);
+    N4 = separator(Insert1, "N4");
+    InternalLink1 = item(Insert1, "InternalLink1", QStringLiteral("&Internal Link"),
+                         &TEditForm::InternalLink1Click);
+    ExternalLink1 = item(Insert1, "ExternalLink1", QStringLiteral("&External Link"),
+                         &TEditForm::ExternalLink1Click);
+    LocalLink1 = item(Insert1, "LocalLink1", QStringLiteral("L&ocal Link"), nullptr);
+
+    Tags1 = menu("Tags1", QStringLiteral("&Tags"));
+    P1 = item(Tags1, "P1", QStringLiteral("<P>"), &TEditForm::P1Click);
+    BR1 = item(Tags1, "BR1", QStringLiteral("<BR>"), &TEditForm::BR1Click);
+    HR1 = item(Tags1, "HR1", QStringLiteral("<HR>"), &TEditForm::HR1Click);
+    Headings1 = item(Tags1, "Headings1", QStringLiteral("<H1></H1>"), &TEditForm::Headings1Click);
+    Headings2 = item(Tags1, "Headings2", QStringLiteral("<H2></H2>"), &TEditForm::Headings2Click);
+    Headings3 = item(Tags1, "Headings3", QStringLiteral("<H3></H3>"), &TEditForm::Headings3Click);
+    Headings4 = item(Tags1, "Headings4", QStringLiteral("<H4></H4>"), &TEditForm::Headings4Click);
+    Headings5 = item(Tags1, "Headings5", QStringLiteral("<H5></H5>"), &TEditForm::Headings5Click);
+    Headings6 = item(Tags1, "Headings6", QStringLiteral("<H6></H6>"), &TEditForm::Headings6Click);
+    Miscelaneous1 =
+        item(Tags1, "Miscelaneous1", QStringLiteral("&More"), &TEditForm::Miscelaneous1Click);
+
+    Format1 = menu("Format1", QStringLiteral("&Format"));
+    // Ctrl+D belongs to Edit > Delete, which comes first in the menus; Document only shows
+    // the key beside its caption, so that the shortcut is not ambiguous.
+    Document1 =
+        item(Format1, "Document1", QStringLiteral("&Document\tCtrl+D"), &TEditForm::Document1Click);
+    Font1 = item(Format1, "Font1", QStringLiteral("&Font"), &TEditForm::Font1Click,
+                 QKeySequence(Qt::Key_F2));
+    Bold1 = item(Format1, "Bold1", QStringLiteral("&Bold"), &TEditForm::Bold1Click,
+                 QKeySequence(Qt::CTRL | Qt::Key_B));
+    Italic1 = item(Format1, "Italic1", QStringLiteral("&Italic"), &TEditForm::Italic1Click,
+                   QKeySequence(Qt::CTRL | Qt::Key_I));
+    Underline1 = item(Format1, "Underline1", QStringLiteral("&Underline"),
+                      &TEditForm::Underline1Click, QKeySequence(Qt::CTRL | Qt::Key_U));
+    Center1 = item(Format1, "Center1", QStringLiteral("&Center"), &TEditForm::Center1Click);
+
+    Tools1 = menu("Tools1", QStringLiteral("T&ools"));
+    N5 = item(Tools1, "N5", QStringLiteral("&Absolute to Relative"),
+              &TEditForm::AbsolutetoRelative1Click);
+    RelativetoAbsolute1 =
+        item(Tools1, "RelativetoAbsolute1", QStringLiteral("&Relative to Absolute"),
+             &TEditForm::RelativetoAbsolute1Click);
+
+    MainMenu1 = {Edit1, Insert1, Tags1, Format1, Tools1};
+
+    PopupMenu1 = menu("PopupMenu1", QString());
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { Guarded([this] { Edit1Click(PopupMenu1); }); });
+    Cut2 = item(PopupMenu1, "Cut2", QStringLiteral("Cu&t"), &TEditForm::Cut1Click);
+    Copy2 = item(PopupMenu1, "Copy2", QStringLiteral("&Copy"), &TEditForm::Copy1Click);
+    Paste2 = item(PopupMenu1, "Paste2", QStringLiteral("&Paste"), &TEditForm::Paste1Click);
+    Delete2 = item(PopupMenu1, "Delete2", QStringLiteral("&Delete"), &TEditForm::Delete1Click);
+    N9 = separator(PopupMenu1, "N9");
+    P2 = item(PopupMenu1, "P2", QStringLiteral("<P>"), &TEditForm::P1Click);
+    BR2 = item(PopupMenu1, "BR2", QStringLiteral("<BR>"), &TEditForm::BR1Click);
+    HR2 = item(PopupMenu1, "HR2", QStringLiteral("<HR>"), &TEditForm::HR1Click);
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    // The control keeps the standard editing keys (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A) to itself;
+    // the keys of this window's menu items go to the items instead.
+    if (watched == Editor && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QMenu* menu : MainMenu1)
+            for (const QAction* a : menu->actions())
+                if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                    // The Edit menu's keys see the enabled states its drop-down would set.
+                    if (menu == Edit1)
+                        Guarded([this] { Edit1Click(Edit1); });
+                    return true;
+                }
+    }
+    // The control's other paste keys (Shift+Insert) paste coloured, as Paste does.
+    if (watched == Editor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        Guarded([this] {
+            Edit1Click(Edit1);
+            if (Paste1->isEnabled())
+                Paste1Click(Paste1);
+        });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Form events ------------------------------------------------------------------------------
+
+void TEditForm::FormCreate(QObject*) {
+    FileName = Untitled;
+    PreviewFileName.clear();
+}
+
+void TEditForm::FormShow(QObject*) {
+    Editor->DefAttributes().SetName(QStringLiteral("MS Sans Serif"));
+    Editor->DefAttributes().SetSize(11);
+}
+
+void TEditForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        Guarded([this] { FormShow(this); });
+    }
+}
+
+void TEditForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Editor->viewport()->update();
+}
+
+void TEditForm::FormCloseQuery(QObject*, bool& CanClose) {
+    CanClose = true;
+    if (!Editor->Modified())
+        return;
+    const int answer =
+        ui::MessageDlg(QStringLiteral("Save changes to %1?").arg(FileName),
+                       ui::MsgType::Confirmation, ui::mbYes | ui::mbNo | ui::mbCancel, this);
+    if (answer == ui::mbYes) {
+        Save1Click(this);
+        // A cancelled Save as leaves the changes unsaved: the window stays.
+        CanClose = !Editor->Modified();
+    } else if (answer != ui::mbNo) {
+        CanClose = false;
+    }
+}
+
+void TEditForm::FormClose(QObject*) {
+    DeletePreview();
+}
+
+bool TEditForm::CloseQuery() {
+    bool canClose = false;
+    if (!Guarded([&] { FormCloseQuery(this, canClose); }))
+        return false;
+    return canClose;
+}
+
+void TEditForm::closeEvent(QCloseEvent* event) {
+    if (!FDiscarding && !CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose(this);
+    event->accept();
+}
+
+void TEditForm::Discard() {
+    FDiscarding = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TEditForm::Close1Click(QObject*) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+} // namespace brindle

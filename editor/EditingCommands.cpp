@@ -1,0 +1,191 @@
+// The document window's Edit menu, the coloured paste route, the live highlighting at the
+// caret, and find and replace.
+#include "editor/DocumentWindow.h"
+
+#include "editor/FindReplaceDialogs.h"
+
+#include "colouring/LiveHighlight.h"
+#include "colouring/RtfConversions.h"
+#include "colouring/SyntaxFilters.h"
+#include "colouring/Tokenizers.h"
+#include "editor/LiveHighlighting.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "tools/FindReplace.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace brindle {
+
+namespace {
+
+// The span TagStart/TagEnd cut to a text of n characters, as Copy(T, TagStart, TagEnd -
+// TagStart) takes it.
+TTagSpan SpanOf(int32_t tagStart, int32_t tagEnd, int32_t n) {
+    TTagSpan span;
+    span.TagStart = tagStart;
+    span.TagEnd = tagEnd;
+    const int64_t m = int64_t{tagEnd} - tagStart;
+    const int64_t from = std::max<int64_t>(1, tagStart);
+    if (m > 0 && from <= n) {
+        span.From = int32_t(from);
+        span.Count = int32_t(std::min<int64_t>(m, n - from + 1));
+    }
+    return span;
+}
+
+} // namespace
+
+// --- Editing commands -------------------------------------------------------------------------
+
+void TEditForm::Edit1Click(QObject*) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = data && data->hasText();
+    Paste1->setEnabled(canPaste);
+    Paste2->setEnabled(canPaste);
+    const bool selected = Editor->SelLength() > 0;
+    for (QAction* a : {Cut1, Cut2, Copy1, Copy2, Delete1, Delete2})
+        a->setEnabled(selected);
+    Undo1->setEnabled(Editor->CanUndo());
+}
+
+void TEditForm::Undo1Click(QObject*) {
+    Editor->Undo();
+}
+
+void TEditForm::Cut1Click(QObject*) {
+    Editor->CutToClipboard();
+}
+
+void TEditForm::Copy1Click(QObject*) {
+    Editor->CopyToClipboard();
+}
+
+void TEditForm::Paste1Click(QObject*) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    // Without text there is nothing to paste, and what the clipboard holds stays there.
+    if (!data || !data->hasText())
+        return;
+    const QString text = data->text();
+    const QByteArray bytes = text.toUtf8();
+    std::string rtf;
+    QString uncoloured;
+    try {
+        THtmlSyntaxFilter filter(std::string(bytes.constData(), size_t(bytes.size())));
+        rtf = RtfDocument(filter.RtfBody());
+    } catch (const EParserError& e) {
+        // A line too long for the tokenizer: the text goes in all the same, uncoloured.
+        rtf = RtfDocument(PlainRtfBody(std::string_view(bytes.constData(), size_t(bytes.size()))));
+        uncoloured = QString::fromUtf8(e.what());
+    }
+    ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text);
+    Editor->PasteFromClipboard();
+    if (!uncoloured.isEmpty())
+        ShowStatus(QStringLiteral("The text was pasted without colours: %1").arg(uncoloured));
+}
+
+void TEditForm::PasteText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(plain);
+    Paste1Click(this);
+}
+
+void TEditForm::Delete1Click(QObject*) {
+    Editor->ClearSelection();
+}
+
+void TEditForm::Selectall1Click(QObject*) {
+    Editor->SelectAll();
+}
+
+void TEditForm::ShowStatus(const QString& text) {
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        frame->statusBar()->showMessage(text);
+}
+
+// --- Live tag highlighting ------------------------------------------------------------------
+
+void TEditForm::EditorChange(QObject*) {
+    const TTagSpan span = HighlightAtCaret(*Editor);
+    TagStart = span.TagStart;
+    TagEnd = span.TagEnd;
+}
+
+QString TEditForm::FindTagAtCaret() {
+    const TEditorTextSource text(*Editor);
+    const TTagSpan span = brindle::FindTagAtCaret(text, Editor->SelStart());
+    TagStart = span.TagStart;
+    TagEnd = span.TagEnd;
+    std::u16string found(size_t(span.Count), u'\0');
+    if (span.Count > 0)
+        text.Read(span.From, span.Count, found.data());
+    return QString::fromStdU16String(found);
+}
+
+bool TEditForm::IsTag(const QString& text) {
+    return brindle::IsTag(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+}
+
+void TEditForm::HighlightTag(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const TEditorTextSource source(*Editor);
+    const TTagSpan span = SpanOf(TagStart, TagEnd, source.Length());
+    ApplyTagStyle(*Editor, span, IsTag(text) ? HighlightStyle(source, span) : TTagStyle::tsDefault);
+}
+
+// --- Find and replace ----------------------------------------------------------------------
+
+void TEditForm::Find1Click(QObject*) {
+    FindDialog1->Execute();
+}
+
+void TEditForm::Replace1Click(QObject*) {
+    ReplaceDialog1->Execute();
+}
+
+void TEditForm::FindDialog1Find(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = FindDialog1->FindText();
+    if (!FindNext(target, find.toStdU16String(), FindDialog1->Options()))
+        ShowNotFound(find, FindDialog1);
+}
+
+void TEditForm::ReplaceDialog1Find(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = ReplaceDialog1->FindText();
+    if (!FindNext(target, find.toStdU16String(), ReplaceDialog1->Options()))
+        ShowNotFound(find, ReplaceDialog1);
+}
+
+void TEditForm::ReplaceDialog1Replace(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = ReplaceDialog1->FindText();
+    const TReplaceResult result =
+        ReplaceNext(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
+                    ReplaceDialog1->Options());
+    if (!result.Replaced && !result.Found)
+        ShowNotFound(find, ReplaceDialog1);
+}
+
+void TEditForm::ReplaceDialog1ReplaceAll(QObject*) {
+    TEditorSearch target(*Editor);
+    const QString find = ReplaceDialog1->FindText();
+    const int32_t count =
+        ReplaceAll(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
+                   ReplaceDialog1->Options());
+    if (count == 0)
+        ShowNotFound(find, ReplaceDialog1);
+    else
+        ShowReplaced(count, ReplaceDialog1);
+}
+
+} // namespace brindle

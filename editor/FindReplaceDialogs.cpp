@@ -1,0 +1,271 @@
+#include "editor/FindReplaceDialogs.h"
+
+#include "colouring/RtfReader.h"
+#include "editor/TargetDialog.h"
+#include "platform/Dialogs.h"
+#include "platform/RichEdit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brindle {
+
+static_assert(unsigned{foWholeWord} == unsigned{ui::stWholeWord});
+static_assert(unsigned{foMatchCase} == unsigned{ui::stMatchCase});
+
+// ----------------------------------------------------------------------------------------
+// TSearchDialog
+
+TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(caption);
+    setModal(false);
+
+    FFields = new QGridLayout;
+    FindEdit = new QLineEdit(this);
+    FindEdit->setObjectName(QStringLiteral("FindText"));
+    FindEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 28);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    findLabel->setBuddy(FindEdit);
+    FFields->addWidget(findLabel, 0, 0);
+    FFields->addWidget(FindEdit, 0, 1);
+
+    WholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    WholeWordBox->setObjectName(QStringLiteral("WholeWord"));
+    MatchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
+    MatchCaseBox->setObjectName(QStringLiteral("MatchCase"));
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(FFields);
+    left->addSpacing(8);
+    left->addWidget(WholeWordBox);
+    left->addWidget(MatchCaseBox);
+    left->addStretch();
+
+    FindNextBtn = AddButton(QStringLiteral("&Find Next"), "FindNext", true);
+    FindNextBtn->setDefault(true);
+    connect(FindNextBtn, &QPushButton::clicked, this, &TSearchDialog::OnFind);
+    CancelBtn = AddButton(QStringLiteral("Cancel"), "Cancel", false);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    FButtons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(FButtons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(FindEdit, &QLineEdit::textChanged, this, &TSearchDialog::UpdateButtons);
+    UpdateButtons();
+}
+
+QPushButton* TSearchDialog::AddButton(const QString& text, const char* name, bool search) {
+    if (!FButtons)
+        FButtons = new QVBoxLayout;
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    // Buttons added later go before Cancel.
+    FButtons->insertWidget(CancelBtn ? FButtons->indexOf(CancelBtn) : FButtons->count(), button);
+    if (search) {
+        FSearchButtons << button;
+        UpdateButtons();
+    }
+    return button;
+}
+
+QString TSearchDialog::FindText() const {
+    return FindEdit->text();
+}
+
+void TSearchDialog::SetFindText(const QString& text) {
+    FindEdit->setText(text);
+}
+
+TFindOptions TSearchDialog::Options() const {
+    TFindOptions options = 0;
+    if (WholeWordBox->isChecked())
+        options |= foWholeWord;
+    if (MatchCaseBox->isChecked())
+        options |= foMatchCase;
+    return options;
+}
+
+void TSearchDialog::SetOptions(TFindOptions options) {
+    WholeWordBox->setChecked(options & foWholeWord);
+    MatchCaseBox->setChecked(options & foMatchCase);
+}
+
+void TSearchDialog::Execute() {
+    show();
+    raise();
+    activateWindow();
+    FocusAndSelectAll(FindEdit);
+}
+
+void TSearchDialog::UpdateButtons() {
+    const bool any = !FindEdit->text().isEmpty();
+    for (QPushButton* button : FSearchButtons)
+        button->setEnabled(any);
+}
+
+TFindDialog::TFindDialog(QWidget* parent) : TSearchDialog(QStringLiteral("Find"), parent) {
+    setObjectName(QStringLiteral("FindDialog1"));
+}
+
+TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(QStringLiteral("Replace"), parent) {
+    setObjectName(QStringLiteral("ReplaceDialog1"));
+    ReplaceEdit = new QLineEdit(this);
+    ReplaceEdit->setObjectName(QStringLiteral("ReplaceText"));
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(ReplaceEdit);
+    FFields->addWidget(replaceLabel, 1, 0);
+    FFields->addWidget(ReplaceEdit, 1, 1);
+    setTabOrder(FindEdit, ReplaceEdit);
+    setTabOrder(ReplaceEdit, WholeWordBox);
+
+    ReplaceBtn = AddButton(QStringLiteral("&Replace"), "Replace", true);
+    ReplaceAllBtn = AddButton(QStringLiteral("Replace &All"), "ReplaceAll", true);
+    setTabOrder(FindNextBtn, ReplaceBtn);
+    setTabOrder(ReplaceBtn, ReplaceAllBtn);
+    setTabOrder(ReplaceAllBtn, CancelBtn);
+    connect(ReplaceBtn, &QPushButton::clicked, this, &TReplaceDialog::OnReplace);
+    connect(ReplaceAllBtn, &QPushButton::clicked, this, &TReplaceDialog::OnReplaceAll);
+}
+
+QString TReplaceDialog::ReplaceText() const {
+    return ReplaceEdit->text();
+}
+
+void TReplaceDialog::SetReplaceText(const QString& text) {
+    ReplaceEdit->setText(text);
+}
+
+// ----------------------------------------------------------------------------------------
+// Messages
+
+QString NotFoundMessage(const QString& findText) {
+    return QStringLiteral("Could not find \"") + findText + QStringLiteral("\" in Editor.");
+}
+
+void ShowNotFound(const QString& findText, QWidget* parent) {
+    ui::ShowError(NotFoundMessage(findText), parent);
+}
+
+QString ReplacedMessage(int count) {
+    return count == 1 ? QStringLiteral("Replaced 1 occurrence.")
+                      : QStringLiteral("Replaced %1 occurrences.").arg(count);
+}
+
+void ShowReplaced(int count, QWidget* parent) {
+    ui::ShowMessage(ReplacedMessage(count), parent);
+}
+
+// ----------------------------------------------------------------------------------------
+// TEditorSearch
+
+int32_t TEditorSearch::TextLength() const {
+    return FEditor.TextLength();
+}
+
+int32_t TEditorSearch::SelStart() const {
+    return FEditor.SelStart();
+}
+
+int32_t TEditorSearch::SelLength() const {
+    return FEditor.SelLength();
+}
+
+int32_t TEditorSearch::FindText(const std::u16string& text, int32_t start, int32_t length,
+                                TFindOptions options) const {
+    return FEditor.FindText(QString::fromStdU16String(text), start, length, options);
+}
+
+void TEditorSearch::Select(int32_t start, int32_t length) {
+    FEditor.SetSelection(start, length);
+}
+
+void TEditorSearch::ReplaceSelection(const std::u16string& text) {
+    FEditor.SetSelText(QString::fromStdU16String(text));
+}
+
+void TEditorSearch::Focus() {
+    FEditor.setFocus();
+}
+
+void TEditorSearch::ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
+                                   const std::u16string& replacement) {
+    if (matches.empty())
+        return;
+    const int32_t from = matches.front();
+    const int32_t to = matches.back() + findLength;
+
+    // The stretch as it stands, with its formats; its line breaks become CR LF so that
+    // positions in it are the control's.
+    FEditor.SetSelection(from, to - from);
+    const RtfIndexedContent old = ReadRtfIndexed(FEditor.SelRtf());
+    std::u16string text;
+    std::vector<int32_t> formatOf; // format index of each character of text
+    text.reserve(old.text.size() + 64);
+    formatOf.reserve(old.text.size() + 64);
+    size_t run = 0;
+    for (size_t i = 0; i < old.text.size(); ++i) {
+        while (run + 1 < old.runs.size() && old.runs[run + 1].start <= static_cast<int32_t>(i))
+            ++run;
+        const int32_t format = old.runs.empty() ? -1 : old.runs[run].format;
+        if (old.text[i] == u'\n') {
+            text += u"\r\n";
+            formatOf.insert(formatOf.end(), 2, format);
+        } else {
+            text += old.text[i];
+            formatOf.push_back(format);
+        }
+    }
+    if (static_cast<int64_t>(text.size()) != int64_t{to} - from) {
+        // The stretch did not read back as it stands: replace match by match instead.
+        TSearchTarget::ReplaceMatches(matches, findLength, replacement);
+        return;
+    }
+
+    // The new stretch and the format of each of its runs.
+    std::vector<TextFormat> formats = old.formats;
+    const int32_t before = static_cast<int32_t>(formats.size());
+    formats.push_back(from > 0 ? FEditor.FormatAt(from - 1) : FEditor.DefAttributes().Format());
+    std::u16string result;
+    std::vector<std::pair<int32_t, int32_t>> runs; // start in result, format index
+    auto addRun = [&](int32_t format) {
+        const int32_t at = static_cast<int32_t>(result.size());
+        if (runs.empty() || runs.back().second != format)
+            runs.emplace_back(at, format);
+    };
+    int32_t done = 0; // characters of text taken over
+    for (int32_t match : matches) {
+        const int32_t at = match - from;
+        for (int32_t i = done; i < at; ++i) {
+            addRun(formatOf[static_cast<size_t>(i)]);
+            result += text[static_cast<size_t>(i)];
+        }
+        if (!replacement.empty()) {
+            // The format of the character before it, as for typed text.
+            addRun(result.empty() ? before : runs.back().second);
+            result += replacement;
+        }
+        done = at + findLength;
+    }
+
+    FEditor.SetSelection(from, to - from);
+    FEditor.SetSelText(QString::fromStdU16String(result));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int32_t start = runs[i].first;
+        const int32_t end =
+            i + 1 < runs.size() ? runs[i + 1].first : static_cast<int32_t>(result.size());
+        if (runs[i].second >= 0)
+            FEditor.RestyleRange(from + start, end - start,
+                                 formats[static_cast<size_t>(runs[i].second)]);
+    }
+}
+
+} // namespace brindle

@@ -1,0 +1,122 @@
+// The find and replace dialogs: modeless windows that stay open while the user works and
+// tell their owner through signals which button was pressed. The searching itself is
+// tools/FindReplace.h; TEditorSearch lets it work on a rich-text control.
+#pragma once
+
+#include "tools/FindReplace.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace brindle {
+
+namespace ui {
+class TRichEdit;
+}
+
+// What the find and the replace dialog have in common: the find text, the whole-word and
+// match-case boxes, Find Next and Cancel. Cancel and Escape hide the dialog; the texts and
+// boxes keep their values from one use to the next.
+class TSearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    QString FindText() const;
+    void SetFindText(const QString& text);
+    // foWholeWord and foMatchCase as ticked.
+    TFindOptions Options() const;
+    void SetOptions(TFindOptions options);
+
+    // Shows the dialog, or brings it to the front when it is shown already, with the find
+    // text selected.
+    void Execute();
+
+    QLineEdit* FindEdit = nullptr;
+    QCheckBox* WholeWordBox = nullptr;
+    QCheckBox* MatchCaseBox = nullptr;
+    QPushButton* FindNextBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+signals:
+    // Find Next was pressed (or Enter, with a find text).
+    void OnFind();
+
+protected:
+    TSearchDialog(const QString& caption, QWidget* parent);
+    // Adds a button to the column, before Cancel. A search button needs a find text and is
+    // enabled only while there is one.
+    QPushButton* AddButton(const QString& text, const char* name, bool search);
+
+    QGridLayout* FFields = nullptr; // the labelled text boxes
+
+private:
+    void UpdateButtons();
+
+    QVBoxLayout* FButtons = nullptr;
+    QList<QPushButton*> FSearchButtons;
+};
+
+// Find: searches down; no direction choice.
+class TFindDialog : public TSearchDialog {
+    Q_OBJECT
+public:
+    explicit TFindDialog(QWidget* parent = nullptr);
+};
+
+// Replace: the find text, the replacement text, the two boxes and the buttons Find Next,
+// Replace, Replace All and Cancel.
+class TReplaceDialog : public TSearchDialog {
+    Q_OBJECT
+public:
+    explicit TReplaceDialog(QWidget* parent = nullptr);
+
+    QString ReplaceText() const;
+    void SetReplaceText(const QString& text);
+
+    QLineEdit* ReplaceEdit = nullptr;
+    QPushButton* ReplaceBtn = nullptr;
+    QPushButton* ReplaceAllBtn = nullptr;
+
+signals:
+    void OnReplace();
+    void OnReplaceAll();
+};
+
+// "Could not find "<text>" in Editor."
+QString NotFoundMessage(const QString& findText);
+// Shows NotFoundMessage in an error box with OK, through the dialog seam.
+void ShowNotFound(const QString& findText, QWidget* parent = nullptr);
+// "Replaced <count> occurrence(s)." for Replace All.
+QString ReplacedMessage(int count);
+// Shows ReplacedMessage in an information box, through the dialog seam.
+void ShowReplaced(int count, QWidget* parent = nullptr);
+
+// The search interface over a rich-text control. Replace All replaces the stretch from the
+// first match to the end of the last as one edit, one undo step, and gives the text between
+// the matches its formats back; each replacement takes the format of the character before
+// it, as typed text does.
+class TEditorSearch : public TSearchTarget {
+public:
+    explicit TEditorSearch(ui::TRichEdit& editor) : FEditor(editor) {}
+
+    int32_t TextLength() const override;
+    int32_t SelStart() const override;
+    int32_t SelLength() const override;
+    int32_t FindText(const std::u16string& text, int32_t start, int32_t length,
+                     TFindOptions options) const override;
+    void Select(int32_t start, int32_t length) override;
+    void ReplaceSelection(const std::u16string& text) override;
+    void Focus() override;
+    void ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
+                        const std::u16string& replacement) override;
+
+private:
+    ui::TRichEdit& FEditor;
+};
+
+} // namespace brindle

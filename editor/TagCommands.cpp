@@ -1,0 +1,171 @@
+// The document window's tag commands: tags around the selection or at the caret, anchors
+// and links, text files and path conversions.
+#include "editor/DocumentWindow.h"
+
+#include "colouring/Tokenizers.h"
+#include "editor/InternalLinkDialog.h"
+#include "editor/TargetDialog.h"
+#include "platform/Dialogs.h"
+#include "tools/PathConversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <stdexcept>
+
+namespace brindle {
+
+namespace {
+
+std::string Local8(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
+
+QString FromLocal8(const std::string& s) {
+    return QFile::decodeName(QByteArray::fromStdString(s));
+}
+
+} // namespace
+
+// --- Tag commands -----------------------------------------------------------------------------
+
+void TEditForm::WrapSelection(const QString& open, const QString& close) {
+    PasteText(open + Editor->SelText() + close);
+}
+
+void TEditForm::Bold1Click(QObject*) {
+    WrapSelection(QStringLiteral("<B>"), QStringLiteral("</B>"));
+}
+
+void TEditForm::Italic1Click(QObject*) {
+    WrapSelection(QStringLiteral("<I>"), QStringLiteral("</I>"));
+}
+
+void TEditForm::Underline1Click(QObject*) {
+    WrapSelection(QStringLiteral("<U>"), QStringLiteral("</U>"));
+}
+
+void TEditForm::Center1Click(QObject*) {
+    WrapSelection(QStringLiteral("<CENTER>"), QStringLiteral("</CENTER>"));
+}
+
+void TEditForm::Headings1Click(QObject*) {
+    WrapSelection(QStringLiteral("<H1>"), QStringLiteral("</H1>"));
+}
+
+void TEditForm::Headings2Click(QObject*) {
+    WrapSelection(QStringLiteral("<H2>"), QStringLiteral("</H2>"));
+}
+
+void TEditForm::Headings3Click(QObject*) {
+    WrapSelection(QStringLiteral("<H3>"), QStringLiteral("</H3>"));
+}
+
+void TEditForm::Headings4Click(QObject*) {
+    WrapSelection(QStringLiteral("<H4>"), QStringLiteral("</H4>"));
+}
+
+void TEditForm::Headings5Click(QObject*) {
+    WrapSelection(QStringLiteral("<H5>"), QStringLiteral("</H5>"));
+}
+
+void TEditForm::Headings6Click(QObject*) {
+    WrapSelection(QStringLiteral("<H6>"), QStringLiteral("</H6>"));
+}
+
+void TEditForm::P1Click(QObject*) {
+    PasteText(QStringLiteral("<P>"));
+}
+
+void TEditForm::BR1Click(QObject*) {
+    PasteText(QStringLiteral("<BR>"));
+}
+
+void TEditForm::HR1Click(QObject*) {
+    PasteText(QStringLiteral("<HR>"));
+}
+
+void TEditForm::Target1Click(QObject*) {
+    if (ui::Dialogs().Exec(TargetDlg) != QDialog::Accepted)
+        return;
+    WrapSelection(QStringLiteral("<A NAME=\"%1\">").arg(TargetDlg->Edit1->text()),
+                  QStringLiteral("</A>"));
+}
+
+void TEditForm::InternalLink1Click(QObject*) {
+    try {
+        InternalDlg->LoadTargets(Editor->Text());
+    } catch (const EParserError& e) {
+        // The targets found before the tokenizer gave up are still offered.
+        ShowStatus(QStringLiteral("Not every target could be listed: %1")
+                       .arg(QString::fromUtf8(e.what())));
+    }
+    if (ui::Dialogs().Exec(InternalDlg) != QDialog::Accepted)
+        return;
+    const int index = InternalDlg->ItemIndex();
+    if (index < 0)
+        throw std::runtime_error("No target is selected.");
+    const QString anchor = InternalDlg->ListBox1->item(index)->text();
+    WrapSelection(QStringLiteral("<A HREF=\"#%1\">").arg(anchor), QStringLiteral("</A>"));
+}
+
+QString TEditForm::DocumentFolder() const {
+    if (FileName == Untitled)
+        return {};
+    return FileName.left(FileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TEditForm::MakeFileLink(const QString& folder, const QString& name) {
+    const QString path =
+        folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    const std::string relative = AbsoluteToRelative(Local8(DocumentFolder()), Local8(path));
+    const QString link = FromLocal8(BackslashToSlash(relative));
+    WrapSelection(QStringLiteral("<A HREF=\"%1\">").arg(link), QStringLiteral("</A>"));
+}
+
+void TEditForm::TextFile1Click(QObject*) {
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+    dialog.setDirectory(QDir::currentPath());
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    // The file is read before anything is inserted, so that a file that cannot be read
+    // leaves the document as it was.
+    ui::TRichEdit memo;
+    memo.SetPlainText(true);
+    memo.LoadFromFile(files.first());
+    const QString text = memo.Text();
+    PasteText(QStringLiteral("<PRE>"));
+    PasteText(text);
+    PasteText(QStringLiteral("</PRE>"));
+}
+
+void TEditForm::ConvertSelectedPath(bool toAbsolute) {
+    const QString selected = Editor->SelText();
+    if (selected.isEmpty())
+        return;
+    const std::string path = SlashToBackslash(Local8(selected));
+    const std::string base = Local8(DocumentFolder());
+    const std::string converted =
+        toAbsolute ? RelativeToAbsolute(base, path) : AbsoluteToRelative(base, path);
+    Editor->SetSelText(FromLocal8(BackslashToSlash(converted)));
+}
+
+void TEditForm::AbsolutetoRelative1Click(QObject*) {
+    ConvertSelectedPath(false);
+}
+
+void TEditForm::RelativetoAbsolute1Click(QObject*) {
+    ConvertSelectedPath(true);
+}
+
+} // namespace brindle

@@ -1,0 +1,493 @@
+// The control's format layer: the formats kept beside the text, line by line, and applied
+// to a line's layout only when the line is laid out. Shared by the control's sources.
+#pragma once
+
+#include "platform/RichEdit.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace brindle::ui {
+
+// A stretch of a line in one format, reaching to the next run's start (the last one to the
+// line's end). Its format index refers to FormatLayer's table; 0 is the control's defaults.
+struct Run {
+    int32_t start;
+    int32_t fmt;
+};
+
+// What the format layer keeps for one line (one block of the text document).
+struct BlockInfo {
+    // Empty: the defaults throughout. Otherwise runs[0].start is 0, starts rise, neighbours
+    // differ, and the last run's format is also that of the line break after the line.
+    std::vector<Run> runs;
+    int32_t length = 0;              // characters, without the line break
+    LineBreak brk = LineBreak::None; // how the file ends this line
+    bool applied = false;            // the block's QTextLayout holds these formats
+};
+
+struct TextFormatHash {
+    size_t operator()(const TextFormat& f) const noexcept {
+        size_t h = std::hash<std::string>()(f.fontName);
+        h = h * 1000003u ^ static_cast<uint32_t>(f.sizeHalfPoints);
+        h = h * 1000003u ^ f.color;
+        return h ^ (f.bold ? 1u : 0u) ^ (f.italic ? 2u : 0u) ^ (f.underline ? 4u : 0u);
+    }
+};
+
+inline int32_t FmtAt(const BlockInfo& b, int32_t offset) {
+    if (b.runs.empty())
+        return 0;
+    auto it = std::upper_bound(b.runs.begin(), b.runs.end(), offset,
+                               [](int32_t off, const Run& r) { return off < r.start; });
+    return it == b.runs.begin() ? b.runs.front().fmt : std::prev(it)->fmt;
+}
+
+inline int32_t BreakFmt(const BlockInfo& b) {
+    return b.runs.empty() ? 0 : b.runs.back().fmt;
+}
+
+// Appends run to runs keeping them normal: a run starting where the last one starts replaces
+// it, one in the last one's format adds nothing.
+inline void PushRun(std::vector<Run>& runs, Run run) {
+    if (!runs.empty() && runs.back().start >= run.start) {
+        runs.pop_back();
+        if (!runs.empty() && runs.back().fmt == run.fmt)
+            return;
+    }
+    if (!runs.empty() && runs.back().fmt == run.fmt)
+        return;
+    runs.push_back(run);
+}
+
+inline void FinishRuns(std::vector<Run>& runs) {
+    if (runs.size() == 1 && runs.front().fmt == 0)
+        runs.clear();
+    else if (!runs.empty())
+        runs.front().start = 0;
+    runs.shrink_to_fit();
+}
+
+// Replaces each "\r\n" by "\n" and each other CR and U+2029 (and U+2028 when lineSeparators)
+// by "\n", keeping runs on the characters they covered.
+inline void NormalizeBreaks(std::u16string& text, std::vector<RtfIndexedRun>& runs,
+                            bool lineSeparators) {
+    auto isBreak = [lineSeparators](char16_t ch) {
+        return ch == u'\r' || ch == 0x2029 || (ch == 0x2028 && lineSeparators);
+    };
+    if (std::none_of(text.begin(), text.end(), isBreak))
+        return;
+    size_t w = 0;
+    size_t r = 0;
+    size_t run = 0;
+    const size_t n = text.size();
+    for (; r < n; ++r) {
+        while (run < runs.size() && static_cast<size_t>(runs[run].start) == r) {
+            runs[run].start = static_cast<int32_t>(w);
+            ++run;
+        }
+        char16_t ch = text[r];
+        if (ch == u'\r') {
+            if (r + 1 < n && text[r + 1] == u'\n')
+                continue;
+            ch = u'\n';
+        } else if (ch == 0x2029 || (ch == 0x2028 && lineSeparators)) {
+            ch = u'\n';
+        }
+        text[w++] = ch;
+    }
+    for (; run < runs.size(); ++run)
+        runs[run].start = static_cast<int32_t>(std::min<size_t>(w, runs[run].start));
+    text.resize(w);
+    // Runs that lost all their characters.
+    std::vector<RtfIndexedRun> kept;
+    kept.reserve(runs.size());
+    for (const RtfIndexedRun& x : runs) {
+        if (!kept.empty() && kept.back().start == x.start)
+            kept.pop_back();
+        if (!kept.empty() && kept.back().format == x.format)
+            continue;
+        kept.push_back(x);
+    }
+    runs.swap(kept);
+}
+
+inline QString NormalizedPlain(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& ch : text)
+        if (ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            ch = u'\n';
+    return text;
+}
+
+// Qt lays out a word too long for a line in time growing with the square of its length; a
+// document holding such a word (a minified script, an inline image) wraps anywhere instead.
+constexpr int32_t kLongWord = 4000;
+
+inline bool HasLongWord(const QString& text, const std::vector<int32_t>& lengths) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    int32_t lineStart = 0;
+    for (int32_t length : lengths) {
+        if (length > kLongWord) {
+            int32_t run = 0;
+            for (int32_t i = lineStart; i < lineStart + length; ++i) {
+                run = (p[i] == u' ' || p[i] == u'\t') ? 0 : run + 1;
+                if (run > kLongWord)
+                    return true;
+            }
+        }
+        lineStart += length + 1;
+    }
+    return false;
+}
+
+// The formats beside the text: a table of the distinct formats, and for each line its runs.
+class FormatLayer {
+public:
+    explicit FormatLayer(TRichEdit& owner) : FOwner(owner) {
+        FFormats.emplace_back(); // 0: the control's defaults, read from the widget
+        FCharFormats.emplace_back();
+    }
+
+    QTextDocument* Doc() const { return FOwner.document(); }
+
+    TextFormat DefaultFormat() const {
+        TextFormat f;
+        const QFont font = FOwner.font();
+        f.fontName = font.family().toStdString();
+        const double pt = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+        f.sizeHalfPoints = static_cast<int32_t>(pt * 2 + 0.5);
+        f.bold = font.bold();
+        f.italic = font.italic();
+        f.underline = font.underline();
+        f.color = FOwner.palette().color(QPalette::Text).rgb() & 0xFFFFFF;
+        return f;
+    }
+
+    TextFormat FormatOf(int32_t id) const {
+        return id == 0 ? DefaultFormat() : FFormats[static_cast<size_t>(id)];
+    }
+
+    int32_t Intern(const TextFormat& f) {
+        if (f == DefaultFormat())
+            return 0;
+        auto [it, inserted] = FIndex.try_emplace(f, static_cast<int32_t>(FFormats.size()));
+        if (inserted) {
+            FFormats.push_back(f);
+            FCharFormats.emplace_back();
+        }
+        return it->second;
+    }
+
+    const QTextCharFormat& CharFormat(int32_t id) {
+        QTextCharFormat& cf = FCharFormats[static_cast<size_t>(id)];
+        if (!cf.isValid() || cf.propertyCount() == 0) {
+            const TextFormat& f = FFormats[static_cast<size_t>(id)];
+            if (!f.fontName.empty())
+                cf.setFontFamilies(QStringList{QString::fromStdString(f.fontName)});
+            cf.setFontPointSize(f.sizeHalfPoints / 2.0);
+            cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+            cf.setFontItalic(f.italic);
+            cf.setFontUnderline(f.underline);
+            cf.setForeground(QColor::fromRgb(f.color | 0xFF000000u));
+        }
+        return cf;
+    }
+
+    QList<QTextLayout::FormatRange> Ranges(const BlockInfo& b) {
+        QList<QTextLayout::FormatRange> list;
+        const size_t n = b.runs.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Run& r = b.runs[i];
+            const int32_t end = i + 1 < n ? b.runs[i + 1].start : b.length;
+            if (r.fmt == 0 || end <= r.start)
+                continue;
+            QTextLayout::FormatRange range;
+            range.start = r.start;
+            range.length = end - r.start;
+            range.format = CharFormat(r.fmt);
+            list.push_back(range);
+        }
+        return list;
+    }
+
+    // Gives the block's layout its formats if it lacks them. Called before Qt lays a block
+    // out, and before painting.
+    void EnsureApplied(const QTextBlock& block) {
+        if (FResetting)
+            return;
+        const int n = block.blockNumber();
+        if (n < 0 || static_cast<size_t>(n) >= FBlocks.size())
+            return;
+        BlockInfo& b = FBlocks[static_cast<size_t>(n)];
+        if (b.applied || b.length != block.length() - 1)
+            return;
+        if (b.runs.empty() && block.layout()->formats().isEmpty()) {
+            b.applied = true;
+            return;
+        }
+        b.applied = true;
+        block.layout()->setFormats(Ranges(b));
+        // Setting formats leaves a pending change on the document that the next edit would
+        // report as its own; marking the block dirty settles it now.
+        Doc()->markContentsDirty(block.position(), block.length());
+    }
+
+    // Re-sends the formats of the blocks [first, last] that are laid out, after their runs
+    // changed, and has Qt lay them out again.
+    void Reapply(int first, int last) {
+        QTextBlock block = Doc()->findBlockByNumber(first);
+        int from = -1;
+        int to = -1;
+        for (int n = first; n <= last && block.isValid(); ++n, block = block.next()) {
+            BlockInfo& b = FBlocks[static_cast<size_t>(n)];
+            if (!b.applied)
+                continue; // never laid out: it gets its formats when it is
+            block.layout()->setFormats(Ranges(b));
+            if (from < 0)
+                from = block.position();
+            to = block.position() + block.length();
+        }
+        if (from >= 0)
+            Doc()->markContentsDirty(from, to - from);
+    }
+
+    // Keeps the runs in step with an edit of the text: [from, from + removed) of the old text
+    // became [from, from + added). The new characters take the format of the one before.
+    bool OnContentsChange(int from, int removed, int added) {
+        QTextDocument* doc = Doc();
+        const int total = doc->characterCount();
+        if (from + added > total - 1) {
+            // A change reaching the end of the document counts its final separator too.
+            const int excess = from + added - (total - 1);
+            added -= excess;
+            removed -= excess;
+        }
+        if (from < 0 || removed < 0 || added < 0 || FBlocks.empty())
+            return false;
+        const QTextBlock first = doc->findBlock(from);
+        const QTextBlock lastNew = doc->findBlock(from + added);
+        if (!first.isValid() || !lastNew.isValid())
+            return false;
+        const int f = first.blockNumber();
+        const int nL = lastNew.blockNumber();
+        const int oldCount = static_cast<int>(FBlocks.size());
+        const int oL = nL - (doc->blockCount() - oldCount);
+        if (f >= oldCount || oL < f || oL >= oldCount)
+            return false;
+        const int blockStart = first.position();
+        const int headLen = from - blockStart;
+        int64_t oldStart = blockStart;
+        for (int k = f; k < oL; ++k)
+            oldStart += FBlocks[static_cast<size_t>(k)].length + 1;
+        const int64_t tailOff = static_cast<int64_t>(from) + removed - oldStart;
+        const BlockInfo& oldFirst = FBlocks[static_cast<size_t>(f)];
+        const BlockInfo& oldLast = FBlocks[static_cast<size_t>(oL)];
+        if (headLen < 0 || headLen > oldFirst.length || tailOff < 0 || tailOff > oldLast.length ||
+            (f == oL && tailOff < headLen))
+            return false;
+
+        int32_t insFmt;
+        if (headLen > 0)
+            insFmt = FmtAt(oldFirst, headLen - 1);
+        else if (f > 0)
+            insFmt = BreakFmt(FBlocks[static_cast<size_t>(f - 1)]);
+        else
+            insFmt = FmtAt(oldLast, static_cast<int32_t>(tailOff));
+
+        std::vector<BlockInfo> fresh(static_cast<size_t>(nL - f + 1));
+        // Head: what stays of the first line before the change.
+        std::vector<Run>& headRuns = fresh.front().runs;
+        for (const Run& r : oldFirst.runs) {
+            if (r.start >= headLen)
+                break;
+            PushRun(headRuns, r);
+        }
+        if (headLen > 0 && headRuns.empty())
+            PushRun(headRuns, Run{0, 0});
+        // The inserted characters.
+        if (added > 0 || f != nL)
+            PushRun(headRuns, Run{headLen, insFmt});
+        for (int k = f + 1; k <= nL; ++k)
+            fresh[static_cast<size_t>(k - f)].runs.push_back(Run{0, insFmt});
+        // Tail: what stays of the old last line after the change.
+        const int32_t tailAt = from + added - lastNew.position();
+        std::vector<Run>& tailRuns = fresh.back().runs;
+        PushRun(tailRuns, Run{tailAt, FmtAt(oldLast, static_cast<int32_t>(tailOff))});
+        for (const Run& r : oldLast.runs)
+            if (r.start > tailOff)
+                PushRun(tailRuns, Run{static_cast<int32_t>(r.start - tailOff + tailAt), r.fmt});
+
+        QTextBlock block = first;
+        for (size_t i = 0; i < fresh.size(); ++i, block = block.next()) {
+            BlockInfo& b = fresh[i];
+            b.length = block.length() - 1;
+            b.brk = i + 1 < fresh.size() ? FOwner.FLineBreak : oldLast.brk;
+            // Runs past the end can only come from a change Qt reported loosely.
+            while (!b.runs.empty() && b.runs.back().start > b.length)
+                b.runs.pop_back();
+            FinishRuns(b.runs);
+        }
+
+        // Put the new blocks in place of the old ones, shifting the rest once.
+        const size_t oldN = static_cast<size_t>(oL - f + 1);
+        const size_t newN = fresh.size();
+        const size_t common = std::min(oldN, newN);
+        auto at = FBlocks.begin() + f;
+        std::move(fresh.begin(), fresh.begin() + static_cast<ptrdiff_t>(common), at);
+        if (oldN > newN)
+            FBlocks.erase(at + static_cast<ptrdiff_t>(common), at + static_cast<ptrdiff_t>(oldN));
+        else if (newN > oldN)
+            FBlocks.insert(at + static_cast<ptrdiff_t>(common),
+                           std::make_move_iterator(fresh.begin() + static_cast<ptrdiff_t>(common)),
+                           std::make_move_iterator(fresh.end()));
+
+        if (f == nL && f == oL) {
+            // Qt lays this one block out straight after the change.
+            BlockInfo& b = FBlocks[static_cast<size_t>(f)];
+            if (b.runs.empty() && first.layout()->formats().isEmpty()) {
+                b.applied = true;
+            } else {
+                first.layout()->setFormats(Ranges(b));
+                b.applied = true;
+            }
+        }
+        return true;
+    }
+
+    // Gives the lines the runs of an RTF document's text, whose "\n" are the line breaks.
+    void AttachRuns(const std::vector<RtfIndexedRun>& runs, const std::vector<int32_t>& fmtMap) {
+        if (runs.empty())
+            return;
+        int32_t lineStart = 0;
+        size_t run = 0;
+        for (BlockInfo& b : FBlocks) {
+            const int32_t end = lineStart + b.length;
+            // Runs reaching into [lineStart, end]; the one at `end` colours the line break.
+            while (run + 1 < runs.size() && runs[run + 1].start <= lineStart)
+                ++run;
+            b.runs.clear();
+            for (size_t r = run; r < runs.size() && runs[r].start <= end; ++r) {
+                const int32_t s = std::max(runs[r].start, lineStart) - lineStart;
+                PushRun(b.runs, Run{s, fmtMap[static_cast<size_t>(runs[r].format)]});
+            }
+            FinishRuns(b.runs);
+            b.applied = false;
+            lineStart = end + 1;
+        }
+    }
+
+    // Rebuilds the runs from the text alone, every character in the default format; the way
+    // back to a consistent state should an edit ever be reported in a way not understood.
+    void Resync() {
+        QTextDocument* doc = Doc();
+        std::vector<BlockInfo> blocks(static_cast<size_t>(doc->blockCount()));
+        size_t i = 0;
+        for (QTextBlock b = doc->begin(); b.isValid() && i < blocks.size(); b = b.next(), ++i) {
+            blocks[i].length = b.length() - 1;
+            blocks[i].brk = b.next().isValid() ? FOwner.FLineBreak : LineBreak::None;
+            if (i < FBlocks.size())
+                blocks[i].brk = FBlocks[i].brk;
+        }
+        if (!blocks.empty())
+            blocks.back().brk = LineBreak::None;
+        FBlocks.swap(blocks);
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (!b.layout()->formats().isEmpty())
+                b.layout()->clearFormats();
+        doc->markContentsDirty(0, doc->characterCount());
+    }
+
+    // Changes the formats of document positions [from, to): to fmt, or to the parts of
+    // format named by parts on top of each character's own.
+    void Restyle(int from, int to, const TextFormat* format, unsigned parts, int32_t fmt) {
+        QTextDocument* doc = Doc();
+        to = std::min(to, doc->characterCount() - 1);
+        if (from < 0)
+            from = 0;
+        if (to <= from)
+            return;
+        QTextBlock block = doc->findBlock(from);
+        const int firstN = block.blockNumber();
+        int n = firstN;
+        std::unordered_map<int32_t, int32_t> merged;
+        for (; block.isValid() && block.position() < to; block = block.next(), ++n) {
+            if (static_cast<size_t>(n) >= FBlocks.size())
+                break;
+            BlockInfo& b = FBlocks[static_cast<size_t>(n)];
+            // The range within the line; its end may take in the line break.
+            const int32_t a = std::max(0, from - block.position());
+            const int32_t e = std::min(b.length + 1, to - block.position());
+            if (e <= a)
+                continue;
+            std::vector<Run> out;
+            out.reserve(b.runs.size() + 2);
+            const std::vector<Run> old = b.runs.empty() ? std::vector<Run>{Run{0, 0}} : b.runs;
+            auto newFmt = [&](int32_t oldFmt) {
+                if (!format)
+                    return fmt;
+                auto [it, inserted] = merged.try_emplace(oldFmt, 0);
+                if (inserted) {
+                    TextFormat t = FormatOf(oldFmt);
+                    if (parts & fpName)
+                        t.fontName = format->fontName;
+                    if (parts & fpSize)
+                        t.sizeHalfPoints = format->sizeHalfPoints;
+                    if (parts & fpStyle) {
+                        t.bold = format->bold;
+                        t.italic = format->italic;
+                        t.underline = format->underline;
+                    }
+                    if (parts & fpColor)
+                        t.color = format->color;
+                    it->second = Intern(t);
+                }
+                return it->second;
+            };
+            for (size_t i = 0; i < old.size(); ++i) {
+                const int32_t rs = old[i].start;
+                const int32_t re = i + 1 < old.size() ? old[i + 1].start : b.length + 1;
+                // Up to three pieces: before a, inside [a, e), after e.
+                if (rs < a)
+                    PushRun(out, Run{rs, old[i].fmt});
+                const int32_t is = std::max(rs, a);
+                const int32_t ie = std::min(re, e);
+                if (is < ie)
+                    PushRun(out, Run{is, newFmt(old[i].fmt)});
+                if (re > e && std::max(rs, e) < re)
+                    PushRun(out, Run{std::max(rs, e), old[i].fmt});
+            }
+            FinishRuns(out);
+            b.runs.swap(out);
+        }
+        Reapply(firstN, n - 1);
+    }
+
+    TRichEdit& FOwner;
+    std::vector<BlockInfo> FBlocks;
+    std::vector<TextFormat> FFormats;
+    std::vector<QTextCharFormat> FCharFormats;
+    std::unordered_map<TextFormat, int32_t, TextFormatHash> FIndex;
+    bool FResetting = false;
+};
+
+// The document layout that lets the format layer put formats on a block before Qt lays it out.
+class FormatLayout : public QPlainTextDocumentLayout {
+public:
+    FormatLayout(QTextDocument* doc, FormatLayer* layer)
+        : QPlainTextDocumentLayout(doc), FLayer(layer) {}
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        if (FLayer && block.isValid())
+            FLayer->EnsureApplied(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+    FormatLayer* FLayer;
+};
+
+} // namespace brindle::ui

@@ -1,0 +1,125 @@
+// The control's character attributes and the formatting of ranges of its text.
+#include "platform/RichEdit.h"
+
+#include "platform/FormatLayer.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace brindle::ui {
+
+// ----------------------------------------------------------------------------------------
+// TTextAttributes
+
+QString TTextAttributes::Name() const {
+    return QString::fromStdString(Format().fontName);
+}
+void TTextAttributes::SetName(const QString& name) {
+    TextFormat f;
+    f.fontName = name.toStdString();
+    FOwner.ApplyAttributes(FSelection, f, fpName);
+}
+int TTextAttributes::Size() const {
+    return Format().sizeHalfPoints / 2;
+}
+void TTextAttributes::SetSize(int points) {
+    TextFormat f;
+    f.sizeHalfPoints = points * 2;
+    FOwner.ApplyAttributes(FSelection, f, fpSize);
+}
+TFontStyles TTextAttributes::Style() const {
+    const TextFormat f = Format();
+    return (f.bold ? fsBold : 0u) | (f.italic ? fsItalic : 0u) | (f.underline ? fsUnderline : 0u);
+}
+void TTextAttributes::SetStyle(TFontStyles style) {
+    TextFormat f;
+    f.bold = style & fsBold;
+    f.italic = style & fsItalic;
+    f.underline = style & fsUnderline;
+    FOwner.ApplyAttributes(FSelection, f, fpStyle);
+}
+QColor TTextAttributes::Color() const {
+    return QColor::fromRgb(Format().color | 0xFF000000u);
+}
+void TTextAttributes::SetColor(const QColor& color) {
+    TextFormat f;
+    f.color = color.rgb() & 0xFFFFFF;
+    FOwner.ApplyAttributes(FSelection, f, fpColor);
+}
+TextFormat TTextAttributes::Format() const {
+    if (!FSelection)
+        return FOwner.FLayer->DefaultFormat();
+    QTextCursor c = FOwner.textCursor();
+    int pos = c.selectionStart();
+    if (!c.hasSelection() && pos > 0)
+        --pos; // the character before the caret
+    return FOwner.FLayer->FormatOf(FOwner.DocFormatAt(pos));
+}
+void TTextAttributes::SetFormat(const TextFormat& format) {
+    FOwner.ApplyAttributes(FSelection, format, fpAll);
+}
+void TTextAttributes::Assign(const TTextAttributes& other) {
+    if (FSelection && !other.FSelection) {
+        // The defaults as such: such text follows later changes of the defaults.
+        QTextCursor c = FOwner.textCursor();
+        FOwner.FLayer->Restyle(c.selectionStart(), c.selectionEnd(), nullptr, 0, 0);
+        return;
+    }
+    SetFormat(other.Format());
+}
+
+// ----------------------------------------------------------------------------------------
+// TRichEdit
+
+int32_t TRichEdit::DocFormatAt(int docPos) const {
+    const QTextBlock b = document()->findBlock(docPos);
+    if (!b.isValid())
+        return 0;
+    const size_t n = static_cast<size_t>(b.blockNumber());
+    if (n >= FLayer->FBlocks.size())
+        return 0;
+    return FmtAt(FLayer->FBlocks[n], docPos - b.position());
+}
+
+void TRichEdit::ApplyAttributes(bool selection, const TextFormat& format, unsigned parts) {
+    if (selection) {
+        const QTextCursor c = textCursor();
+        FLayer->Restyle(c.selectionStart(), c.selectionEnd(), &format, parts, 0);
+        return;
+    }
+    // The defaults are the widget's font and text colour.
+    QFont f = font();
+    if (parts & fpName)
+        f.setFamilies(QStringList{QString::fromStdString(format.fontName)});
+    if (parts & fpSize)
+        f.setPointSizeF(format.sizeHalfPoints / 2.0);
+    if (parts & fpStyle) {
+        f.setBold(format.bold);
+        f.setItalic(format.italic);
+        f.setUnderline(format.underline);
+    }
+    if (parts & (fpName | fpSize | fpStyle))
+        setFont(f);
+    if (parts & fpColor) {
+        QPalette p = palette();
+        p.setColor(QPalette::Text, QColor::fromRgb(format.color | 0xFF000000u));
+        setPalette(p);
+    }
+}
+
+void TRichEdit::RestyleRange(int start, int length, const TextFormat& format, unsigned parts) {
+    if (length <= 0)
+        return;
+    const int from = ToDocPos(start);
+    const int to = ToDocPos(start + length);
+    if ((parts & fpAll) == fpAll)
+        FLayer->Restyle(from, to, nullptr, 0, FLayer->Intern(format));
+    else
+        FLayer->Restyle(from, to, &format, parts, 0);
+}
+
+TextFormat TRichEdit::FormatAt(int pos) const {
+    return FLayer->FormatOf(DocFormatAt(ToDocPos(pos)));
+}
+
+} // namespace brindle::ui

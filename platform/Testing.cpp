@@ -1,0 +1,50 @@
+#include "platform/Testing.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace brindle::testing {
+
+namespace {
+
+QStringList gDataSearchPaths;
+SaveWriter gSaveWriter = nullptr;
+UrlOpener gUrlOpener;
+
+void RequireUnitTestMode() {
+    if (!UnitTestMode())
+        throw std::logic_error("testing knob used outside unit-test mode");
+}
+
+} // namespace
+
+void SetDataSearchPaths(const QStringList& paths) {
+    RequireUnitTestMode();
+    gDataSearchPaths = paths;
+}
+
+QStringList DataSearchPaths() {
+    return UnitTestMode() ? gDataSearchPaths : QStringList();
+}
+
+void SetSaveWriter(SaveWriter writer) {
+    RequireUnitTestMode();
+    gSaveWriter = writer;
+}
+
+SaveWriter CurrentSaveWriter() {
+    return UnitTestMode() ? gSaveWriter : nullptr;
+}
+
+void SetUrlOpener(UrlOpener opener) {
+    RequireUnitTestMode();
+    gUrlOpener = std::move(opener);
+}
+
+const UrlOpener& CurrentUrlOpener() {
+    static const UrlOpener none;
+    return UnitTestMode() ? gUrlOpener : none;
+}
+
+} // namespace brindle::testing
