@@ -3,6 +3,8 @@
 #include "editor/TagBuilderCommands.h"
 
 #include "editor/MDIEdit.h"
+#include "editor/TagLibraryHost.h"
+#include "frame/MDIFrame.h"
 #include "platform/Dialogs.h"
 #include "taglib/TagHelper.h"
 
@@ -45,6 +47,21 @@ qsizetype FindBodyStart(const QString& text) {
     return -1;
 }
 
+// Gives the library the program's host before its first call: the library's dialogs then go
+// through the dialog seam, and the document it works for is the frame's active one.
+void UseProgramHost() {
+    static TagLibraryHost host(
+        []() -> TEditForm* { return FrameForm ? FrameForm->ActiveMDIChild() : nullptr; });
+    static const bool installed = (SetTagHelperHost(&host), true);
+    (void)installed;
+}
+
+template <typename... Args>
+TagWordBool CallLibrary(TagWordBool (*function)(Args...), Args... args) {
+    UseProgramHost();
+    return function(args...);
+}
+
 } // namespace
 
 std::array<unsigned char, 256> LengthPrefixedName(const QString& name) {
@@ -58,7 +75,7 @@ std::array<unsigned char, 256> LengthPrefixedName(const QString& name) {
 
 void TEditForm::Miscelaneous1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (!DoTagHelperDlg())
+    if (!CallLibrary(DoTagHelperDlg))
         return;
     // Straight in, uncoloured; the live highlighting restyles the span at the caret.
     Editor->SetSelText(QGuiApplication::clipboard()->text());
@@ -66,31 +83,31 @@ void TEditForm::Miscelaneous1Click(QObject*) {
 
 void TEditForm::ExternalLink1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoLinkBuilderDlg())
+    if (CallLibrary(DoLinkBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::Table1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoTableBuilderDlg())
+    if (CallLibrary(DoTableBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::List1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoListBuilderDlg())
+    if (CallLibrary(DoListBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::Font1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoFontBuilderDlg())
+    if (CallLibrary(DoFontBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::MetaInformation1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoMetaTagBuilderDlg())
+    if (CallLibrary(DoMetaTagBuilderDlg))
         Paste1Click(nullptr);
 }
 
@@ -98,7 +115,7 @@ void TEditForm::Image1Click(QObject*) {
     // The clipboard is left as it is; an untitled document has no folder to be relative to.
     const auto name =
         LengthPrefixedName(FileName == QLatin1String(kUntitledName) ? QString() : FileName);
-    if (DoImageTagBuilderDlg(name.data()))
+    if (CallLibrary(DoImageTagBuilderDlg, name.data()))
         Paste1Click(nullptr);
 }
 
@@ -106,7 +123,7 @@ void TEditForm::Document1Click(QObject*) {
     const QString text = Editor->Text();
     SetClipboardText(text);
     const auto name = LengthPrefixedName(FileName);
-    if (!DoBodyTagBuilderDlg(name.data()))
+    if (!CallLibrary(DoBodyTagBuilderDlg, name.data()))
         return;
     // Only the document's own BODY start tag is replaced; without one nothing is.
     const qsizetype start = FindBodyStart(text);
