@@ -6,3 +6,16 @@ function(brindle_target_defaults target)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
 endfunction()
+
+# For the tag-builder library and everything that loads it: symbols are hidden unless
+# exported on purpose, and a shared object's calls to its own functions are bound inside it
+# (as distributions link), so that no call works only through symbol interposition.
+function(brindle_hidden_symbolic target)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "EXECUTABLE")
+        target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    endif()
+endfunction()

@@ -3,12 +3,15 @@
 #include "editor/TagBuilderCommands.h"
 
 #include "editor/DocumentWindow.h"
+#include "editor/TagLibraryHost.h"
 #include "platform/Dialogs.h"
 #include "taglib/TagHelper.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +48,25 @@ qsizetype FindBodyStart(const QString& text) {
     return -1;
 }
 
+// The document window whose command is running a library function.
+QPointer<TEditForm> gCaller;
+
+// Gives the library the program's host before its first call: the library's dialogs then go
+// through the dialog seam, and the document it works for is the window running the command.
+void UseProgramHost() {
+    static TagLibraryHost host([]() -> TEditForm* { return gCaller.data(); });
+    static const bool installed = (SetTagHelperHost(&host), true);
+    (void)installed;
+}
+
+template <typename... Args>
+TagWordBool CallLibrary(TEditForm* caller, TagWordBool (*function)(Args...), Args... args) {
+    UseProgramHost();
+    gCaller = caller;
+    const auto forget = qScopeGuard([] { gCaller = nullptr; });
+    return function(args...);
+}
+
 } // namespace
 
 std::array<unsigned char, 256> LengthPrefixedName(const QString& name) {
@@ -58,7 +80,7 @@ std::array<unsigned char, 256> LengthPrefixedName(const QString& name) {
 
 void TEditForm::Miscelaneous1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (!DoTagHelperDlg())
+    if (!CallLibrary(this, DoTagHelperDlg))
         return;
     // Straight in, uncoloured; the live highlighting restyles the span at the caret.
     Editor->SetSelText(QGuiApplication::clipboard()->text());
@@ -66,31 +88,31 @@ void TEditForm::Miscelaneous1Click(QObject*) {
 
 void TEditForm::ExternalLink1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoLinkBuilderDlg())
+    if (CallLibrary(this, DoLinkBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::Table1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoTableBuilderDlg())
+    if (CallLibrary(this, DoTableBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::List1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoListBuilderDlg())
+    if (CallLibrary(this, DoListBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::Font1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoFontBuilderDlg())
+    if (CallLibrary(this, DoFontBuilderDlg))
         Paste1Click(nullptr);
 }
 
 void TEditForm::MetaInformation1Click(QObject*) {
     SetClipboardText(Editor->SelText());
-    if (DoMetaTagBuilderDlg())
+    if (CallLibrary(this, DoMetaTagBuilderDlg))
         Paste1Click(nullptr);
 }
 
@@ -98,7 +120,7 @@ void TEditForm::Image1Click(QObject*) {
     // The clipboard is left as it is; an untitled document has no folder to be relative to.
     const auto name =
         LengthPrefixedName(FileName == QLatin1String(kUntitledName) ? QString() : FileName);
-    if (DoImageTagBuilderDlg(name.data()))
+    if (CallLibrary(this, DoImageTagBuilderDlg, name.data()))
         Paste1Click(nullptr);
 }
 
@@ -106,7 +128,7 @@ void TEditForm::Document1Click(QObject*) {
     const QString text = Editor->Text();
     SetClipboardText(text);
     const auto name = LengthPrefixedName(FileName);
-    if (!DoBodyTagBuilderDlg(name.data()))
+    if (!CallLibrary(this, DoBodyTagBuilderDlg, name.data()))
         return;
     // Only the document's own BODY start tag is replaced; without one nothing is.
     const qsizetype start = FindBodyStart(text);

@@ -1,9 +1,8 @@
 #include "taglib/TagHelper.h"
 
-#include "platform/Dialogs.h"
 #include "taglib/dialogs/BodyDialog.h"
 #include "taglib/dialogs/FontDialog.h"
-#include "taglib/dialogs/HostDocument.h"
+#include "taglib/dialogs/Host.h"
 #include "taglib/dialogs/ImageDialog.h"
 #include "taglib/dialogs/LinkDialog.h"
 #include "taglib/dialogs/ListDialog.h"
@@ -27,6 +26,14 @@ QString NameOf(const unsigned char* name) {
     return QFile::decodeName(QByteArray(reinterpret_cast<const char*>(name + 1), name[0]));
 }
 
+// Shows an error through the host; an error in showing it goes no further.
+void ReportError(const QString& text) noexcept {
+    try {
+        ShowError(text);
+    } catch (...) {
+    }
+}
+
 // Runs the dialog that make() creates with the clipboard's plain text and the window to
 // centre on; when it is confirmed, keeps its settings and puts its markup on the clipboard.
 // Nothing escapes to the C caller: an error is shown and counts as a cancel.
@@ -36,15 +43,15 @@ template <typename Make> TagWordBool Run(Make make) noexcept {
     try {
         QClipboard* clipboard = QGuiApplication::clipboard();
         auto dialog = make(clipboard->text(), QApplication::activeWindow());
-        if (ui::Dialogs().Exec(dialog.get()) != QDialog::Accepted)
+        if (ExecDialog(dialog.get()) != QDialog::Accepted)
             return 0;
         dialog->Remember();
         clipboard->setText(dialog->Markup());
         return 1;
     } catch (const std::exception& e) {
-        ui::ShowError(QString::fromLocal8Bit(e.what()));
+        ReportError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ui::ShowError(QApplication::translate("TagHelper", "The tag builder failed."));
+        ReportError(QApplication::translate("TagHelper", "The tag builder failed."));
     }
     return 0;
 }
@@ -57,6 +64,10 @@ using namespace brindle::taglib;
 
 extern "C" {
 
+void SetTagHelperHost(TagHelperHost* host) {
+    SetHost(host);
+}
+
 TagWordBool DoTagHelperDlg(void) {
     return Run([](const QString& text, QWidget* parent) {
         return std::make_unique<TagHelperDialog>(text, parent);
@@ -65,7 +76,7 @@ TagWordBool DoTagHelperDlg(void) {
 
 TagWordBool DoLinkBuilderDlg(void) {
     return Run([](const QString& text, QWidget* parent) {
-        const HostDocument document = ActiveHostDocument();
+        const TagHelperDocument document = ActiveDocument();
         return std::make_unique<LinkDialog>(text, document.fileName, document.text, parent);
     });
 }

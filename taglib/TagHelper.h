@@ -10,6 +10,9 @@
 // one byte with the length (0 to 255) followed by that many bytes of the name in the local
 // 8-bit encoding of file names, in a 256-byte buffer owned by the caller for the call.
 //
+// The dialogs, their messages and file dialogs run through the host the program sets with
+// SetTagHelperHost, which also names the program's active document (TagHelperHost.h).
+//
 // The functions must be called on the thread of the running QApplication.
 #pragma once
 
@@ -24,7 +27,13 @@
 // A 16-bit truth value: zero is false, anything else true.
 typedef std::int16_t TagWordBool;
 
+class TagHelperHost;
+
 extern "C" {
+
+// Makes host (not owned) serve the library's dialogs and name the active document; nullptr
+// goes back to plain interactive Qt with no document. host must outlive its use.
+BRINDLE_TAGHELPER_API void SetTagHelperHost(TagHelperHost* host);
 
 // General tag helper: any element around the selection, or a named character reference.
 BRINDLE_TAGHELPER_API TagWordBool DoTagHelperDlg(void);

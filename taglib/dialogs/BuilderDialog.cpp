@@ -1,7 +1,5 @@
 #include "taglib/dialogs/BuilderDialog.h"
 
-#include "platform/Dialogs.h"
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "taglib/dialogs/ImageDialog.h"
 
-#include "platform/Dialogs.h"
+#include "taglib/dialogs/Host.h"
 #include "taglib/dialogs/Widgets.h"
 
 #include <QCheckBox>
@@ -264,11 +264,12 @@ QString ImageDialog::Markup() const {
 bool ImageDialog::Validate() {
     if (FDecorative->isChecked() || !FAlt->text().trimmed().isEmpty())
         return true;
-    const int answer = ui::MessageDlg(
+    const int answer = Message(
+        this,
         tr("The picture has no alternative text, which screen readers and search engines use "
            "in its place. Insert it without one?"),
-        ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, this);
-    if (answer == ui::mbYes)
+        TagHelperHost::Question, TagHelperHost::Yes | TagHelperHost::No);
+    if (answer == TagHelperHost::Yes)
         return true;
     FAlt->setFocus();
     return false;

@@ -1,6 +1,6 @@
 #include "taglib/dialogs/LinkDialog.h"
 
-#include "platform/Dialogs.h"
+#include "taglib/dialogs/Host.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -179,9 +179,8 @@ void LinkDialog::BrowseFile() {
     QString start = LocalFileOf(FAddress->currentText(), FFolder);
     if (start.isEmpty())
         start = !gLast.folder.isEmpty() ? gLast.folder : FFolder;
-    const QString file = ui::Dialogs().OpenFileName(
-        this, tr("Link to a File"), start,
-        tr("Web pages (*.htm *.html *.php *.asp);;All files (*)"), nullptr);
+    const QString file = OpenFileName(this, tr("Link to a File"), start,
+                                      tr("Web pages (*.htm *.html *.php *.asp);;All files (*)"));
     if (file.isEmpty())
         return;
     gLast.folder = QFileInfo(file).absolutePath();

@@ -1,7 +1,7 @@
 #include "taglib/dialogs/Widgets.h"
 
-#include "platform/Dialogs.h"
 #include "taglib/builders/Markup.h"
+#include "taglib/dialogs/Host.h"
 
 #include <QColorDialog>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ void ColourEdit::ChooseColour() {
     QColorDialog dialog(initial.isValid() ? initial : QColor(Qt::white), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowTitle(tr("Colour"));
-    if (ui::Dialogs().Exec(&dialog) == QDialog::Accepted && dialog.currentColor().isValid())
+    if (ExecDialog(&dialog) == QDialog::Accepted && dialog.currentColor().isValid())
         setText(dialog.currentColor().name());
 }
 
@@ -105,7 +105,7 @@ void UrlEdit::Browse() {
     QString start = LocalFileOf(text(), FFolder);
     if (start.isEmpty())
         start = !gLastFolder.isEmpty() ? gLastFolder : FFolder;
-    const QString file = ui::Dialogs().OpenFileName(this, FCaption, start, FFilter, nullptr);
+    const QString file = OpenFileName(this, FCaption, start, FFilter);
     if (file.isEmpty())
         return;
     gLastFolder = QFileInfo(file).absolutePath();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace brindle;
@@ -205,6 +206,46 @@ private slots:
         // Not pasted coloured: only the span at the caret is restyled, so the text's start
         // keeps the plain format of the text before it.
         QVERIFY(!form->Editor->FormatAt(2).bold);
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // The link builder works for the active document window: it offers the anchors of its
+    // text as it is now and writes a picked file relative to its folder.
+    void linkBuilderWorksForTheActiveDocument() {
+        ScriptedDialogs dialogs;
+        QStringList anchors;
+        auto pickPicture = [&](QDialog* d) {
+            auto* address = d->findChild<QComboBox*>(QStringLiteral("address"));
+            auto* file = d->findChild<QPushButton*>(QStringLiteral("file"));
+            if (!address || !file)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < address->count(); ++i)
+                anchors << address->itemText(i);
+            file->click();
+            return int(QDialog::Accepted);
+        };
+        const QString picture = FSite + QStringLiteral("/img/pic.png");
+
+        FrameForm->OpenDocument(FSite + QStringLiteral("/docs/index.htm"));
+        TEditForm* named = FrameForm->ActiveMDIChild();
+        named->Editor->SetText(QStringLiteral("<h2 id=\"intro\">I</h2>\n<a name=\"end\"></a>"));
+        named->Editor->SetSelection(0, 0);
+        dialogs.openAnswers.push_back(picture);
+        dialogs.execAnswers.push_back(pickPicture);
+        ClickTool(QStringLiteral("ToolButton5"));
+        QCOMPARE(anchors, QStringList({QStringLiteral("#intro"), QStringLiteral("#end")}));
+        QVERIFY2(ClipboardText().startsWith(QStringLiteral("<a href=\"../img/pic.png\">")),
+                 qPrintable(ClipboardText()));
+
+        // An untitled window made active: no anchors, and the file by its full address.
+        anchors.clear();
+        Document(QStringLiteral("<a name=\"x\">x</a>"), 0, 0);
+        dialogs.openAnswers.push_back(picture);
+        dialogs.execAnswers.push_back(pickPicture);
+        QVERIFY(ChooseMenu(QStringLiteral("&Insert"), QStringLiteral("&External Link")));
+        QCOMPARE(anchors, QStringList{QStringLiteral("#x")});
+        QVERIFY2(ClipboardText().contains(QStringLiteral("\"file://") + picture + u'"'),
+                 qPrintable(ClipboardText()));
         QCOMPARE(dialogs.unexpected, 0);
     }
 

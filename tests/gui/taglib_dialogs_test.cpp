@@ -1,15 +1,15 @@
 // The tag-builder library through its exported functions: each dialog scripted to OK and to
-// Cancel, with the clipboard before and after.
-#include "support/ScriptedDialogs.h"
+// Cancel through a scripted host, with the clipboard before and after; and the library alone,
+// with no host.
 #include "taglib/TagHelper.h"
+#include "taglib/TagHelperHost.h"
 
 #include <QtTest>
 #include <QtWidgets>
 #include <array>
+#include <deque>
 #include <dlfcn.h>
 #include <functional>
-
-using brindle::test::ScriptedDialogs;
 
 using Call = std::function<TagWordBool()>;
 using Script = std::function<void(QDialog*)>;
@@ -17,6 +17,66 @@ Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Script)
 
 namespace {
+
+// A host that takes its answers from queues the test fills and records every message; set in
+// the library while it lives.
+class ScriptedHost final : public TagHelperHost {
+public:
+    ScriptedHost() {
+        current = this;
+        SetTagHelperHost(this);
+    }
+    ~ScriptedHost() override {
+        SetTagHelperHost(nullptr);
+        current = nullptr;
+    }
+
+    static inline ScriptedHost* current = nullptr;
+
+    // Answers given in order; a call with no answer left counts as unexpected and cancels.
+    std::deque<int> messageAnswers;
+    std::deque<QString> openAnswers;
+    // Each runs against the dialog about to be shown and returns Accepted or Rejected.
+    std::deque<std::function<int(QDialog*)>> execAnswers;
+    TagHelperDocument document;
+
+    QStringList messages;     // texts of every message shown
+    QList<MessageKind> kinds; // and their kinds
+    int unexpected = 0;
+
+    int ExecDialog(QDialog* dialog) override {
+        if (execAnswers.empty()) {
+            ++unexpected;
+            return QDialog::Rejected;
+        }
+        const auto answer = std::move(execAnswers.front());
+        execAnswers.pop_front();
+        return answer(dialog);
+    }
+
+    int Message(QWidget*, const QString& text, MessageKind kind, int) override {
+        messages << text;
+        kinds << kind;
+        return Next(messageAnswers, int(Cancel));
+    }
+
+    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return Next(openAnswers, QString());
+    }
+
+    TagHelperDocument ActiveDocument() override { return document; }
+
+private:
+    template <typename T> T Next(std::deque<T>& answers, T none) {
+        if (answers.empty()) {
+            ++unexpected;
+            return none;
+        }
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
 
 // A file name as the library takes it: its length in the first byte, at most 255.
 struct ShortString {
@@ -70,6 +130,25 @@ void SetClipboard(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
+// Runs act once on the next modal window other than outer, when it is up.
+void OnModal(std::function<void(QWidget*)> act, QWidget* outer = nullptr) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == outer || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+void Press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+    Field<QDialogButtonBox>(dialog, "")->button(which)->click();
+}
+
 QString Lines(const QStringList& lines) {
     return lines.join(u'\n');
 }
@@ -95,7 +174,7 @@ private slots:
         QVERIFY(square.save(SitePath("pages/img/square.jpg")));
     }
 
-    void exportsOnlyTheEightFunctionsByName() {
+    void exportsOnlyItsFunctionsByName() {
         Dl_info info{};
         QVERIFY(dladdr(reinterpret_cast<void*>(&DoTableBuilderDlg), &info) && info.dli_fname);
         QLibrary library(QString::fromLocal8Bit(info.dli_fname));
@@ -109,6 +188,7 @@ private slots:
             {"DoMetaTagBuilderDlg", reinterpret_cast<void*>(&DoMetaTagBuilderDlg)},
             {"DoImageTagBuilderDlg", reinterpret_cast<void*>(&DoImageTagBuilderDlg)},
             {"DoBodyTagBuilderDlg", reinterpret_cast<void*>(&DoBodyTagBuilderDlg)},
+            {"SetTagHelperHost", reinterpret_cast<void*>(&SetTagHelperHost)},
         };
         for (const auto& [name, address] : functions)
             QCOMPARE(reinterpret_cast<void*>(library.resolve(name)), address);
@@ -214,8 +294,7 @@ private slots:
                                         "</ol>"});
         QTest::newRow("font with the colour dialog")
             << Call(DoFontBuilderDlg) << "Hi" << Script([](QDialog* d) {
-                   auto& seam = static_cast<ScriptedDialogs&>(brindle::ui::Dialogs());
-                   seam.execAnswers.push_back([](QDialog* colours) {
+                   ScriptedHost::current->execAnswers.push_back([](QDialog* colours) {
                        auto* dialog = qobject_cast<QColorDialog*>(colours);
                        if (!dialog)
                            return int(QDialog::Rejected);
@@ -265,19 +344,19 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(Script, script);
         QFETCH(QString, markup);
-        ScriptedDialogs seam;
+        ScriptedHost host;
 
         SetClipboard(clipboard);
-        seam.execAnswers.push_back(PressCancel());
+        host.execAnswers.push_back(PressCancel());
         QCOMPARE(call(), TagWordBool(0));
         QCOMPARE(Clipboard(), clipboard);
 
-        seam.execAnswers.push_back(PressOk(script));
+        host.execAnswers.push_back(PressOk(script));
         QVERIFY(call() != 0);
         QCOMPARE(Clipboard(), markup);
-        QCOMPARE(seam.unexpected, 0);
-        QVERIFY(seam.execAnswers.empty());
-        QVERIFY(seam.messages.isEmpty());
+        QCOMPARE(host.unexpected, 0);
+        QVERIFY(host.execAnswers.empty());
+        QVERIFY(host.messages.isEmpty());
     }
 
     void imageTagFromAPictureFile_data() {
@@ -293,16 +372,16 @@ private slots:
     void imageTagFromAPictureFile() {
         QFETCH(QString, document);
         QFETCH(QString, source);
-        ScriptedDialogs seam;
+        ScriptedHost host;
         const ShortString name(document.isEmpty() ? QString() : SitePath(document));
         SetClipboard("not used");
 
-        seam.execAnswers.push_back(PressCancel());
+        host.execAnswers.push_back(PressCancel());
         QCOMPARE(DoImageTagBuilderDlg(name.get()), TagWordBool(0));
         QCOMPARE(Clipboard(), QStringLiteral("not used"));
 
-        seam.openAnswers.push_back(SitePath("pages/img/logo@2x.png"));
-        seam.execAnswers.push_back(PressOk([&](QDialog* d) {
+        host.openAnswers.push_back(SitePath("pages/img/logo@2x.png"));
+        host.execAnswers.push_back(PressOk([&](QDialog* d) {
             Field<QPushButton>(Field<QWidget>(d, "source"), "")->click();
             QCOMPARE(Field<QLineEdit>(d, "sourceEdit")->text(), source);
             // 240 by 80 pixels, halved for its @2x name; the proportions kept.
@@ -316,7 +395,7 @@ private slots:
         QVERIFY(DoImageTagBuilderDlg(name.get()) != 0);
         QCOMPARE(Clipboard(),
                  "<img src=\"" + source + "\" alt=\"Logo\" width=\"60\" height=\"20\">");
-        QCOMPARE(seam.unexpected, 0);
+        QCOMPARE(host.unexpected, 0);
     }
 
     void readsTheSizeOfEachPictureFormat_data() {
@@ -354,9 +433,9 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
         out.close();
 
-        ScriptedDialogs seam;
+        ScriptedHost host;
         const ShortString name(SitePath("pages/index.htm"));
-        seam.execAnswers.push_back(PressCancel([&](QDialog* d) {
+        host.execAnswers.push_back(PressCancel([&](QDialog* d) {
             Type(d, "sourceEdit", "img/" + file);
             QCOMPARE(
                 QSize(Field<QSpinBox>(d, "width")->value(), Field<QSpinBox>(d, "height")->value()),
@@ -364,14 +443,14 @@ private slots:
             QVERIFY(!Field<QLabel>(d, "thumbnail")->pixmap().isNull());
         }));
         QCOMPARE(DoImageTagBuilderDlg(name.get()), TagWordBool(0));
-        QCOMPARE(seam.unexpected, 0);
+        QCOMPARE(host.unexpected, 0);
     }
 
     void imageWarnsWhenTheAltTextIsMissing() {
-        ScriptedDialogs seam;
+        ScriptedHost host;
         const ShortString name(SitePath("pages/index.htm"));
-        seam.messageAnswers = {brindle::ui::mbNo, brindle::ui::mbYes};
-        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+        host.messageAnswers = {TagHelperHost::No, TagHelperHost::Yes};
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
             Type(d, "sourceEdit", "img/square.jpg");
             QCOMPARE(Field<QSpinBox>(d, "width")->value(), 50);
             QVERIFY(!Field<QLabel>(d, "altWarning")->isHidden());
@@ -379,43 +458,31 @@ private slots:
             QCOMPARE(d->result(), int(QDialog::Rejected));
         }));
         QVERIFY(DoImageTagBuilderDlg(name.get()) != 0); // answered Yes
-        QCOMPARE(seam.messages.size(), 2);
-        QCOMPARE(seam.types.first(), brindle::ui::MsgType::Confirmation);
+        QCOMPARE(host.messages.size(), 2);
+        QCOMPARE(host.kinds, QList({TagHelperHost::Question, TagHelperHost::Question}));
         QCOMPARE(
             Clipboard(),
             QStringLiteral("<img src=\"img/square.jpg\" alt=\"\" width=\"50\" height=\"50\">"));
 
         // A decorative picture needs no question.
-        seam.messages.clear();
-        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+        host.messages.clear();
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
             Type(d, "sourceEdit", "img/square.jpg");
             Field<QCheckBox>(d, "decorative")->setChecked(true);
             QVERIFY(Field<QLabel>(d, "altWarning")->isHidden());
         }));
         QVERIFY(DoImageTagBuilderDlg(name.get()) != 0);
-        QVERIFY(seam.messages.isEmpty());
-        QCOMPARE(seam.unexpected, 0);
+        QVERIFY(host.messages.isEmpty());
+        QCOMPARE(host.unexpected, 0);
     }
 
     void linkOffersTheDocumentsAnchorsAndRelativeFiles() {
-        // A window shaped like the program's: an MDI area whose active document has a file
-        // and a text editor.
-        QMainWindow frame;
-        auto* area = new QMdiArea(&frame);
-        frame.setCentralWidget(area);
-        auto* editor = new QTextEdit;
-        editor->setPlainText("<h1 id=\"top\">T</h1><a name=\"news\"></a>");
-        QMdiSubWindow* sub = area->addSubWindow(editor);
-        sub->setWindowFilePath(SitePath("pages/index.htm"));
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        area->setActiveSubWindow(sub);
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
-
-        ScriptedDialogs seam;
+        ScriptedHost host;
+        host.document = {SitePath("pages/index.htm"),
+                         "<h1 id=\"top\">T</h1>\r\n<a name=\"news\"></a>"};
         SetClipboard("Logo");
-        seam.openAnswers.push_back(SitePath("pages/img/logo@2x.png"));
-        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+        host.openAnswers.push_back(SitePath("pages/img/logo@2x.png"));
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
             auto* address = Field<QComboBox>(d, "address");
             QStringList items;
             for (int i = 0; i < address->count(); ++i)
@@ -425,20 +492,59 @@ private slots:
         }));
         QVERIFY(DoLinkBuilderDlg() != 0);
         QCOMPARE(Clipboard(), QStringLiteral("<a href=\"img/logo@2x.png\">Logo</a>"));
-        QCOMPARE(seam.unexpected, 0);
+        QCOMPARE(host.unexpected, 0);
+    }
+
+    // Alone, the library runs its dialogs and messages as plain modal Qt and has no document.
+    void runsInteractivelyWithoutAHost() {
+        SetTagHelperHost(nullptr);
+        SetClipboard("Home");
+        OnModal([](QWidget* d) {
+            auto* address = Field<QComboBox>(d, "address");
+            QCOMPARE(address->count(), 0); // no document to offer anchors of
+            address->setCurrentText("https://example.org/");
+            Press(d, QDialogButtonBox::Ok);
+        });
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        QCOMPARE(Clipboard(), QStringLiteral("<a href=\"https://example.org/\">Home</a>"));
+
+        // OK without alternative text asks first, in a message box.
+        const ShortString name(SitePath("pages/index.htm"));
+        QString question;
+        OnModal([&](QWidget* d) {
+            Type(d, "sourceEdit", "img/square.jpg");
+            OnModal(
+                [&](QWidget* box) {
+                    question = box->findChild<QLabel*>("qt_msgbox_label")->text();
+                    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+                },
+                d);
+            Press(d, QDialogButtonBox::Ok);
+        });
+        QVERIFY(DoImageTagBuilderDlg(name.get()) != 0);
+        QVERIFY2(question.contains("alternative text"), qPrintable(question));
+        QCOMPARE(
+            Clipboard(),
+            QStringLiteral("<img src=\"img/square.jpg\" alt=\"\" width=\"50\" height=\"50\">"));
+
+        OnModal([](QWidget* d) { Press(d, QDialogButtonBox::Cancel); });
+        QCOMPARE(DoTableBuilderDlg(), TagWordBool(0));
+        QCOMPARE(
+            Clipboard(),
+            QStringLiteral("<img src=\"img/square.jpg\" alt=\"\" width=\"50\" height=\"50\">"));
     }
 
     void remembersSettingsForTheSession() {
-        ScriptedDialogs seam;
+        ScriptedHost host;
         SetClipboard("");
-        seam.execAnswers.push_back(PressOk([](QDialog* d) {
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
             Field<QSpinBox>(d, "rows")->setValue(5);
             Field<QSpinBox>(d, "border")->setValue(0);
             Type(d, "caption", "Once");
         }));
         QVERIFY(DoTableBuilderDlg() != 0);
         SetClipboard("");
-        seam.execAnswers.push_back(PressCancel([](QDialog* d) {
+        host.execAnswers.push_back(PressCancel([](QDialog* d) {
             QCOMPARE(Field<QSpinBox>(d, "rows")->value(), 5);
             QCOMPARE(Field<QSpinBox>(d, "border")->value(), 0);
             QCOMPARE(Field<QLineEdit>(d, "caption")->text(), QString());
@@ -446,10 +552,10 @@ private slots:
         }));
         QCOMPARE(DoTableBuilderDlg(), TagWordBool(0));
         // What a cancelled dialog showed is not kept.
-        seam.execAnswers.push_back(
+        host.execAnswers.push_back(
             PressCancel([](QDialog* d) { QCOMPARE(Field<QSpinBox>(d, "rows")->value(), 5); }));
         QCOMPARE(DoTableBuilderDlg(), TagWordBool(0));
-        QCOMPARE(seam.unexpected, 0);
+        QCOMPARE(host.unexpected, 0);
     }
 };
 
