@@ -3,20 +3,14 @@
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <sstream>
 
 using namespace brindle;
+using brindle::bench::ReadCorpus;
 
 namespace {
-
-std::string ReadCorpus(const std::string& name) {
-    std::ifstream in(std::string(BRINDLE_CORPUS_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 template <class Filter> void Body(benchmark::State& state, const std::string& name) {
     const std::string text = ReadCorpus(name);
@@ -65,4 +59,11 @@ BENCHMARK_CAPTURE(CssBody, css_bootstrap, std::string("bootstrap.css"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Conversion, htm_py10m, std::string("py10m.html"))->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,8 @@
 #include "editor/LiveHighlighting.h"
 #include "platform/RichEdit.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,7 +34,7 @@ void Keystroke(benchmark::State& state, const QString& where) {
     brindle::ui::TRichEdit e;
     e.resize(900, 700);
     e.show();
-    e.LoadFromFile(QStringLiteral(BRINDLE_CORPUS_DIR "/py10m.html"));
+    e.LoadFromFile(QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string()));
     if (!e.LastLoadColoured()) {
         state.SkipWithError("the page did not load coloured");
         return;
@@ -73,6 +75,8 @@ BENCHMARK(BM_KeystrokeInText)->Iterations(200)->UseManualTime()->Unit(benchmark:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     brindle::RegisterConversions();

@@ -2,20 +2,14 @@
 // with the document. Each iteration searches at one of many carets spread over the text.
 #include "colouring/LiveHighlight.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <sstream>
 
 using namespace brindle;
+using brindle::bench::ReadCorpus;
 
 namespace {
-
-std::string ReadCorpus(const std::string& name) {
-    std::ifstream in(std::string(BRINDLE_CORPUS_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void FindTagAtCaretOnLargePage(benchmark::State& state) {
     const std::string text = ReadCorpus("py10m.html");
@@ -40,4 +34,11 @@ BENCHMARK(FindTagAtCaretOnLargePage);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,14 +3,13 @@
 #include "colouring/Tokenizers.h"
 #include "core/Testing.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 using namespace brindle;
@@ -21,10 +20,7 @@ const std::string& Corpus(const std::string& name) {
     static std::map<std::string, std::string> files;
     auto it = files.find(name);
     if (it == files.end()) {
-        std::ifstream in(std::filesystem::path(BRINDLE_CORPUS_DIR) / name, std::ios::binary);
-        std::ostringstream os;
-        os << in.rdbuf();
-        it = files.emplace(name, os.str()).first;
+        it = files.emplace(name, bench::ReadCorpus(name)).first;
     }
     return it->second;
 }
@@ -131,6 +127,8 @@ void Register() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,8 @@
 #include "colouring/RtfConversions.h"
 #include "platform/RichEdit.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,7 +22,7 @@
 
 namespace {
 
-const QString kPage = QStringLiteral(BRINDLE_CORPUS_DIR "/py10m.html");
+const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string());
 
 // Resident and peak resident memory of the process, in MB.
 double StatusMb(const char* key) {
@@ -159,6 +161,8 @@ BENCHMARK(BM_KeystrokeInTheMiddle)->Iterations(200)->UseManualTime()->Unit(bench
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     brindle::RegisterConversions();

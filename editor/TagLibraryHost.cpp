@@ -1,6 +1,6 @@
 #include "editor/TagLibraryHost.h"
 
-#include "editor/MDIEdit.h"
+#include "editor/DocumentWindow.h"
 #include "platform/Dialogs.h"
 
 #include <utility>

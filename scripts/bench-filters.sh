@@ -10,7 +10,22 @@ cd "$(dirname "$0")/.."
 root=$PWD
 rounds=${1:-5}
 build=$root/build-bench
-file=${BRINDLE_BENCH_FILE:-$root/../shared/corpus/py10m.html}
+# The 10 MB page: BRINDLE_BENCH_FILE, else the corpus beside the source tree, else the one
+# scripts/make-corpus.sh makes in build/corpus.
+file=${BRINDLE_BENCH_FILE:-}
+if [ -z "$file" ]; then
+    for dir in "$root/../shared/corpus" "$root/build/corpus"; do
+        if [ -f "$dir/py10m.html" ]; then
+            file=$dir/py10m.html
+            break
+        fi
+    done
+fi
+if [ -z "$file" ]; then
+    echo "bench-filters: skipped: no corpus in $root/../shared/corpus or $root/build/corpus;" \
+        "scripts/make-corpus.sh makes it in build/corpus" >&2
+    exit 0
+fi
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLE_CORE_ONLY=ON >/dev/null

@@ -4,12 +4,11 @@
 #include "tools/StringHelpers.h"
 
 #include "RtfBodyDecoder.h"
+#include "tests/RealPages.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 
 using namespace brindle;
 using namespace std::string_literals;
@@ -100,11 +99,32 @@ std::string Normalized(const std::string& s, size_t limit = std::string::npos) {
     return out;
 }
 
-std::string ReadCorpus(const std::string& name) {
-    std::ifstream in(std::string(BRINDLE_CORPUS_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+// Whether the file's body, whole and handed out in pieces, reads back as its text; false
+// when the filter stopped at a line longer than its window, which it may.
+bool ReadsBackAsTheText(const std::filesystem::path& file) {
+    SCOPED_TRACE(file.string());
+    const std::string text = pages::ReadBytes(file);
+    EXPECT_FALSE(text.empty());
+    const bool css = file.extension() == ".css";
+    std::string body;
+    try {
+        body = css ? CssBody(text) : HtmlBody(text);
+    } catch (const EParserError& e) {
+        EXPECT_NE(std::string(e.what()).find("Line too long"), std::string::npos);
+        return false;
+    }
+    EXPECT_TRUE(DecodeRtfBody(body, "\n") == text);
+    // Handed out in pieces, the body is the same.
+    std::string joined;
+    int pieces = 0;
+    const RtfSink sink = [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+    };
+    css ? WriteCssRtfBody(text, sink) : WriteHtmlRtfBody(text, sink);
+    EXPECT_TRUE(joined == body);
+    EXPECT_GE(pieces, static_cast<int>(body.size() / (128 * 1024)));
+    return true;
 }
 
 } // namespace
@@ -226,34 +246,20 @@ TEST(SyntaxFilters, BodyReadsBackAsTheText) {
     }
 }
 
-TEST(SyntaxFilters, CorpusReadsBackAsTheText) {
+TEST(SyntaxFilters, PagesReadBackAsTheText) {
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(BRINDLE_CORPUS_DIR)) {
-        const std::string name = entry.path().filename().string();
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".html" && ext != ".css")
-            continue;
-        const std::string text = ReadCorpus(name);
-        std::string body;
-        try {
-            body = ext == ".css" ? CssBody(text) : HtmlBody(text);
-        } catch (const EParserError& e) {
-            EXPECT_NE(std::string(e.what()).find("Line too long"), std::string::npos) << name;
-            continue;
-        }
-        EXPECT_TRUE(DecodeRtfBody(body, "\n") == text) << name;
-        // Handed out in pieces, the body is the same.
-        std::string joined;
-        int pieces = 0;
-        const RtfSink sink = [&](std::string_view piece) {
-            joined += piece;
-            ++pieces;
-        };
-        ext == ".css" ? WriteCssRtfBody(text, sink) : WriteHtmlRtfBody(text, sink);
-        EXPECT_TRUE(joined == body) << name;
-        EXPECT_GE(pieces, static_cast<int>(body.size() / (128 * 1024))) << name;
-        ++checked;
-    }
+    for (const char* name : pages::Names)
+        checked += ReadsBackAsTheText(pages::SlicesDir() / name);
+    EXPECT_GE(checked, 3);
+}
+
+TEST(SyntaxFilters, CorpusReadsBackAsTheText) {
+    const std::filesystem::path dir = pages::FullCorpusDir();
+    if (dir.empty())
+        GTEST_SKIP() << pages::NoCorpusMessage();
+    int checked = 0;
+    for (const char* name : pages::Names)
+        checked += ReadsBackAsTheText(dir / name);
     EXPECT_GE(checked, 3);
 }
 

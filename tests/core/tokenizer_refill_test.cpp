@@ -1,9 +1,9 @@
 // Refills must not show: whatever the window size and however the stream delivers its
 // bytes, the tokens come out as if the whole input had been in one buffer.
 #include "TokenizerTestSupport.h"
+#include "tests/RealPages.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -263,35 +263,34 @@ TEST(TokenizerRefill, StraddlingTokens) {
     }
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
-TEST(TokenizerRefill, CorpusFilesReadAlike) {
-    const std::filesystem::path dir = BRINDLE_CORPUS_DIR;
+// Every tokenizer reads the four real pages in dir alike in every mode; only the minified
+// style sheet has lines longer than the window.
+void ExpectPagesReadAlike(const std::filesystem::path& dir) {
     const std::vector<Mode> modes = {
         {"4096", ParseBufferSize, {}},
         {"4096 short reads", ParseBufferSize, {4096, 1, 777, 3, 2048, 64}},
     };
-    int files = 0;
-    for (const char* name : {"r-exts.html", "py10m.html", "bootstrap.css", "rtd-theme.css"}) {
-        if (!std::filesystem::exists(dir / name))
-            continue;
-        ++files;
-        const std::string input = ReadFile(dir / name);
+    for (const char* name : pages::Names) {
+        SCOPED_TRACE((dir / name).string());
+        const std::string input = pages::ReadBytes(dir / name);
+        ASSERT_FALSE(input.empty());
         for (Kind k : AllKinds) {
-            SCOPED_TRACE(name);
             bool lineTooLong = false;
-            EXPECT_EQ(Compare(k, input, modes, &lineTooLong), "");
-            // Only the minified style sheet has lines longer than the window.
+            EXPECT_EQ(Compare(k, input, modes, &lineTooLong), "") << KindName(k);
             EXPECT_EQ(lineTooLong, std::string(name) == "rtd-theme.css") << KindName(k);
         }
     }
-    if (files == 0)
-        GTEST_SKIP() << "no corpus in " << dir;
+}
+
+TEST(TokenizerRefill, PagesReadAlike) {
+    ExpectPagesReadAlike(pages::SlicesDir());
+}
+
+TEST(TokenizerRefill, CorpusFilesReadAlike) {
+    const std::filesystem::path dir = pages::FullCorpusDir();
+    if (dir.empty())
+        GTEST_SKIP() << pages::NoCorpusMessage();
+    ExpectPagesReadAlike(dir);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/Clipboard.h"
 #include "platform/RichEdit.h"
 #include "platform/Testing.h"
+#include "tests/RealPages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,6 +67,23 @@ class RichEditTest : public QObject {
         return ReadAll(out);
     }
 
+    static void AddPageRows(const std::filesystem::path& dir) {
+        QTest::addColumn<QString>("file");
+        for (const char* name : brindle::pages::Names)
+            QTest::newRow(name) << QString::fromStdString((dir / name).string());
+    }
+    // Opens the page and saves it; the saved bytes are the page's. Only the minified style
+    // sheet, whose lines are longer than the tokenizer's window, opens uncoloured.
+    void ComesBackUnchanged() {
+        QFETCH(QString, file);
+        TRichEdit e;
+        e.LoadFromFile(file);
+        const QString out = Path(QStringLiteral("page-") + QFileInfo(file).fileName());
+        e.SaveToFile(out);
+        QVERIFY(ReadAll(out) == ReadAll(file));
+        QCOMPARE(e.LastLoadColoured(), !file.endsWith(QLatin1String("rtd-theme.css")));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(FDir.isValid());
@@ -108,20 +126,20 @@ private slots:
         QVERIFY2(e.LastLoadNote().isEmpty(), qPrintable(e.LastLoadNote()));
     }
 
+    // Real pages: the slices always, the full corpus when there is one. ctest runs the full
+    // corpus as a test of its own and sets BRINDLE_FULL_CORPUS_APART for the others.
+    void pagesComeBackUnchanged_data() { AddPageRows(brindle::pages::SlicesDir()); }
+    void pagesComeBackUnchanged() { ComesBackUnchanged(); }
+
     void corpusFilesComeBackUnchanged_data() {
-        QTest::addColumn<QString>("file");
-        const QDir corpus(QStringLiteral(BRINDLE_CORPUS_DIR));
-        for (const QString& f : corpus.entryList({"*.html", "*.css"}, QDir::Files))
-            QTest::newRow(qPrintable(f)) << corpus.filePath(f);
+        if (qEnvironmentVariableIsSet("BRINDLE_FULL_CORPUS_APART"))
+            QSKIP("the full corpus runs as a test of its own");
+        const std::filesystem::path dir = brindle::pages::FullCorpusDir();
+        if (dir.empty())
+            QSKIP(brindle::pages::NoCorpusMessage().c_str());
+        AddPageRows(dir);
     }
-    void corpusFilesComeBackUnchanged() {
-        QFETCH(QString, file);
-        TRichEdit e;
-        e.LoadFromFile(file);
-        const QString out = Path(QStringLiteral("corpus-") + QFileInfo(file).fileName());
-        e.SaveToFile(out);
-        QVERIFY(ReadAll(out) == ReadAll(file));
-    }
+    void corpusFilesComeBackUnchanged() { ComesBackUnchanged(); }
 
     void fileWithNulBytesIsRefused() {
         const QString name = Path(QStringLiteral("binary.html"));
