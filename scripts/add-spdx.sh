@@ -3,6 +3,7 @@
 # Puts the licence identifier line at the top of every source file of the tree:
 #   C++ (.h, .cpp, .inc)                          // SPDX-License-Identifier: GPL-3.0-or-later
 #   CMake (CMakeLists.txt, .cmake), .sh, .py      # SPDX-License-Identifier: GPL-3.0-or-later
+#   manual pages (man/*.1 to man/*.8)             .\" SPDX-License-Identifier: GPL-3.0-or-later
 # A "#!" line stays first, the identifier goes right under it. Files that already have the
 # line are left as they are, so the script can run any number of times.
 #
@@ -47,6 +48,7 @@ comment_of() {
     tests/data/* | fuzz/corpus/*) ;;
     *.h | *.cpp | *.inc) echo '//' ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py) echo '#' ;;
+    man/*.[1-8]) echo '.\"' ;;
     esac
 }
 
