@@ -41,53 +41,54 @@ list_files() {
     fi
 }
 
-# The comment that starts the identifier line in this file; nothing for files that are not
+# Sets comment to what starts the identifier line in this file; empty for files that are not
 # sources.
 comment_of() {
+    comment=
     case $1 in
     tests/data/* | fuzz/corpus/*) ;;
-    *.h | *.cpp | *.inc) echo '//' ;;
-    CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py) echo '#' ;;
-    man/*.[1-8]) echo '.\"' ;;
+    *.h | *.cpp | *.inc) comment='//' ;;
+    CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py) comment='#' ;;
+    man/*.[1-8]) comment='.\"' ;;
     esac
 }
 
-# Number of bytes that stay in front of the identifier: a byte-order mark and a "#!" line.
-prefix_length() {
-    local file=$1 first n=0
-    IFS= read -r first <"$file" || true
+# Reads the top of a file (with the shell's own commands only, as this runs for every file)
+# into: prefix, the number of bytes that stay in front of the identifier (a byte-order mark
+# and a "#!" line); line, the line after them without its line ending; top, the first three
+# lines; eol, the file's line ending.
+read_top() {
+    local l1= l2= l3= first
+    { IFS= read -r l1 && IFS= read -r l2 && IFS= read -r l3; } <"$1" || true
+    top=$l1$'\n'$l2$'\n'$l3
+    eol=$'\n'
+    [[ $l1 == *$'\r' ]] && eol=$'\r\n'
+    prefix=0
+    first=$l1
     if [[ $first == $'\xef\xbb\xbf'* ]]; then
-        n=3
+        prefix=3
         first=${first:3}
     fi
     if [[ $first == '#!'* ]]; then
-        n=$((n + ${#first} + 1))
+        prefix=$((prefix + ${#first} + 1))
+        line=$l2
+    else
+        line=$first
     fi
-    echo "$n"
-}
-
-# Whether the line after the prefix is the identifier line (with either line ending).
-has_identifier() {
-    local file=$1 comment=$2 skip line
-    skip=$(prefix_length "$file")
-    { IFS= read -r line || true; } < <(tail -c +"$((skip + 1))" "$file")
     line=${line%$'\r'}
-    [ "$line" = "$comment $identifier" ]
 }
 
+# Inserts the identifier line after the prefix read_top found.
 add_identifier() {
-    local file=$1 comment=$2 skip size first eol=$'\n' tmp
-    skip=$(prefix_length "$file")
+    local file=$1 size tmp
     size=$(stat -c %s "$file")
-    IFS= read -r first <"$file" || true
-    [[ $first == *$'\r' ]] && eol=$'\r\n'
     tmp=$(mktemp)
     {
-        head -c "$skip" "$file"
+        head -c "$prefix" "$file"
         # A file that is only a "#!" line without a line break gets one.
-        if [ "$skip" -gt "$size" ]; then printf '%s' "$eol"; fi
+        if [ "$prefix" -gt "$size" ]; then printf '%s' "$eol"; fi
         printf '%s %s%s' "$comment" "$identifier" "$eol"
-        tail -c +"$((skip + 1))" "$file"
+        tail -c +"$((prefix + 1))" "$file"
     } >"$tmp"
     # Written back in place, so the file keeps its mode.
     cat "$tmp" >"$file"
@@ -98,12 +99,13 @@ missing=0
 other=0
 while IFS= read -r -d '' file; do
     [ -f "$file" ] || continue
-    comment=$(comment_of "$file")
+    comment_of "$file"
     [ -n "$comment" ] || continue
-    has_identifier "$file" "$comment" && continue
+    read_top "$file"
+    [ "$line" = "$comment $identifier" ] && continue
     # An identifier elsewhere near the top, or another licence's, is a decision for a person,
     # not for this script.
-    if grep -q 'SPDX-License-Identifier:' < <(head -n 3 "$file"); then
+    if [[ $top == *SPDX-License-Identifier:* ]]; then
         echo "misplaced or other licence identifier: $file"
         other=$((other + 1))
         continue
@@ -112,7 +114,7 @@ while IFS= read -r -d '' file; do
         echo "no licence identifier: $file"
         missing=$((missing + 1))
     else
-        add_identifier "$file" "$comment"
+        add_identifier "$file"
         echo "added: $file"
     fi
 done < <(list_files | sort -z)
