@@ -4,6 +4,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/icons/brindle.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/data/org.example.brindle.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Copyright and licences of the package, where Debian keeps them.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindle)
 
 # The manual pages, compressed as Debian installs them.
 find_program(GZIP_COMMAND gzip REQUIRED)

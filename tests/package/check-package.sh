@@ -17,6 +17,7 @@ for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
          ./usr/share/applications/brindle.desktop \
          ./usr/share/icons/hicolor/scalable/apps/brindle.svg \
          ./usr/share/metainfo/org.example.brindle.metainfo.xml \
+         ./usr/share/doc/brindle/copyright \
          ./usr/share/man/man1/brindle.1.gz ./usr/share/man/man1/brindle-rtf.1.gz \
          ./usr/share/man/man1/brindle-tokens.1.gz; do
     grep -qx "$f" <<<"$contents" || { echo "missing from package: $f"; exit 1; }
