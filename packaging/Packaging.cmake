@@ -2,6 +2,26 @@
 install(FILES ${CMAKE_SOURCE_DIR}/data/brindle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/brindle.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/data/org.example.brindle.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Copyright and licences of the package, where Debian keeps them.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindle)
+
+# The manual pages, compressed as Debian installs them.
+find_program(GZIP_COMMAND gzip REQUIRED)
+file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.1)
+set(man_outputs "")
+foreach(src IN LISTS man_pages)
+    get_filename_component(name ${src} NAME)
+    set(out ${CMAKE_BINARY_DIR}/man/${name})
+    add_custom_command(OUTPUT ${out}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out}
+        COMMAND ${GZIP_COMMAND} -9nf ${out}
+        DEPENDS ${src} VERBATIM)
+    list(APPEND man_outputs ${out}.gz)
+endforeach()
+add_custom_target(brindle_man ALL DEPENDS ${man_outputs})
+install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brindle)

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
     qt6-qpa-plugins libgl-dev
     fonts-liberation2 xvfb xauth poppler-utils
-    desktop-file-utils dpkg-dev file fakeroot
+    desktop-file-utils appstream dpkg-dev file fakeroot
     valgrind highlight
 )
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build tree and checks it: its files, its
-# dependencies (resolved by apt without installing), the desktop entry, and that the
-# programs run from an unpacked copy.
+# dependencies (resolved by apt without installing), the desktop entry and AppStream
+# metadata, and that the programs run from an unpacked copy.
 set -euo pipefail
 build=$1
 work=$build/package-check
@@ -15,7 +15,11 @@ echo "package: $deb"
 contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
 for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
          ./usr/share/applications/brindle.desktop \
-         ./usr/share/icons/hicolor/scalable/apps/brindle.svg; do
+         ./usr/share/icons/hicolor/scalable/apps/brindle.svg \
+         ./usr/share/metainfo/org.example.brindle.metainfo.xml \
+         ./usr/share/doc/brindle/copyright \
+         ./usr/share/man/man1/brindle.1.gz ./usr/share/man/man1/brindle-rtf.1.gz \
+         ./usr/share/man/man1/brindle-tokens.1.gz; do
     grep -qx "$f" <<<"$contents" || { echo "missing from package: $f"; exit 1; }
 done
 for pattern in '^\./usr/share/brindle/Templates/.*\.tpl$' '^\./usr/share/brindle/help/.*\.html$' \
@@ -32,6 +36,8 @@ done
 mkdir -p "$work/root"
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/brindle.desktop"
+# The installed metadata names a desktop entry the package installs.
+appstreamcli validate-tree --no-net --no-color "$work/root"
 
 # Every dependency resolves from the configured archives (a dry run changes nothing).
 if [ "$(id -u)" -eq 0 ]; then
