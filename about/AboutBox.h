@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box form: the logo, the name line, copyright, build time and the web page link.
 #pragma once
 

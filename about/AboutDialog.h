@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about dialog component: holds the product's texts and shows the about box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite box: a control that paints a background and composes the sprites on it.
 #pragma once
 

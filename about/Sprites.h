@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite controls: masked pictures placed on a sprite box, which moves and draws them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full corpus of real pages the benchmarks read. Without one a benchmark program says how
 // to make it and ends without measuring anything.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the syntax filters (text to RTF body) and of the complete conversion on the
 // corpus, in MB/s of input.
 #include "colouring/RtfConversions.h"

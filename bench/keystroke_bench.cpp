@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One key typed in the middle of the coloured 10 MB page, with the live highlighting that
 // follows every change (the search around the caret and the restyle of its span) and the
 // paint: the time a user waits per keystroke.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search around the caret after a keystroke, on the 10 MB page: its cost must not grow
 // with the document. Each iteration searches at one of many carets spread over the text.
 #include "colouring/LiveHighlight.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the tokenizers over the corpus: every token scanned, with and without
 // asking for its text, as the syntax filters do.
 #include "colouring/Tokenizers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text control on the 10 MB page of the corpus: opening it coloured against the
 // same widget showing it as plain text, one keystroke in the middle with the restyle of the
 // tag around it, and the memory the open document takes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs brindle-tokens (TOOL) with --parser PARSER over INPUT and compares its standard
 # output with the file EXPECTED, its exit status with STATUS and, when ERROR is set, its
 # standard error with ERROR followed by a line feed.

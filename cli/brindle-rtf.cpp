@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brindle-rtf [--html|--css] [--body] FILE
 // Writes the coloured RTF document the editor loads for FILE (or with --body only its body) to
 // standard output. The colouring follows the extension (htm, html, tpl: HTML; css: CSS) unless

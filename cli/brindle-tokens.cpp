@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brindle-tokens --parser NAME FILE: prints the tokens of FILE, one line each:
 // kind, position, line number and text (a JSON string), separated by tabs.
 #include "colouring/Tokenizers.h"

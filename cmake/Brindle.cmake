@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared settings for every target of the project.
 function(brindle_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Style-sheet tokenizer: declaration blocks, comments and the words between them.
 #pragma once
 

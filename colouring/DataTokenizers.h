@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokenizers for comma-separated values and for expressions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML tokenizer: tags, end tags, comments, "<#" tags, entities and running text.
 #pragma once
 

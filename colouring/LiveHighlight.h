@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Live tag highlighting: after each change of a document, find the tag, entity or word
 // around the caret and decide how to style it. The scans read the text only around the
 // caret, through a small access interface, so that their cost does not grow with the size

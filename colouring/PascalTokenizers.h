@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokenizers for Pascal source: the plain one and the one with comments and line comments.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions that load HTML pages, templates and style sheets into the rich-text control
 // as coloured RTF, and the RTF document frame of the syntax filters' bodies.
 #pragma once

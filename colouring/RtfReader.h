@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading RTF into text plus character formats, and writing text with formats as RTF.
 #pragma once
 

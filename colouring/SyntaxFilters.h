@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Syntax filters: turn HTML or CSS source text into an RTF body in which every kind of token
 // has its own font size, weight, slant and colour (colour indices of RtfDocumentHeader).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tokenizer library: a family of small tokenizers that read a byte stream through a
 // fixed 4096-byte window ending in a zero sentinel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character classes and fast scanning helpers shared by the tokenizers' sources.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between a file's bytes and what the rich-text control loads and saves,
 // registered by file extension.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files in the INI format: "[section]" header lines and "key=value" lines.
 // Reads look a key up afresh in the file; writes change the file at once, one line at a time,
 // and leave every other byte of it as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte streams: the small stream model the tokenizers, filters and conversions read and write.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Knobs for the project's own tests. They take effect only after EnableUnitTestMode(), which
 // test programs call first; the program never does, so none of them can change what it does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling how a text file's bytes are encoded, and decoding and encoding them without loss.
 #pragma once
 

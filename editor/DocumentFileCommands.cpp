@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document window's file commands: open, save, preview in the browser, print.
 #include "editor/DocumentWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document window: one text file in a rich-text control, its menus, and its life from
 // loading to saving, previewing in the browser, printing and closing.
 #pragma once

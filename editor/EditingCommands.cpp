@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document window's Edit menu, the coloured paste route, the live highlighting at the
 // caret, and find and replace.
 #include "editor/DocumentWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find and replace dialogs: modeless windows that stay open while the user works and
 // tell their owner through signals which button was pressed. The searching itself is
 // tools/FindReplace.h; TEditorSearch lets it work on a rich-text control.

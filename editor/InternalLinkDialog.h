@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The internal-link dialog: lists the targets a document names, so that a link to one of
 // them can be made. Created once at start-up and shared by every document window.
 #pragma once

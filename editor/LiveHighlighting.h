@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Live tag highlighting on the rich-text control: the text source that reads the control's
 // text around a position, and the restyle of the span found at the caret.
 #pragma once

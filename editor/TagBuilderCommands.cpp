@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that hand tag building to the tag-builder library: each puts what the dialog
 // needs on the clipboard, runs it, and on confirmation inserts the clipboard's text.
 #include "editor/TagBuilderCommands.h"

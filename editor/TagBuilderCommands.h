@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The argument the tag-builder library's image and body builders take.
 #pragma once
 

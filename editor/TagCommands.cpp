@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document window's tag commands: tags around the selection or at the caret, anchors
 // and links, text files and path conversions.
 #include "editor/DocumentWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's host for the tag-builder library: the library's dialogs, messages and file
 // dialogs go through the program's dialog seam, and its active document is the document
 // window a function given at creation names (the one whose command runs the library).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target dialog: asks for the name of a new target (a named anchor). Created once at
 // start-up and shared by every document window; the name box keeps its text between uses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of the desktop's web browser: the icon of the program that opens HTML
 // documents, found through the desktop's MIME associations and the icon theme.
 #pragma once

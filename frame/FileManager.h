@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file manager: a small window of drives, folders and files that stays above the
 // program's other windows and makes links to files in the active document. Its four file
 // components work together once linked: the drive chooser moves the folder list, the folder

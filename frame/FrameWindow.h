@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDI frame window: menus, tool bars, status bar, the document windows it hosts, the
 // recent-file list and the document commands it carries out or forwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template chooser: the modal dialog of New, listing the "*.tpl" files of the
 // Templates folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the tool buttons, drawn from SVG so they stay sharp at any screen scale.
 //
 // First tool bar (30 by 30), picture number: name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared body of the tokenizer fuzz targets. The first input byte chooses a window size and
 // how the stream delivers its bytes; the rest is the text. Checks, for every token: its
 // position lies inside the input and grows from token to token, its text is the input at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the expression tokenizer; see TokenizerFuzz.h for what is checked.
 #include "fuzz/TokenizerFuzz.h"
 

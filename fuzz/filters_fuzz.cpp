@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs both syntax filters over arbitrary bytes and checks that the body's groups balance and
 // that the body reads back as the text up to its first zero byte, each line break as one.
 #include "colouring/SyntaxFilters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the RTF reader in both raw-byte modes, and checks that what it
 // gives is consistent and that writing it out and reading it back keeps it.
 #include "colouring/RtfReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard formats of the program: plain text and RTF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a command's failure reaches the user: every handler runs guarded, and an error that
 // leaves it is shown in an error box while the program goes on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's data files (templates, help): looked for beside the program, in the data
 // folder of an installation relative to it, and in the data folder it was built for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam through which the program shows message boxes, common file dialogs and
 // its own modal dialogs. Tests install a scripted seam to give the answers.
 #pragma once

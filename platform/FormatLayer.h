@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's format layer: the formats kept beside the text, line by line, and applied
 // to a line's layout only when the line is laid out. Shared by the control's sources.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary copy of a document written for the browser: created exclusively by this
 // program, never through a symbolic link, and rewritten or removed only while the file at
 // its name is still the one it created.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text control: a plain-text editor whose characters carry display formats (font,
 // size, bold, italic, underline, colour) kept in a layer beside the text. The file on disk
 // is always plain text; loading a file whose extension has a registered conversion shows

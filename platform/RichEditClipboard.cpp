@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's clipboard, RTF and printing.
 #include "platform/RichEdit.h"
 

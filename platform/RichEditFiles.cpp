@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a file into the control, coloured by its conversion, and saving its text with
 // the file's encoding and line breaks.
 #include "platform/RichEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control's character attributes and the formatting of ranges of its text.
 #include "platform/RichEdit.h"
 

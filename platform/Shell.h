@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands addresses and files to the desktop (the user's browser, the file's application).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Knobs of the layer on Qt for the project's own tests, behind the same unit-test switch as
 // the core's (core/Testing.h): each setter refuses to work before EnableUnitTestMode().
 #pragma once

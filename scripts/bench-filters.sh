@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the syntax filters on the 10 MB HTML page of the corpus:
 #  - machine instructions per input byte of a whole `brindle-rtf --body` run (callgrind),
 #  - wall time of brindle-rtf and of highlight's RTF output on the same file, side by side,

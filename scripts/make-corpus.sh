@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds the full corpus of real pages (about 12 MB) that the corpus-wide tests and the
 # benchmarks read, from the Debian 12 packages the pages come from. The packages are fetched
 # with `apt-get download` and unpacked into a scratch folder; nothing is installed.

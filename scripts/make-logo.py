@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the about-box logo: a brindle-striped banner with the tag mark and the word mark.
 
 Writes the two pictures of the logo sprite, 294 x 134 pixels each:

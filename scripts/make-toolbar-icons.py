@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the tool-bar pictures as SVG files, one per button, into data/toolbar/.
 
 The letters of the tag buttons are drawn with strokes from the small stroke alphabet

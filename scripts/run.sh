@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the editor and starts it; arguments are passed on (files to open).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything from nothing and runs every test: the full build (gcc) and the
 # sanitizer build of the core with its fuzz targets (clang, ASan + UBSan), in one ctest run.
 set -euo pipefail

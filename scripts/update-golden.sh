@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renews the golden files of the colouring: runs brindle-rtf over every input in
 # tests/golden/colouring and, wherever its output differs from the expected <input>.rtf (or
 # that is missing), writes the output beside it as <input>.rtf.new and shows the change with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the library LIBRARY defines in its dynamic symbol table exactly the functions
 # below, read with the nm program NM.
 set(expected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "taglib/TagHelper.h"
 
 #include "taglib/dialogs/BodyDialog.h"

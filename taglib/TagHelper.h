@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag-builder library: eight functions, each running a modal dialog that builds markup.
 //
 // Each reads what the caller put on the clipboard as plain text (the selection, or for the

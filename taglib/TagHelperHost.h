@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tag-builder library asks of the program that loads it. The program implements
 // this and hands it over with SetTagHelperHost (TagHelper.h) before calling the library;
 // until then the library runs its dialogs, messages and file dialogs as plain interactive Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real pages for the tests and benchmarks: the slices kept in tests/data/pages, always there,
 // and the full corpus they were cut from, which a clone may not have.
 //

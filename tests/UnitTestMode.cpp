@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program: turns on the tests' knobs before main runs.
 #include "core/Testing.h"
 

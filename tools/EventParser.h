@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parser component: runs one of the tokenizers over a stream and reports every token to
 // its owner through an event.
 #pragma once

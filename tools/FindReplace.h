@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find and replace over a document, apart from the widgets: what Find Next, Replace and
 // Replace All do to the text and the selection of an editor reached through a small
 // interface.

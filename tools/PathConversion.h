@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character replacement and conversion of links and file paths between absolute and relative
 // form.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each tag-builder dialog makes from its fields, apart from the widgets. Contents taken
 // from the document (link text, cells, list items, the text inside a font tag) are markup
 // and are written as they stand; attribute values are escaped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML elements the general tag helper offers, with their common attributes, and the
 // named character references.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces shared by the tag builders: escaping, writing and reading start tags, and
 // turning file paths into the URLs written in attributes.
 #pragma once

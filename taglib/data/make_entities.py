@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes builders/EntityTable.inc, the table of HTML named character references, from
 entities.json beside this script.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BODY tag builder: page, text and link colours and a background image, written as the
 // legacy attributes or in a style attribute, starting from the document's current BODY tag.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame every tag-builder dialog shares: its fields above, a live preview of the markup
 // below them, and OK and Cancel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font builder: face, size and colour around the selection, as a FONT tag or as a SPAN
 // with a style attribute.
 #pragma once

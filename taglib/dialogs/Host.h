@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's side of its host: every dialog, message and file dialog of the library, and
 // what it knows of the program's document, goes through here to the host the program set,
 // or to plain interactive Qt and no document when it set none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image tag builder: a picture chosen with the open dialog and written relative to the
 // document's folder, its size read from the file (halved for "@2x" names) with the
 // proportions kept, alternative text (warned about when missing) and the tag's attributes.

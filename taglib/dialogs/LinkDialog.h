@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link builder: a web address, file or anchor of the document, an e-mail address or a
 // telephone number, with the link's text, title, target and rel.
 #pragma once

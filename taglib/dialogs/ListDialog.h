@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list builder: unordered, ordered (numbering, start, reversed) and definition lists,
 // one item a line of the selection.
 #pragma once

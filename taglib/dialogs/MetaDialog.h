@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meta tag builder: the page's meta tags on one tab, Open Graph and Twitter on another.
 // Meta tags in the selection fill the fields, so a selected block can be edited.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table builder: size (also picked on a grid), headers, caption and the table's
 // attributes; a selection of tab- or comma-separated lines fills the cells.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general tag helper: any HTML element with its attributes around the selection, or a
 // named character reference from the full table, searchable by name, character and code.
 #pragma once

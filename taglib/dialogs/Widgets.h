@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small field widgets the tag-builder dialogs share.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks brindle-rtf's output, exit status and messages. Argument: the program.
 set -u
 rtf=$1

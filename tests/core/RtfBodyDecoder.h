@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support: the characters of an RTF body as the syntax filters write it, read back the
 // way a rich-text control reads RTF: groups and formatting words dropped, raw line breaks
 // ignored, \par as lineBreak, \tab as a tab, \'hh as that byte, \\ \{ \} as the character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the tokenizer tests: a parser factory, token records and test streams.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Refills must not show: whatever the window size and however the stream delivers its
 // bytes, the tokens come out as if the whole input had been in one buffer.
 #include "TokenizerTestSupport.h"

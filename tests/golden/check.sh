@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs brindle-rtf (TOOL) on INPUT and compares its standard output byte for byte with the
 # expected file INPUT.rtf. On a difference it shows where the two part and how to renew the
 # expected file. Usage: check.sh TOOL INPUT

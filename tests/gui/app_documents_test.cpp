@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Document windows from the menus and tool buttons: New from a template, Open, Save, Save as,
 // the close question, the browser preview and printing.
 #include "app_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document window's editing: the coloured paste and the Edit menu, the restyling of the
 // tag at the caret after each change, and find and replace.
 #include "app_support.h"

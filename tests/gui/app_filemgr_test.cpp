@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file manager: its folders, files and file types, and the links Make Link puts into the
 // active document.
 #include "app_support.h"

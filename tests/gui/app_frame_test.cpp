@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame window: start-up and exit, its menus merged with a document window's, the tool
 // bars and status-bar hints, the Window menu, help, about and the browser picture.
 #include "app_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-file list across runs of the program, kept in BRINDLE.INI, and the files named
 // on the command line.
 #include "app_support.h"

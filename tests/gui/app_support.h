@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests that drive the whole program: its start and end, its menus and tool
 // buttons, and answers for its file, print and template dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag commands through their menu items and tool buttons: wrapping and single tags,
 // targets and internal links, text files and the path conversions; and the tool buttons
 // that forward to the document window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/FindReplaceDialogs.h"
 #include "platform/RichEdit.h"
 #include "support/ScriptedDialogs.h"

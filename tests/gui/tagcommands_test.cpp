@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag-builder commands of the document window through their menu items and tool
 // buttons: what they hand the library, what they insert on OK, and that Cancel changes
 // nothing.

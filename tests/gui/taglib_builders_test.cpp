@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tag builders make from their fields.
 #include "taglib/builders/Builders.h"
 #include "taglib/builders/Elements.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag-builder library through its exported functions: each dialog scripted to OK and to
 // Cancel through a scripted host, with the clipboard before and after; and the library alone,
 // with no host.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build tree and checks it: its files, its
 # dependencies (resolved by apt without installing), the desktop entry and AppStream
 # metadata, and that the programs run from an unpacked copy.

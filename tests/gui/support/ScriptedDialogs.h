@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog seam for tests: message boxes, file dialogs and the program's own dialogs
 // take their answers from queues the test fills, and every message shown is recorded.
 #pragma once
