@@ -193,7 +193,8 @@ public:
     void HighlightTag(const QString& text);
 
     // The paste route: puts text on the clipboard as plain text and pastes it coloured in
-    // place of the selection; the caret ends after it.
+    // place of the selection; the caret ends after it. Each of its lines keeps its own
+    // break ("\r\n", "\n" or "\r").
     void PasteText(const QString& text);
 
     // Runs the close question as the frame's exit asks it: true when the window may close.

@@ -74,6 +74,7 @@ void TEditForm::Paste1Click(QObject*) {
     if (!data || !data->hasText())
         return;
     const QString text = data->text();
+    const bool ownLineBreaks = ui::HasOwnLineBreaks(*data);
     const QByteArray bytes = text.toUtf8();
     std::string rtf;
     QString uncoloured;
@@ -85,16 +86,15 @@ void TEditForm::Paste1Click(QObject*) {
         rtf = RtfDocument(PlainRtfBody(std::string_view(bytes.constData(), size_t(bytes.size()))));
         uncoloured = QString::fromUtf8(e.what());
     }
-    ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text);
+    ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text, ownLineBreaks);
     Editor->PasteFromClipboard();
     if (!uncoloured.isEmpty())
         ShowStatus(QStringLiteral("The text was pasted without colours: %1").arg(uncoloured));
 }
 
 void TEditForm::PasteText(const QString& text) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QGuiApplication::clipboard()->setText(plain);
+    // Each line of the text keeps its own break.
+    ui::SetClipboardText(text, true);
     Paste1Click(this);
 }
 

@@ -34,7 +34,7 @@ QString FromLocal8(const std::string& s) {
 // --- Tag commands -----------------------------------------------------------------------------
 
 void TEditForm::WrapSelection(const QString& open, const QString& close) {
-    PasteText(open + Editor->SelText() + close);
+    PasteText(open + Editor->SelTextAsSaved() + close);
 }
 
 void TEditForm::Bold1Click(QObject*) {
@@ -104,6 +104,10 @@ void TEditForm::InternalLink1Click(QObject*) {
         ShowStatus(QStringLiteral("Not every target could be listed: %1")
                        .arg(QString::fromUtf8(e.what())));
     }
+    if (InternalDlg->ListBox1->count() == 0) {
+        ui::ShowMessage(tr("This document has no targets."), this);
+        return;
+    }
     if (ui::Dialogs().Exec(InternalDlg) != QDialog::Accepted)
         return;
     const int index = InternalDlg->ItemIndex();
@@ -144,7 +148,8 @@ void TEditForm::TextFile1Click(QObject*) {
     ui::TRichEdit memo;
     memo.SetPlainText(true);
     memo.LoadFromFile(files.first());
-    const QString text = memo.Text();
+    memo.SelectAll();
+    const QString text = memo.SelTextAsSaved();
     PasteText(QStringLiteral("<PRE>"));
     PasteText(text);
     PasteText(QStringLiteral("</PRE>"));

@@ -176,6 +176,9 @@ public:
     // Selects [start, start + length) (the caret at the end of it).
     void SetSelection(int start, int length);
     QString SelText() const;
+    // The selection as saving writes it: each line break as its line's own (LF, CR LF or
+    // CR), a new line's as the document's style.
+    QString SelTextAsSaved() const;
     // Replaces the selection with text, as typing does: undoable, marks the document
     // modified, fires OnChange; the new text takes the format of the character before it.
     void SetSelText(const QString& text);
@@ -207,7 +210,8 @@ public:
     void CutToClipboard();
     void CopyToClipboard();
     // Replaces the selection with the clipboard's content: its RTF in its formats when the
-    // clipboard holds RTF, else its plain text.
+    // clipboard holds RTF, else its plain text. The new lines take the document's line-break
+    // style, or the text's own breaks when the clipboard marks them so (HasOwnLineBreaks).
     void PasteFromClipboard();
 
     // The selection (or everything) as a complete RTF document, every character above ASCII
@@ -239,11 +243,13 @@ private:
                        const std::vector<RtfIndexedRun>* runs = nullptr,
                        const std::vector<int32_t>* fmtMap = nullptr,
                        const std::vector<int32_t>* lengths = nullptr);
-    void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw);
+    // breaks, when given and as many as the RTF's lines, are those of the new lines.
+    void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
+                              const std::vector<LineBreak>* breaks = nullptr);
     void InsertPlainAtSelection(const QString& text);
     void ApplyAttributes(bool selection, const TextFormat& format, unsigned parts);
     int32_t DocFormatAt(int docPos) const;
-    QString DocText(int from, int to) const;
+    QString DocText(int from, int to, bool ownBreaks = false) const;
     std::string RtfOf(int from, int to) const;
     std::string EncodedText(TSaveResult* result) const;
     struct Converted {
