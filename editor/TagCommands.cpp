@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brindle {
@@ -126,8 +127,21 @@ QString TEditForm::DocumentFolder() const {
 void TEditForm::MakeFileLink(const QString& folder, const QString& name) {
     const QString path =
         folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-    const std::string relative = AbsoluteToRelative(Local8(DocumentFolder()), Local8(path));
-    const QString link = FromLocal8(BackslashToSlash(relative));
+    std::string base = Local8(DocumentFolder());
+    std::string target = Local8(path);
+    QString link;
+    if (!target.empty() && target.front() == '/') {
+        // A real path on this host, whose only separator is "/": a backslash is part of a
+        // name and stays. The conversion takes it for a separator, so it travels as a zero
+        // byte, which no name can hold.
+        for (std::string* s : {&base, &target})
+            std::replace(s->begin(), s->end(), '\\', '\0');
+        std::string relative = AbsoluteToRelative(base, target);
+        std::replace(relative.begin(), relative.end(), '\0', '\\');
+        link = FromLocal8(relative);
+    } else {
+        link = FromLocal8(BackslashToSlash(AbsoluteToRelative(base, target)));
+    }
     WrapSelection(QStringLiteral("<A HREF=\"%1\">").arg(link), QStringLiteral("</A>"));
 }
 

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -79,13 +80,23 @@ private slots:
         QVERIFY(WriteBytes(Templates() + "/.hidden.tpl", "x"));
         QVERIFY(WriteBytes(Templates() + "/notes.txt", "x"));
         QVERIFY(QDir(Templates()).mkdir("folder.tpl"));
+        QVERIFY(WriteBytes(Templates() + QStringLiteral("/\u00e4rger.tpl"), ""));
+        QVERIFY(WriteBytes(Templates() + "/Zed.tpl", ""));
 
+        // Sorted as the file manager sorts, by the user's locale: letters with accents
+        // among the others.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
         ScriptedDialogs dialogs;
         StartProgram();
         QStringList listed;
         dialogs.execAnswers.push_back(ChooseTemplate("page.tpl", &listed));
         ClickTool("ToolButton10");
-        QCOMPARE(listed, QStringList({"Blank.TPL", "page.tpl"}));
+        QCOMPARE(listed, QStringList({QStringLiteral("\u00e4rger.tpl"), "Blank.TPL", "page.tpl",
+                                      "Zed.tpl"}));
+        QVERIFY(QFile::remove(Templates() + QStringLiteral("/\u00e4rger.tpl")));
+        QVERIFY(QFile::remove(Templates() + "/Zed.tpl"));
         TEditForm* form = FrameForm->ActiveMDIChild();
         QVERIFY(form);
         QCOMPARE(form->FileName, QStringLiteral("Untitled"));
