@@ -125,7 +125,7 @@ void TEditForm::CreateMenus() {
                  QKeySequence(Qt::CTRL | Qt::Key_L));
     N2 = separator(Insert1, "N2");
     SpecialCharacter1 = item(Insert1, "SpecialCharacter1", QStringLiteral("&Special Character"),
-                             &TEditForm::Miscelaneous1Click);
+                             &TEditForm::SpecialCharacter1Click);
     TextFile1 =
         item(Insert1, "TextFile1", QStringLiteral("Te&xt File"), &TEditForm::TextFile1Click);
     MetaInformation1 = item(Insert1, "MetaInformation1", QStringLiteral("&Meta Information"),

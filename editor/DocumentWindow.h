@@ -153,6 +153,8 @@ public:
     void Table1Click(QObject* Sender);
     void List1Click(QObject* Sender);
     void Miscelaneous1Click(QObject* Sender);
+    // The tag helper, opened on its special characters.
+    void SpecialCharacter1Click(QObject* Sender);
     void TextFile1Click(QObject* Sender);
     void MetaInformation1Click(QObject* Sender);
     void InternalLink1Click(QObject* Sender);
