@@ -134,14 +134,13 @@ void TEditForm::Document1Click(QObject*) {
     // Only the document's own BODY start tag is replaced; without one nothing is.
     const qsizetype start = FindBodyStart(text);
     if (start < 0) {
-        ui::ShowMessage(QStringLiteral("The document has no BODY start tag to replace."), this);
+        ui::ShowMessage(tr("The document has no BODY start tag to replace."), this);
         return;
     }
     const int end = Editor->FindText(QStringLiteral(">"), int(start), kBodyTagReach, 0);
     if (end < 0) {
-        ui::ShowMessage(QStringLiteral("The BODY start tag does not close within %1 characters.")
-                            .arg(kBodyTagReach),
-                        this);
+        ui::ShowMessage(
+            tr("The BODY start tag does not close within %1 characters.").arg(kBodyTagReach), this);
         return;
     }
     Editor->SetSelection(int(start), end - int(start) + 1);

@@ -59,14 +59,14 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
             Clear();
-            throw ERichEditError(QStringLiteral("Cannot open file \"%1\". %2")
+            throw ERichEditError(tr("Cannot open file \"%1\". %2")
                                      .arg(QDir::toNativeSeparators(fileName), file.errorString())
                                      .toStdString());
         }
         const qint64 size = file.size();
         if (size >= INT32_MAX / 2) {
             Clear();
-            throw ERichEditError(QStringLiteral("\"%1\" is too large to edit.")
+            throw ERichEditError(tr("\"%1\" is too large to edit.")
                                      .arg(QDir::toNativeSeparators(fileName))
                                      .toStdString());
         }
@@ -80,7 +80,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         if (got < size || file.error() != QFileDevice::NoError) {
             Clear();
-            throw ERichEditError(QStringLiteral("Cannot read file \"%1\". %2")
+            throw ERichEditError(tr("Cannot read file \"%1\". %2")
                                      .arg(QDir::toNativeSeparators(fileName), file.errorString())
                                      .toStdString());
         }
@@ -91,7 +91,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     }
     if (std::memchr(bytes.data(), 0, bytes.size())) {
         Clear();
-        throw ENotTextError(QStringLiteral("%1 contains NUL bytes and cannot be edited as text")
+        throw ENotTextError(tr("%1 contains NUL bytes and cannot be edited as text")
                                 .arg(QDir::toNativeSeparators(fileName))
                                 .toStdString());
     }
@@ -139,7 +139,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());
                 } catch (...) {
-                    failure = QStringLiteral("The conversion failed");
+                    failure = tr("The conversion failed");
                 }
             });
         }
@@ -225,7 +225,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         viewport()->update();
     } else if (gotRtf) {
-        FLastLoadNote = QStringLiteral("Colours do not match the text");
+        FLastLoadNote = tr("Colours do not match the text");
     } else {
         FLastLoadNote = failure;
     }
@@ -272,7 +272,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     }
     const QFileInfo targetInfo(target);
     auto fail = [&](const QString& why) {
-        throw ERichEditError(QStringLiteral("Cannot save \"%1\". %2")
+        throw ERichEditError(tr("Cannot save \"%1\". %2")
                                  .arg(QDir::toNativeSeparators(fileName), why)
                                  .toStdString());
     };
@@ -291,7 +291,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
             const QString why = file.errorString();
             file.cancelWriting();
             fail(written < 0 || why.isEmpty() || file.error() == QFileDevice::NoError
-                     ? QStringLiteral("The file could not be written completely.")
+                     ? tr("The file could not be written completely.")
                      : why);
         }
         p += chunk;
