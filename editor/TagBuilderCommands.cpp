@@ -30,23 +30,9 @@ void SetClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-// Position of the first "<BODY" in text, any case of its ASCII letters; -1 when there is none.
+// Position of the first "<BODY" in text, any case; -1 when there is none.
 qsizetype FindBodyStart(const QString& text) {
-    static constexpr char16_t kTag[] = u"<BODY";
-    constexpr qsizetype kLen = 5;
-    for (qsizetype i = 0; i + kLen <= text.size(); ++i) {
-        qsizetype k = 0;
-        for (; k < kLen; ++k) {
-            char16_t c = text[i + k].unicode();
-            if (c >= u'a' && c <= u'z')
-                c = char16_t(c - u'a' + u'A');
-            if (c != kTag[k])
-                break;
-        }
-        if (k == kLen)
-            return i;
-    }
-    return -1;
+    return text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
 }
 
 // The document window whose command is running a library function.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -151,10 +152,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 textReady.set_value(ready);
             }
         };
-        struct Guard {
-            std::function<void()> onExit;
-            ~Guard() { onExit(); }
-        } guard{[&] { release(false); }};
+        const auto guard = qScopeGuard([&] { release(false); });
 
         // Decode, then turn every line break into "\n", noting how the file wrote it.
         text.resize(static_cast<qsizetype>(body.size()));
