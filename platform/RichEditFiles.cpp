@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -50,11 +51,12 @@ std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
 QString OpenFailure(const QString& fileName, const QFileDevice& file) {
     const QFileInfo info(fileName);
     if (info.isDir())
-        return QCoreApplication::translate("TRichEdit", "It is a folder.");
+        return QCoreApplication::translate("brindle::ui::TRichEdit", "It is a folder.");
     if (!info.exists())
-        return QCoreApplication::translate("TRichEdit", "It does not exist.");
+        return QCoreApplication::translate("brindle::ui::TRichEdit", "It does not exist.");
     if (!info.isReadable())
-        return QCoreApplication::translate("TRichEdit", "You have no permission to open it.");
+        return QCoreApplication::translate("brindle::ui::TRichEdit",
+                                           "You have no permission to open it.");
     return file.errorString();
 }
 
@@ -73,14 +75,14 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         if (!file.open(QIODevice::ReadOnly)) {
             Clear();
             throw ERichEditError(
-                QStringLiteral("Cannot open file \"%1\". %2")
+                tr("Cannot open file \"%1\". %2")
                     .arg(QDir::toNativeSeparators(fileName), OpenFailure(fileName, file))
                     .toStdString());
         }
         const qint64 size = file.size();
         if (size >= INT32_MAX / 2) {
             Clear();
-            throw ERichEditError(QStringLiteral("\"%1\" is too large to edit.")
+            throw ERichEditError(tr("\"%1\" is too large to edit.")
                                      .arg(QDir::toNativeSeparators(fileName))
                                      .toStdString());
         }
@@ -94,7 +96,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         if (got < size || file.error() != QFileDevice::NoError) {
             Clear();
-            throw ERichEditError(QStringLiteral("Cannot read file \"%1\". %2")
+            throw ERichEditError(tr("Cannot read file \"%1\". %2")
                                      .arg(QDir::toNativeSeparators(fileName), file.errorString())
                                      .toStdString());
         }
@@ -105,7 +107,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     }
     if (std::memchr(bytes.data(), 0, bytes.size())) {
         Clear();
-        throw ENotTextError(QStringLiteral("%1 contains NUL bytes and cannot be edited as text")
+        throw ENotTextError(tr("%1 contains NUL bytes and cannot be edited as text")
                                 .arg(QDir::toNativeSeparators(fileName))
                                 .toStdString());
     }
@@ -153,7 +155,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());
                 } catch (...) {
-                    failure = QStringLiteral("The conversion failed");
+                    failure = tr("The conversion failed");
                 }
             });
         }
@@ -165,10 +167,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 textReady.set_value(ready);
             }
         };
-        struct Guard {
-            std::function<void()> onExit;
-            ~Guard() { onExit(); }
-        } guard{[&] { release(false); }};
+        const auto guard = qScopeGuard([&] { release(false); });
 
         // Decode, then turn every line break into "\n", noting how the file wrote it.
         text.resize(static_cast<qsizetype>(body.size()));
@@ -239,7 +238,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         viewport()->update();
     } else if (gotRtf) {
-        FLastLoadNote = QStringLiteral("Colours do not match the text");
+        FLastLoadNote = tr("Colours do not match the text");
     } else {
         FLastLoadNote = failure;
     }
@@ -286,7 +285,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     }
     const QFileInfo targetInfo(target);
     auto fail = [&](const QString& why) {
-        throw ERichEditError(QStringLiteral("Cannot save \"%1\". %2")
+        throw ERichEditError(tr("Cannot save \"%1\". %2")
                                  .arg(QDir::toNativeSeparators(fileName), why)
                                  .toStdString());
     };
@@ -305,7 +304,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
             const QString why = file.errorString();
             file.cancelWriting();
             fail(written < 0 || why.isEmpty() || file.error() == QFileDevice::NoError
-                     ? QStringLiteral("The file could not be written completely.")
+                     ? tr("The file could not be written completely.")
                      : why);
         }
         p += chunk;
