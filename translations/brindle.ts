@@ -231,6 +231,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is set to read-only.
+Try again with a different file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>You must save file &apos;%1&apos; before you can browse it!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -379,6 +384,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>This document has no targets.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No target is selected.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -455,6 +464,18 @@
     </message>
     <message>
         <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -986,6 +1007,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>(already in the page)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>C&amp;haracter set:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1196,6 +1221,18 @@
 </context>
 <context>
     <name>brindle::ui::TRichEdit</name>
+    <message>
+        <source>It is a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have no permission to open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Cannot open file &quot;%1&quot;. %2</source>
         <translation type="unfinished"></translation>
