@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <sys/types.h>
 
 class QAction;
@@ -198,6 +199,8 @@ public:
     // place of the selection; the caret ends after it. Each of its lines keeps its own
     // break ("\r\n", "\n" or "\r").
     void PasteText(const QString& text);
+    // Text coloured as the paste route colours it: an RTF document, raw bytes in UTF-8.
+    static std::string ColouredRtf(const QString& text);
 
     // Runs the close question as the frame's exit asks it: true when the window may close.
     // Errors are reported and refuse the close.

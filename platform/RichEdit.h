@@ -213,6 +213,11 @@ public:
     // clipboard holds RTF, else its plain text. The new lines take the document's line-break
     // style, or the text's own breaks when the clipboard marks them so (HasOwnLineBreaks).
     void PasteFromClipboard();
+    // Colours text dropped from elsewhere or pasted with the middle button (the primary
+    // selection) as a paste would, giving an RTF document whose raw bytes are UTF-8. When
+    // set, such text goes in only this way and data without text is refused; a drag inside
+    // the control keeps its formats.
+    std::function<std::string(const QString& text)> ColourForeignText;
 
     // The selection (or everything) as a complete RTF document, every character above ASCII
     // as a \u escape.
@@ -233,6 +238,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TTextAttributes;
@@ -269,7 +275,8 @@ private:
     bool FPlainText = false;
     bool FLastLoadColoured = false;
     QString FLastLoadNote;
-    int FChangeBlock = 0; // > 0 while OnChange is held back
+    int FChangeBlock = 0;    // > 0 while OnChange is held back
+    bool FOwnInsert = false; // PasteFromClipboard or a drag inside the control is inserting
     bool FChangePending = false;
     bool FSelectionHidden = false;
     QPalette FSavedPalette;
