@@ -313,10 +313,16 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
         const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
         size_t i = 0;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
-            const QString line = b.text();
-            if (!EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(line.constData()),
-                                                static_cast<size_t>(line.size())),
-                            encoding, out))
+            QString line = b.text();
+            std::u16string_view view(reinterpret_cast<const char16_t*>(line.constData()),
+                                     static_cast<size_t>(line.size()));
+            if (HasFrameMarkStandIns(view)) {
+                RestoreFrameMarks(reinterpret_cast<char16_t*>(line.data()),
+                                  static_cast<size_t>(line.size()));
+                view = std::u16string_view(reinterpret_cast<const char16_t*>(line.constData()),
+                                           static_cast<size_t>(line.size()));
+            }
+            if (!EncodeText(view, encoding, out))
                 return false;
             LineBreak brk = i < blocks.size() ? blocks[i].brk : FLineBreak;
             if (!b.next().isValid())

@@ -160,6 +160,71 @@ private slots:
                                  e.LoadFromFile(Path(QStringLiteral("missing.htm"))));
     }
 
+    // The text document's own frame marks U+FDD0 and U+FDD1 stay characters: visible, on
+    // their line, and written back as they were, also after typing.
+    void frameMarksStayCharactersThroughTyping() {
+        const QByteArray bytes = "<p>a\xEF\xB7\x90"
+                                 "b</p>\n<p>c\xEF\xB7\x91"
+                                 "d</p>\n"
+                                 "\xEF\xA3\x90\xEF\xB7\x91\xE2\x80\xA9"
+                                 "end";
+        for (const char* name : {"marks.html", "marks.txt"}) {
+            TRichEdit e;
+            const QString in = Path(QLatin1String(name));
+            WriteAll(in, bytes);
+            e.LoadFromFile(in);
+            QCOMPARE(e.LineCount(), 4);
+            QCOMPARE(e.Line(0).size(), 10);
+            QVERIFY(!e.Line(0).contains(QChar(0xFDD0)));
+            QCOMPARE(e.Line(0).at(4), QChar(0xF8D0)); // drawn as a box, never as nothing
+            QTextCursor c = e.textCursor();
+            c.movePosition(QTextCursor::End);
+            c.insertText(QStringLiteral("!"));
+            const QString out = Path(QStringLiteral("typed-") + QLatin1String(name));
+            e.SaveToFile(out);
+            QCOMPARE(ReadAll(out), bytes + "!");
+        }
+    }
+
+    // Random texts of the characters that are easiest to lose (noncharacters, separators, a
+    // byte-order mark inside the text, lone CRs, C1 controls, the private-use stand-ins, pairs
+    // of surrogates) come back byte for byte, as UTF-8 and as Windows-1252.
+    void awkwardCharactersComeBackUnchanged() {
+        std::vector<char32_t> awkward = {
+            0xFDD0,  0xFDD1,  0xFDEF, 0xFFFE, 0xFFFF, 0x2028, 0x2029, 0xFEFF,  0xFFFC,
+            0xFFFD,  0xF8D0,  0xF8D1, 0xE000, 0x0085, 0x0080, 0x009F, 0x1FFFE, 0x10FFFF,
+            0x100D0, 0x1F600, 0x00A0, 0x200B, 0x0301, 0x000B, 0x000C, 0x001B,  0x007F};
+        for (char32_t plane = 1; plane <= 16; plane += 5)
+            awkward.push_back(plane * 0x10000 + 0xFFFF);
+        const char32_t plain[] = {U'a', U'<', U'>', U'&', U' ', U'\t', U'\r', U'\n', U'\u00E9'};
+        QRandomGenerator random(11);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bytes;
+            const int n = random.bounded(1, 40);
+            for (int i = 0; i < n; ++i) {
+                const char32_t cp = random.bounded(3) == 0
+                                        ? plain[random.bounded(int(std::size(plain)))]
+                                        : awkward[random.bounded(int(awkward.size()))];
+                bytes += QString::fromUcs4(&cp, 1).toUtf8();
+            }
+            if (round % 7 == 0)
+                bytes.prepend("\xEF\xBB\xBF");
+            const QString name =
+                QStringLiteral("awkward%1.%2").arg(round).arg(round % 2 ? "html" : "txt");
+            TRichEdit e;
+            QCOMPARE(OpenAndSave(e, name, bytes), bytes);
+        }
+        for (int round = 0; round < 50; ++round) {
+            QByteArray bytes;
+            for (int i = random.bounded(1, 60); i > 0; --i)
+                bytes.append(static_cast<char>(random.bounded(1, 256)));
+            if (brindle::IsValidUtf8(bytes.toStdString()))
+                bytes.append('\xFF');
+            TRichEdit e;
+            QCOMPARE(OpenAndSave(e, QStringLiteral("cp1252-%1.html").arg(round), bytes), bytes);
+        }
+    }
+
     void lineTooLongLoadsAsPlainText() {
         const QByteArray css = "a { color: red }\n" + QByteArray(6000, 'x') + " { }\n";
         TRichEdit e;
