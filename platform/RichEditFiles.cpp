@@ -6,9 +6,11 @@
 #include "platform/FormatLayer.h"
 
 #include "core/Conversion.h"
+#include "core/RegularFile.h"
 #include "core/Streams.h"
 #include "platform/Testing.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,11 @@ std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
     return lines;
 }
 
+// The system's description of an error number, in the user's language when it has one.
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 qint64 RealWrite(QIODevice& file, const char* data, qint64 size) {
     return file.write(data, size);
 }
@@ -56,38 +63,34 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     FLastLoadNote.clear();
     std::string bytes;
     {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QString shown = QDir::toNativeSeparators(fileName);
+        int error = 0;
+        const ReadFailure failure = ReadRegularFile(QFile::encodeName(fileName).toStdString(),
+                                                    bytes, INT32_MAX / 2 - 1, error, &FLoadedStat);
+        auto fail = [&](const QString& message) {
             Clear();
-            throw ERichEditError(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(QDir::toNativeSeparators(fileName), file.errorString())
-                                     .toStdString());
+            throw ERichEditError(message.toStdString());
+        };
+        switch (failure) {
+        case ReadFailure::None:
+            break;
+        case ReadFailure::CannotOpen:
+            fail(QCoreApplication::translate("TRichEdit", "Cannot open file \"%1\". %2")
+                     .arg(shown, SystemErrorText(error)));
+            break;
+        case ReadFailure::NotRegular:
+            fail(QCoreApplication::translate("TRichEdit", "%1 is not a regular file").arg(shown));
+            break;
+        case ReadFailure::TooLarge:
+        case ReadFailure::Grew:
+            fail(QCoreApplication::translate("TRichEdit", "\"%1\" is too large to edit.")
+                     .arg(shown));
+            break;
+        case ReadFailure::CannotRead:
+            fail(QCoreApplication::translate("TRichEdit", "Cannot read file \"%1\". %2")
+                     .arg(shown, SystemErrorText(error)));
+            break;
         }
-        const qint64 size = file.size();
-        if (size >= INT32_MAX / 2) {
-            Clear();
-            throw ERichEditError(QStringLiteral("\"%1\" is too large to edit.")
-                                     .arg(QDir::toNativeSeparators(fileName))
-                                     .toStdString());
-        }
-        bytes.resize(static_cast<size_t>(size));
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        if (got < size || file.error() != QFileDevice::NoError) {
-            Clear();
-            throw ERichEditError(QStringLiteral("Cannot read file \"%1\". %2")
-                                     .arg(QDir::toNativeSeparators(fileName), file.errorString())
-                                     .toStdString());
-        }
-        // A file that grew while it was read: take the rest too.
-        char more[65536];
-        for (qint64 n; (n = file.read(more, sizeof more)) > 0;)
-            bytes.append(more, static_cast<size_t>(n));
     }
     if (std::memchr(bytes.data(), 0, bytes.size())) {
         Clear();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using brindle::TextFormat;
@@ -222,6 +226,39 @@ private slots:
                 bytes.append('\xFF');
             TRichEdit e;
             QCOMPARE(OpenAndSave(e, QStringLiteral("cp1252-%1.html").arg(round), bytes), bytes);
+        }
+    }
+
+    // Only regular files open: a FIFO (which would wait for a writer), a link to a device
+    // (which would read without end) and a folder are refused at once by name. A writer that
+    // comes after 1.5 seconds ends a wait that should not have happened.
+    void onlyRegularFilesOpen() {
+        const QString fifo = Path(QStringLiteral("fifo.html"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("zero.html"))));
+        QVERIFY(QDir(FDir.path()).mkdir(QStringLiteral("folder.html")));
+        std::jthread unblock([fifo] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        });
+        for (const char* name : {"fifo.html", "zero.html", "folder.html"}) {
+            QElapsedTimer timer;
+            timer.start();
+            TRichEdit e;
+            e.SetText(QStringLiteral("old"));
+            const QString path = Path(QLatin1String(name));
+            QString message;
+            try {
+                e.LoadFromFile(path);
+            } catch (const ERichEditError& err) {
+                message = QString::fromUtf8(err.what());
+            }
+            QCOMPARE(message,
+                     QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
+            QVERIFY2(timer.elapsed() < 700, name);
+            QCOMPARE(e.Text(), QString());
         }
     }
 
