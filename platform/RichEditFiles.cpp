@@ -18,6 +18,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -279,9 +280,17 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
                                  .arg(QDir::toNativeSeparators(fileName), why)
                                  .toStdString());
     };
+    // Each failure names its cause from the system's error number (a full disk, a quota, a
+    // read-only file system, a permission) rather than a generic text.
+    auto why = [](int error, const QString& otherwise) {
+        return error != 0 ? SystemErrorText(error) : otherwise;
+    };
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        fail(why(error, file.errorString()));
+    }
     if (targetInfo.exists())
         file.setPermissions(targetInfo.permissions());
     const char* p = bytes.data();
@@ -289,19 +298,25 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     while (left > 0) {
         const qint64 chunk = std::min<qint64>(left, 1 << 20);
         const auto writer = testing::CurrentSaveWriter();
+        errno = 0;
         const qint64 written = (writer ? writer : &RealWrite)(file, p, chunk);
         if (written != chunk) {
-            const QString why = file.errorString();
+            const int error = errno;
+            const QString text = file.errorString();
             file.cancelWriting();
-            fail(written < 0 || why.isEmpty() || file.error() == QFileDevice::NoError
-                     ? QStringLiteral("The file could not be written completely.")
-                     : why);
+            fail(why(error, written < 0 || text.isEmpty() || file.error() == QFileDevice::NoError
+                                ? QCoreApplication::translate(
+                                      "TRichEdit", "The file could not be written completely.")
+                                : text));
         }
         p += chunk;
         left -= chunk;
     }
-    if (!file.commit())
-        fail(file.errorString());
+    errno = 0;
+    if (!file.commit()) {
+        const int error = errno;
+        fail(why(error, file.errorString()));
+    }
     if (result.switchedToUtf8)
         FEncoding = TextEncoding::Utf8;
     return result;

@@ -589,6 +589,36 @@ private slots:
         }
     }
 
+    // A failed save names the system's cause; the old file stays whole.
+    void failedSaveNamesTheCause() {
+        const QString name = Path(QStringLiteral("cause.html"));
+        WriteAll(name, "old contents");
+        TRichEdit e;
+        e.SetText(QStringLiteral("new text"));
+        static int failWith = 0;
+        const std::pair<int, const char*> causes[] = {{ENOSPC, "No space left on device"},
+                                                      {EDQUOT, "Disk quota exceeded"},
+                                                      {EROFS, "Read-only file system"},
+                                                      {EACCES, "Permission denied"}};
+        for (const auto& [error, text] : causes) {
+            failWith = error;
+            brindle::testing::SetSaveWriter([](QIODevice&, const char*, qint64) {
+                errno = failWith;
+                return qint64(-1);
+            });
+            QString message;
+            try {
+                e.SaveToFile(name);
+            } catch (const ERichEditError& err) {
+                message = QString::fromUtf8(err.what());
+            }
+            brindle::testing::SetSaveWriter(nullptr);
+            QCOMPARE(message, QStringLiteral("Cannot save \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(name), QLatin1String(text)));
+            QCOMPARE(ReadAll(name), QByteArray("old contents"));
+        }
+    }
+
     void saveKeepsPermissionsAndSymbolicLinks() {
         const QString target = Path(QStringLiteral("real.htm"));
         const QString link = Path(QStringLiteral("link.htm"));
