@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
+#include "platform/PreviewFile.h"
 
 #include <QApplication>
 #include <QFont>
@@ -58,6 +59,7 @@ void TApplication::DestroyForms() {
 
 int TApplication::Run(const QStringList& files) {
     Initialize();
+    ui::PreviewFile::RemoveLeftovers(); // the copies a run that crashed left behind
     CreateForms();
     ShowMainForm(files);
     const int rc = QApplication::exec();

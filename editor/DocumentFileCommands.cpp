@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace brindle {
 
@@ -164,8 +165,12 @@ void TEditForm::WritePreview() {
 
     // Only a file this window created itself is written: never one that is there already,
     // and never through a symbolic link.
+    // The copy is no more readable than the document.
+    struct stat document {};
+    const mode_t mode =
+        ::stat(QFile::encodeName(FileName).constData(), &document) == 0 ? document.st_mode : 0644;
     for (int attempt = 0; attempt < 64 && !PreviewFileName.isEmpty(); ++attempt) {
-        if (FPreview.Write(PreviewFileName, bytes) == ui::PreviewFile::Outcome::Written)
+        if (FPreview.Write(PreviewFileName, bytes, mode) == ui::PreviewFile::Outcome::Written)
             return;
         PreviewFileName = PreviewNameFor(FileName, ++FPreviewNumber);
     }

@@ -2,6 +2,7 @@
 // Document windows from the menus and tool buttons: New from a template, Open, Save, Save as,
 // the close question, the browser preview and printing.
 #include "app_support.h"
+#include "platform/PreviewFile.h"
 #include "platform/Testing.h"
 
 #include <QDirIterator>
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brindle;
@@ -45,6 +47,7 @@ class AppDocumentsTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(FConfig.filePath(QStringLiteral("cache"))));
         brindle::testing::SetDataSearchPaths({FData.path()});
         brindle::testing::SetUrlOpener([this](const QUrl& url) {
             FOpened << url;
@@ -499,6 +502,52 @@ private slots:
         QVERIFY(EndProgram());
         QVERIFY(QFileInfo(planned).isSymLink() && QFileInfo(first).isSymLink());
         QCOMPARE(ReadBytes(victim), QByteArray("precious"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // The preview of a private document is private too; the previews a crashed run left
+    // go at the next start, but not a file that took the name since, nor another running
+    // program's.
+    void previewIsNoMoreReadableThanTheDocumentAndCrashLeftoversGo() {
+        const QString page = Site("private.htm");
+        QVERIFY(WriteBytes(page, "<P>secret</P>"));
+        QVERIFY(QFile::setPermissions(page, QFile::ReadOwner | QFile::WriteOwner));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        ClickTool("ToolButton1");
+        const QString preview = form->PreviewFileName;
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(preview).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QVERIFY(EndProgram());
+
+        // Copies listed by runs that are gone: one still ours, one whose name a new file took.
+        const QString ours = Site("~br1.htm");
+        const QString replaced = Site("~br2.htm");
+        QVERIFY(WriteBytes(ours, "left"));
+        QVERIFY(WriteBytes(replaced, "left"));
+        QProcess gone; // a process that has ended gives a number no run holds
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const qint64 dead = gone.processId() ? gone.processId() : 999999;
+        auto entry = [](qint64 pid, const QString& path) {
+            struct stat s {};
+            ::stat(QFile::encodeName(path).constData(), &s);
+            return QByteArray::number(pid) + ' ' + QByteArray::number(quint64(s.st_dev)) + ' ' +
+                   QByteArray::number(quint64(s.st_ino)) + ' ' + QFile::encodeName(path) + '\n';
+        };
+        QByteArray list = entry(dead, ours) + entry(dead, replaced) + entry(1, Site("~br3.htm"));
+        QVERIFY(WriteBytes(Site("other"), "someone else's"));
+        QCOMPARE(::rename(QFile::encodeName(Site("other")).constData(),
+                          QFile::encodeName(replaced).constData()),
+                 0);
+        QVERIFY(QDir().mkpath(QFileInfo(ui::PreviewFile::ListFileName()).absolutePath()));
+        QVERIFY(WriteBytes(ui::PreviewFile::ListFileName(), list));
+        ui::PreviewFile::RemoveLeftovers();
+        QVERIFY(!QFile::exists(ours));
+        QCOMPARE(ReadBytes(replaced), QByteArray("someone else's"));
+        QVERIFY(ReadBytes(ui::PreviewFile::ListFileName()).startsWith("1 "));
         QCOMPARE(dialogs.unexpected, 0);
     }
 
