@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 #include "platform/Commands.h"
+#include "platform/DataFiles.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -29,6 +32,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Brindle Html Editor"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("brindle"));
+
+    // The catalogue of the user's language, when the program has one.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("brindle"), QStringLiteral("_"),
+                        brindle::FindDataPath(QStringLiteral("translations"))))
+        QApplication::installTranslator(&translator);
 
     QStringList files = QApplication::arguments();
     files.removeFirst();

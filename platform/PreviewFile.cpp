@@ -3,6 +3,7 @@
 
 #include "core/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,13 +42,16 @@ void WriteAll(int fd, const QByteArray& bytes, const QString& fileName) {
         if (n <= 0) {
             const int err = n < 0 ? errno : EIO;
             ::close(fd);
-            throw FileError(QStringLiteral("Cannot write the preview copy"), fileName, err);
+            throw FileError(
+                QCoreApplication::translate("PreviewFile", "Cannot write the preview copy"),
+                fileName, err);
         }
         p += n;
         left -= n;
     }
     if (::close(fd) != 0)
-        throw FileError(QStringLiteral("Cannot write the preview copy"), fileName, errno);
+        throw FileError(QCoreApplication::translate("PreviewFile", "Cannot write the preview copy"),
+                        fileName, errno);
 }
 
 // One line of the list: the making run's process, the file's device and inode, its path.
@@ -150,7 +154,9 @@ PreviewFile::Outcome PreviewFile::Write(const QString& path, const QByteArray& b
                 if (::ftruncate(fd, 0) != 0) {
                     const int err = errno;
                     ::close(fd);
-                    throw FileError(QStringLiteral("Cannot write the preview copy"), path, err);
+                    throw FileError(
+                        QCoreApplication::translate("PreviewFile", "Cannot write the preview copy"),
+                        path, err);
                 }
                 WriteAll(fd, bytes, path);
                 return Outcome::Written;
@@ -168,13 +174,17 @@ PreviewFile::Outcome PreviewFile::Write(const QString& path, const QByteArray& b
         const int err = errno;
         if (err == EEXIST || err == ELOOP)
             return Outcome::NameTaken;
-        throw FileError(QStringLiteral("Cannot create the preview copy"), path, err);
+        throw FileError(
+            QCoreApplication::translate("PreviewFile", "Cannot create the preview copy"), path,
+            err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        throw FileError(QStringLiteral("Cannot create the preview copy"), path, err);
+        throw FileError(
+            QCoreApplication::translate("PreviewFile", "Cannot create the preview copy"), path,
+            err);
     }
     FOwned = true;
     FDev = st.st_dev;

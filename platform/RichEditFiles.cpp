@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -76,26 +77,23 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         case ReadFailure::None:
             break;
         case ReadFailure::CannotOpen:
-            fail(QCoreApplication::translate("TRichEdit", "Cannot open file \"%1\". %2")
-                     .arg(shown, SystemErrorText(error)));
+            fail(tr("Cannot open file \"%1\". %2").arg(shown, SystemErrorText(error)));
             break;
         case ReadFailure::NotRegular:
-            fail(QCoreApplication::translate("TRichEdit", "%1 is not a regular file").arg(shown));
+            fail(tr("%1 is not a regular file").arg(shown));
             break;
         case ReadFailure::TooLarge:
         case ReadFailure::Grew:
-            fail(QCoreApplication::translate("TRichEdit", "\"%1\" is too large to edit.")
-                     .arg(shown));
+            fail(tr("\"%1\" is too large to edit.").arg(shown));
             break;
         case ReadFailure::CannotRead:
-            fail(QCoreApplication::translate("TRichEdit", "Cannot read file \"%1\". %2")
-                     .arg(shown, SystemErrorText(error)));
+            fail(tr("Cannot read file \"%1\". %2").arg(shown, SystemErrorText(error)));
             break;
         }
     }
     if (std::memchr(bytes.data(), 0, bytes.size())) {
         Clear();
-        throw ENotTextError(QStringLiteral("%1 contains NUL bytes and cannot be edited as text")
+        throw ENotTextError(tr("%1 contains NUL bytes and cannot be edited as text")
                                 .arg(QDir::toNativeSeparators(fileName))
                                 .toStdString());
     }
@@ -143,7 +141,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());
                 } catch (...) {
-                    failure = QStringLiteral("The conversion failed");
+                    failure = tr("The conversion failed");
                 }
             });
         }
@@ -155,10 +153,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 textReady.set_value(ready);
             }
         };
-        struct Guard {
-            std::function<void()> onExit;
-            ~Guard() { onExit(); }
-        } guard{[&] { release(false); }};
+        const auto guard = qScopeGuard([&] { release(false); });
 
         // Decode, then turn every line break into "\n", noting how the file wrote it.
         text.resize(static_cast<qsizetype>(body.size()));
@@ -229,7 +224,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         viewport()->update();
     } else if (gotRtf) {
-        FLastLoadNote = QStringLiteral("Colours do not match the text");
+        FLastLoadNote = tr("Colours do not match the text");
     } else {
         FLastLoadNote = failure;
     }
@@ -276,7 +271,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     }
     const QFileInfo targetInfo(target);
     auto fail = [&](const QString& why) {
-        throw ERichEditError(QStringLiteral("Cannot save \"%1\". %2")
+        throw ERichEditError(tr("Cannot save \"%1\". %2")
                                  .arg(QDir::toNativeSeparators(fileName), why)
                                  .toStdString());
     };
@@ -305,8 +300,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
             const QString text = file.errorString();
             file.cancelWriting();
             fail(why(error, written < 0 || text.isEmpty() || file.error() == QFileDevice::NoError
-                                ? QCoreApplication::translate(
-                                      "TRichEdit", "The file could not be written completely.")
+                                ? tr("The file could not be written completely.")
                                 : text));
         }
         p += chunk;
