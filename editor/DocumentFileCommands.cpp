@@ -86,7 +86,16 @@ void TEditForm::Save1Click(QObject* Sender) {
         Saveas1Click(Sender);
         return;
     }
-    const ui::TSaveResult result = Editor->SaveToFile(FileName);
+    ui::TSaveResult result;
+    try {
+        result = Editor->SaveToFile(FileName);
+    } catch (const ui::EReadOnlyError&) {
+        // A file without write permission is not overwritten: another name is offered.
+        if (ui::MessageDlg(tr("%1 is read-only.\nSave it under another name?").arg(FileName),
+                           ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, this) == ui::mbYes)
+            Saveas1Click(Sender);
+        return;
+    }
     Editor->SetModified(false);
     if (result.switchedToUtf8)
         ui::ShowMessage(result.notice, this);
@@ -122,7 +131,8 @@ void TEditForm::Saveas1Click(QObject* Sender) {
             return;
         chosen = QFileInfo(files.first()).absoluteFilePath();
         const QFileInfo info(chosen);
-        if (info.exists() && !info.isWritable()) {
+        const auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        if (info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite))) {
             ui::MessageDlg(QStringLiteral("%1\nThis file is set to read-only.\nTry again with a "
                                           "different file name.")
                                .arg(chosen),

@@ -50,6 +50,12 @@ public:
     using ERichEditError::ERichEditError;
 };
 
+// A save refused because the file has no write permission for this user.
+class EReadOnlyError : public ERichEditError {
+public:
+    using ERichEditError::ERichEditError;
+};
+
 // Font styles, to be or-ed.
 enum TFontStyle : unsigned {
     fsBold = 1,

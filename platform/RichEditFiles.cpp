@@ -16,13 +16,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTextBlock>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <future>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace brindle::ui {
 
@@ -56,6 +61,62 @@ QString SystemErrorText(int error) {
 
 qint64 RealWrite(QIODevice& file, const char* data, qint64 size) {
     return file.write(data, size);
+}
+
+// Writes bytes over the file in place, keeping its inode, links, owner and mode. The old
+// content is first copied to a private file (beside the file when its folder can be written,
+// otherwise in the user's cache folder) and synced; should the new content fail to go in,
+// the old is written back. The copy goes once the new content is synced. Returns 0 or the
+// error number.
+int WriteInPlace(const QByteArray& target, const std::string& bytes) {
+    std::string oldBytes;
+    int error = 0;
+    if (ReadRegularFile(target.toStdString(), oldBytes, SIZE_MAX / 2, error) != ReadFailure::None)
+        return error != 0 ? error : EIO;
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    auto writeAll = [](int out, const std::string& data) {
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n =
+                ::pwrite(out, data.data() + done, data.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : EIO;
+            done += static_cast<size_t>(n);
+        }
+        return ::ftruncate(out, static_cast<off_t>(data.size())) == 0 && ::fsync(out) == 0 ? 0
+                                                                                           : errno;
+    };
+    const QFileInfo info(QFile::decodeName(target));
+    QString folder = info.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                 QStringLiteral("/brindle");
+        QDir().mkpath(folder);
+    }
+    QByteArray backupName = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() +
+                                              QStringLiteral(".old-XXXXXX"));
+    const int backup = ::mkostemp(backupName.data(), O_CLOEXEC); // 0600
+    if (backup < 0) {
+        error = errno;
+        ::close(fd);
+        return error;
+    }
+    error = writeAll(backup, oldBytes);
+    ::close(backup);
+    if (error == 0) {
+        error = writeAll(fd, bytes);
+        if (error != 0 && writeAll(fd, oldBytes) != 0) {
+            ::close(fd);
+            return error; // the copy of the old content stays where it is
+        }
+    }
+    ::close(fd);
+    ::unlink(backupName.constData());
+    return error;
 }
 
 } // namespace
@@ -280,36 +341,75 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     auto why = [](int error, const QString& otherwise) {
         return error != 0 ? SystemErrorText(error) : otherwise;
     };
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = errno;
-        fail(why(error, file.errorString()));
-    }
-    if (targetInfo.exists())
-        file.setPermissions(targetInfo.permissions());
-    const char* p = bytes.data();
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 chunk = std::min<qint64>(left, 1 << 20);
-        const auto writer = testing::CurrentSaveWriter();
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(targetName.constData(), W_OK) != 0))
+        throw EReadOnlyError(
+            tr("%1 is read-only.").arg(QDir::toNativeSeparators(fileName)).toStdString());
+    // A new file replaces the old one by a rename when that keeps everything the old one had;
+    // a file with other names (hard links), an owner or group this user cannot give a new
+    // file, or a folder this user cannot write is written in place instead.
+    const bool root = ::geteuid() == 0;
+    const bool inPlace =
+        exists &&
+        (old.st_nlink > 1 || (!root && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) ||
+         ::access(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), W_OK) != 0);
+    if (inPlace) {
+        const int error = WriteInPlace(targetName, bytes);
+        if (error != 0)
+            fail(why(error, QString()));
+    } else {
+        QSaveFile file(target);
         errno = 0;
-        const qint64 written = (writer ? writer : &RealWrite)(file, p, chunk);
-        if (written != chunk) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             const int error = errno;
-            const QString text = file.errorString();
-            file.cancelWriting();
-            fail(why(error, written < 0 || text.isEmpty() || file.error() == QFileDevice::NoError
-                                ? tr("The file could not be written completely.")
-                                : text));
+            fail(why(error, file.errorString()));
         }
-        p += chunk;
-        left -= chunk;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const int error = errno;
-        fail(why(error, file.errorString()));
+        if (exists) {
+            const int fd = file.handle();
+            if (fd >= 0) {
+                if (root) [[maybe_unused]]
+                    const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+                ::fchmod(fd, old.st_mode & 07777); // after fchown, which drops set-id bits
+            } else {
+                file.setPermissions(targetInfo.permissions());
+            }
+        }
+        const char* p = bytes.data();
+        qint64 left = static_cast<qint64>(bytes.size());
+        while (left > 0) {
+            const qint64 chunk = std::min<qint64>(left, 1 << 20);
+            const auto writer = testing::CurrentSaveWriter();
+            errno = 0;
+            const qint64 written = (writer ? writer : &RealWrite)(file, p, chunk);
+            if (written != chunk) {
+                const int error = errno;
+                const QString text = file.errorString();
+                file.cancelWriting();
+                fail(
+                    why(error, written < 0 || text.isEmpty() || file.error() == QFileDevice::NoError
+                                   ? tr("The file could not be written completely.")
+                                   : text));
+            }
+            p += chunk;
+            left -= chunk;
+        }
+        errno = 0;
+        if (!file.commit()) {
+            const int error = errno;
+            fail(why(error, file.errorString()));
+        }
+        // Qt's permissions have no set-id bits: put the old mode (and, for the superuser,
+        // owner) on the new file by its name, which is now the one just written.
+        if (exists) {
+            struct stat now {};
+            if (::stat(targetName.constData(), &now) == 0) {
+                if (root && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) [[maybe_unused]]
+                    const int chowned = ::chown(targetName.constData(), old.st_uid, old.st_gid);
+                ::chmod(targetName.constData(), old.st_mode & 07777);
+            }
+        }
     }
     if (result.switchedToUtf8)
         FEncoding = TextEncoding::Utf8;

@@ -394,6 +394,11 @@
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is read-only.
+Save it under another name?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brindle::TFrameForm</name>
@@ -1226,6 +1231,14 @@
     </message>
     <message>
         <source>The file could not be written completely.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is read-only.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

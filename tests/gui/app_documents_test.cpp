@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -553,6 +554,34 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
+    // Save on a file without write permission says so and offers Save As.
+    void saveOfAReadOnlyFileOffersSaveAs() {
+        const QString page = Site("readonly.htm");
+        QVERIFY(WriteBytes(page, "<P>old</P>"));
+        QVERIFY(QFile::setPermissions(page, QFile::ReadOwner | QFile::ReadGroup));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        QTest::keyClicks(form->Editor, "new ");
+        dialogs.messageAnswers = {ui::mbNo};
+        QVERIFY(ChooseMenu("&File", "&Save"));
+        QCOMPARE(dialogs.messages,
+                 QStringList({page + " is read-only.\nSave it under another name?"}));
+        QCOMPARE(ReadBytes(page), QByteArray("<P>old</P>"));
+        QVERIFY(form->Editor->Modified());
+
+        const QString copy = Site("copy.htm");
+        dialogs.messageAnswers = {ui::mbYes};
+        dialogs.execAnswers.push_back(ChooseFile(copy));
+        QVERIFY(ChooseMenu("&File", "&Save"));
+        QCOMPARE(ReadBytes(copy), QByteArray("new <P>old</P>"));
+        QCOMPARE(form->FileName, copy);
+        QVERIFY(!form->Editor->Modified());
+        QCOMPARE(ReadBytes(page), QByteArray("<P>old</P>"));
+        QVERIFY(EndProgram());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
     void printWritesTheDocumentToAPdf() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
@@ -592,6 +621,32 @@ private slots:
         QVERIFY(ChooseMenu("&File", "Printer setup..."));
         QVERIFY(pageSetup);
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // SIGTERM, SIGINT and SIGHUP end the program without a question: the windows close
+    // (even a modified one), their preview copies go and the recent list is written. Last of
+    // the tests: leaving the event loop tells every later loop of this process to end.
+    void quitSignalsCloseWithoutQuestionsAndRemovePreviews() {
+        const QString page = Site("signalled.htm");
+        QVERIFY(WriteBytes(page, "<P>page</P>"));
+        TApplication::QuitOnSignals();
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            ScriptedDialogs dialogs;
+            StartProgram();
+            TEditForm* form = Open(dialogs, page);
+            QTest::keyClicks(form->Editor, "unsaved ");
+            ClickTool("ToolButton1");
+            const QString preview = form->PreviewFileName;
+            QVERIFY(QFile::exists(preview));
+            QCOMPARE(::raise(signal), 0);
+            QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
+            QVERIFY(!QFile::exists(preview));
+            QCOMPARE(ReadBytes(page), QByteArray("<P>page</P>"));
+            QVERIFY(ReadBytes(TFrameForm::SettingsFile()).contains(QFile::encodeName(page)));
+            QCOMPARE(dialogs.unexpected, 0);
+            QCOMPARE(dialogs.messages, QStringList());
+            TApplication::DestroyForms();
+        }
     }
 };
 

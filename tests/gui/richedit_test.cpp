@@ -579,15 +579,58 @@ private slots:
         QCOMPARE(ReadAll(name), QByteArray("old contents"));
         QCOMPARE(QDir(FDir.path()).entryList({"keep.html*"}, QDir::Files | QDir::Hidden),
                  QStringList{"keep.html"});
+    }
 
-        if (geteuid() != 0) { // the superuser may write anywhere
+    // A save keeps what the file had: its other names (hard links), set-id bits, owner and
+    // group; a writable file in a folder the user cannot write is written in place; a file
+    // without write permission is refused as read-only and stays as it was.
+    void saveKeepsLinksModeAndOwner() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("new"));
+        const QString a = Path(QStringLiteral("linked-a.html"));
+        const QString b = Path(QStringLiteral("linked-b.html"));
+        WriteAll(a, "old");
+        QVERIFY(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()) == 0);
+        e.SaveToFile(a);
+        QCOMPARE(ReadAll(b), QByteArray("new"));
+        struct stat sa {
+        }, sb{};
+        QVERIFY(::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+                ::stat(QFile::encodeName(b).constData(), &sb) == 0);
+        QCOMPARE(sa.st_ino, sb.st_ino);
+
+        const QString setId = Path(QStringLiteral("setid.html"));
+        WriteAll(setId, "old");
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(setId).constData(), 4321, 4322), 0);
+        QCOMPARE(::chmod(QFile::encodeName(setId).constData(), 06750), 0); // after chown
+        e.SaveToFile(setId);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(setId).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(06750));
+        if (::geteuid() == 0) {
+            QCOMPARE(st.st_uid, uid_t(4321));
+            QCOMPARE(st.st_gid, gid_t(4322));
+        }
+        QCOMPARE(ReadAll(setId), QByteArray("new"));
+
+        const QString readOnly = Path(QStringLiteral("readonly.html"));
+        WriteAll(readOnly, "old");
+        QVERIFY(QFile::setPermissions(readOnly,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY_THROWS_EXCEPTION(EReadOnlyError, e.SaveToFile(readOnly));
+        QCOMPARE(ReadAll(readOnly), QByteArray("old"));
+        QCOMPARE(QFileInfo(readOnly).permissions() & 0x7077, QFileDevice::Permissions(0x4044));
+
+        if (::geteuid() != 0) { // the superuser may write in any folder
             const QString ro = Path(QStringLiteral("ro"));
             QVERIFY(QDir().mkpath(ro));
             WriteAll(ro + "/f.htm", "old");
             QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
-            QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(ro + "/f.htm"));
+            e.SaveToFile(ro + "/f.htm");
             QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QCOMPARE(ReadAll(ro + "/f.htm"), QByteArray("old"));
+            QCOMPARE(ReadAll(ro + "/f.htm"), QByteArray("new"));
+            QCOMPARE(QDir(ro).entryList(QDir::Files | QDir::Hidden), QStringList{"f.htm"});
         }
     }
 
