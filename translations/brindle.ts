@@ -219,6 +219,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 is read-only.
+Save it under another name?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
@@ -392,11 +397,6 @@
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is read-only.
-Save it under another name?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1206,6 +1206,10 @@ Save it under another name?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is too large to edit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1230,15 +1234,11 @@ Save it under another name?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The file could not be written completely.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written completely.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
