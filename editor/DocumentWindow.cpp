@@ -56,6 +56,7 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
             [this] { Guarded([this] { ReplaceDialog1ReplaceAll(ReplaceDialog1); }); });
     Editor->installEventFilter(this);
+    Editor->ColourForeignText = [](const QString& text) { return ColouredRtf(text); };
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <sys/types.h>
 
 class QAction;
@@ -195,6 +196,8 @@ public:
     // The paste route: puts text on the clipboard as plain text and pastes it coloured in
     // place of the selection; the caret ends after it.
     void PasteText(const QString& text);
+    // Text coloured as the paste route colours it: an RTF document, raw bytes in UTF-8.
+    static std::string ColouredRtf(const QString& text);
 
     // Runs the close question as the frame's exit asks it: true when the window may close.
     // Errors are reported and refuse the close.

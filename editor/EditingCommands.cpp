@@ -68,6 +68,12 @@ void TEditForm::Copy1Click(QObject*) {
     Editor->CopyToClipboard();
 }
 
+std::string TEditForm::ColouredRtf(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    THtmlSyntaxFilter filter(std::string(bytes.constData(), size_t(bytes.size())));
+    return RtfDocument(filter.RtfBody());
+}
+
 void TEditForm::Paste1Click(QObject*) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // Without text there is nothing to paste, and what the clipboard holds stays there.

@@ -219,6 +219,11 @@ public:
     // Replaces the selection with the clipboard's content: its RTF in its formats when the
     // clipboard holds RTF, else its plain text.
     void PasteFromClipboard();
+    // Colours text dropped from elsewhere or pasted with the middle button (the primary
+    // selection) as a paste would, giving an RTF document whose raw bytes are UTF-8. When
+    // set, such text goes in only this way and data without text is refused; a drag inside
+    // the control keeps its formats.
+    std::function<std::string(const QString& text)> ColourForeignText;
 
     // The selection (or everything) as a complete RTF document, every character above ASCII
     // as a \u escape.
@@ -239,6 +244,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TTextAttributes;
@@ -275,6 +281,7 @@ private:
     QString FLastLoadNote;
     struct stat FLoadedStat {}; // the file's status when LoadFromFile read it
     int FChangeBlock = 0;       // > 0 while OnChange is held back
+    bool FOwnInsert = false;    // PasteFromClipboard or a drag inside the control is inserting
     bool FChangePending = false;
     bool FSelectionHidden = false;
     QPalette FSavedPalette;

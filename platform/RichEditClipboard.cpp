@@ -6,8 +6,10 @@
 
 #include "platform/Clipboard.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,7 +27,15 @@ void TRichEdit::CopyToClipboard() {
 }
 
 void TRichEdit::PasteFromClipboard() {
+    FOwnInsert = true;
+    const auto done = qScopeGuard([this] { FOwnInsert = false; });
     paste();
+}
+
+void TRichEdit::dropEvent(QDropEvent* event) {
+    FOwnInsert = event->source() == this || event->source() == viewport();
+    const auto done = qScopeGuard([this] { FOwnInsert = false; });
+    QPlainTextEdit::dropEvent(event);
 }
 
 std::string TRichEdit::RtfOf(int from, int to) const {
@@ -148,6 +158,14 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly() || !source)
         return;
+    if (!FOwnInsert && ColourForeignText) {
+        if (source->hasText()) {
+            const std::string rtf = ColourForeignText(source->text());
+            InsertRtfAtSelection(rtf, RawByteEncoding::Utf8);
+            ensureCursorVisible();
+        }
+        return;
+    }
     if (HasMimeRtf(*source)) {
         const QByteArray rtf = MimeRtf(*source);
         const std::string_view view(rtf.constData(), static_cast<size_t>(rtf.size()));
