@@ -11,11 +11,59 @@
 #include "platform/Clipboard.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
+#include "platform/PreviewFile.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brindle {
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+// Runs in signal context: only async-signal-safe calls.
+extern "C" void OnQuitSignal(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void TApplication::QuitOnSignals() {
+    if (gSignalPipe[0] >= 0 || ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        unsigned char bytes[16];
+        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        QuitWithoutQuestions();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+void TApplication::QuitWithoutQuestions() {
+    if (FrameForm) {
+        for (TEditForm* form : FrameForm->MDIChildren())
+            form->Discard();
+        Guarded([] { FrameForm->FormClose(FrameForm); });
+    }
+    QCoreApplication::exit(0);
+}
 
 void TApplication::Initialize() {
     // Fonts the forms name that a Linux desktop lacks: Liberation Sans has Arial's metrics.
@@ -58,6 +106,8 @@ void TApplication::DestroyForms() {
 
 int TApplication::Run(const QStringList& files) {
     Initialize();
+    QuitOnSignals();
+    ui::PreviewFile::RemoveLeftovers(); // the copies a run that crashed left behind
     CreateForms();
     ShowMainForm(files);
     const int rc = QApplication::exec();

@@ -22,6 +22,14 @@ public:
     static void DestroyForms();
     // The whole program: the steps above around the event loop. Returns the exit code.
     static int Run(const QStringList& files);
+
+    // Makes SIGTERM, SIGINT and SIGHUP end the program as a quit without questions: the
+    // handler only writes the signal's number to a pipe; the event loop reads it and runs
+    // QuitWithoutQuestions. Installing twice does nothing.
+    static void QuitOnSignals();
+    // Closes every document window without asking (deleting its preview copy), writes the
+    // recent-file list and leaves the event loop.
+    static void QuitWithoutQuestions();
 };
 
 } // namespace brindle

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/IniFile.h"
 
+#include "core/RegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -40,29 +42,16 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Reads the whole file; false when it cannot be read (errno tells why).
+// Reads the whole file; false when it cannot be read or is not a regular file (a FIFO or a
+// device must never block or flood the start).
 bool ReadFile(const std::string& name, std::string& data) {
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    data.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int saved = errno;
-            close(fd);
-            errno = saved;
-            return false;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return true;
+    int error = 0;
+    const ReadFailure failure = ReadRegularFile(name, data, size_t(1) << 24, error);
+    if (failure == ReadFailure::NotRegular || failure == ReadFailure::TooLarge ||
+        failure == ReadFailure::Grew)
+        error = EINVAL;
+    errno = error;
+    return failure == ReadFailure::None;
 }
 
 // Where the key's line is, or where a line for it goes.

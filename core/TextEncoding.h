@@ -54,6 +54,17 @@ bool UnicodeToCp1252(char16_t ch, unsigned char& byte);
 // for UTF-8 a lone surrogate is written as U+FFFD. Returns true otherwise.
 bool EncodeText(std::u16string_view text, TextEncoding encoding, std::string& out);
 
+// The editor's text document takes U+FDD0 and U+FDD1 for its own frame marks and splits lines
+// at them. The text it is given holds visible stand-ins instead: U+FDD0 and U+FDD1 become the
+// private-use U+F8D0 and U+F8D1, and those two, when the file really holds them, become the
+// lone low surrogates U+DCD0 and U+DCD1, which well-formed text never contains. Both
+// functions work in place and keep the length; RestoreFrameMarks undoes HideFrameMarks.
+bool HasFrameMarks(std::u16string_view text);
+void HideFrameMarks(char16_t* text, size_t size);
+void RestoreFrameMarks(char16_t* text, size_t size);
+// True when text holds a character that RestoreFrameMarks changes.
+bool HasFrameMarkStandIns(std::u16string_view text);
+
 // True when every character of text can be written in encoding.
 bool CanEncode(std::u16string_view text, TextEncoding encoding);
 

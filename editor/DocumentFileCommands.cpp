@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace brindle {
 
@@ -86,7 +87,16 @@ void TEditForm::Save1Click(QObject* Sender) {
         Saveas1Click(Sender);
         return;
     }
-    const ui::TSaveResult result = Editor->SaveToFile(FileName);
+    ui::TSaveResult result;
+    try {
+        result = Editor->SaveToFile(FileName);
+    } catch (const ui::EReadOnlyError&) {
+        // A file without write permission is not overwritten: another name is offered.
+        if (ui::MessageDlg(tr("%1 is read-only.\nSave it under another name?").arg(FileName),
+                           ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, this) == ui::mbYes)
+            Saveas1Click(Sender);
+        return;
+    }
     Editor->SetModified(false);
     if (result.switchedToUtf8)
         ui::ShowMessage(result.notice, this);
@@ -166,8 +176,12 @@ void TEditForm::WritePreview() {
 
     // Only a file this window created itself is written: never one that is there already,
     // and never through a symbolic link.
+    // The copy is no more readable than the document.
+    struct stat document {};
+    const mode_t mode =
+        ::stat(QFile::encodeName(FileName).constData(), &document) == 0 ? document.st_mode : 0644;
     for (int attempt = 0; attempt < 64 && !PreviewFileName.isEmpty(); ++attempt) {
-        if (FPreview.Write(PreviewFileName, bytes) == ui::PreviewFile::Outcome::Written)
+        if (FPreview.Write(PreviewFileName, bytes, mode) == ui::PreviewFile::Outcome::Written)
             return;
         PreviewFileName = PreviewNameFor(FileName, ++FPreviewNumber);
     }

@@ -19,12 +19,19 @@ public:
     };
 
     // Writes bytes to path: rewrites the copy made before when path is still that file,
-    // otherwise creates a new file there. Throws std::runtime_error naming the system's
-    // reason when the file cannot be made or written.
-    Outcome Write(const QString& path, const QByteArray& bytes);
+    // otherwise creates a new file there. The copy gets the permission bits of mode and
+    // never more (0600 for a private document), without any execute bit. Throws
+    // std::runtime_error naming the system's reason when the file cannot be made or written.
+    Outcome Write(const QString& path, const QByteArray& bytes, mode_t mode = 0644);
     // Deletes the file at path when it is still the copy this object made.
     void Remove(const QString& path);
     bool Owned() const { return FOwned; }
+
+    // Every copy made is listed in the user's cache folder until it is removed, so that the
+    // copies of a run that crashed can go at the next start: RemoveLeftovers deletes each
+    // listed file that is still the one made, unless the run that made it is still running.
+    static QString ListFileName();
+    static void RemoveLeftovers();
 
 private:
     bool FOwned = false;

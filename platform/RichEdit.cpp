@@ -81,7 +81,15 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     if (runs && fmtMap)
         L.AttachRuns(*runs, *fmtMap);
     document()->setUndoRedoEnabled(false);
-    setPlainText(text);
+    if (HasFrameMarks(std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                                          static_cast<size_t>(text.size())))) {
+        QString shown = text;
+        HideFrameMarks(reinterpret_cast<char16_t*>(shown.data()),
+                       static_cast<size_t>(shown.size()));
+        setPlainText(shown);
+    } else {
+        setPlainText(text);
+    }
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     if (L.FBlocks.size() != static_cast<size_t>(document()->blockCount()))

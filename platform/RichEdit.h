@@ -12,6 +12,8 @@
 #include "colouring/RtfReader.h"
 #include "core/TextEncoding.h"
 
+#include <sys/stat.h>
+
 #include <QColor>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -44,6 +46,12 @@ public:
 // Raised by LoadFromFile for a file that is not text (it holds zero bytes). Nothing of it is
 // loaded; the caller should leave no window that could save over the file.
 class ENotTextError : public ERichEditError {
+public:
+    using ERichEditError::ERichEditError;
+};
+
+// A save refused because the file has no write permission for this user.
+class EReadOnlyError : public ERichEditError {
 public:
     using ERichEditError::ERichEditError;
 };
@@ -127,6 +135,8 @@ public:
     // conversion existed but could not be used, why not ("Line too long"); empty otherwise.
     bool LastLoadColoured() const { return FLastLoadColoured; }
     QString LastLoadNote() const { return FLastLoadNote; }
+    // The status of the file as the last successful LoadFromFile read it.
+    const struct stat& LoadedStat() const { return FLoadedStat; }
 
     // Writes the document's plain text to the file atomically in the document's encoding and
     // line breaks, keeping the file's permissions; a symbolic link is followed and its target
@@ -275,8 +285,9 @@ private:
     bool FPlainText = false;
     bool FLastLoadColoured = false;
     QString FLastLoadNote;
-    int FChangeBlock = 0;    // > 0 while OnChange is held back
-    bool FOwnInsert = false; // PasteFromClipboard or a drag inside the control is inserting
+    struct stat FLoadedStat {}; // the file's status when LoadFromFile read it
+    int FChangeBlock = 0;       // > 0 while OnChange is held back
+    bool FOwnInsert = false;    // PasteFromClipboard or a drag inside the control is inserting
     bool FChangePending = false;
     bool FSelectionHidden = false;
     QPalette FSavedPalette;

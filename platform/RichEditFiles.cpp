@@ -6,6 +6,7 @@
 #include "platform/FormatLayer.h"
 
 #include "core/Conversion.h"
+#include "core/RegularFile.h"
 #include "core/Streams.h"
 #include "platform/Testing.h"
 
@@ -15,12 +16,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <future>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace brindle::ui {
 
@@ -47,21 +54,85 @@ std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
     return lines;
 }
 
-// Why file, named fileName, could not be opened, as a sentence for the user.
-QString OpenFailure(const QString& fileName, const QFileDevice& file) {
-    const QFileInfo info(fileName);
-    if (info.isDir())
+// The system's description of an error number, in the user's language when it has one.
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why a file could not be opened, as a sentence for the user, from the system's error.
+QString OpenFailure(int error) {
+    switch (error) {
+    case EISDIR:
         return QCoreApplication::translate("brindle::ui::TRichEdit", "It is a folder.");
-    if (!info.exists())
+    case ENOENT:
         return QCoreApplication::translate("brindle::ui::TRichEdit", "It does not exist.");
-    if (!info.isReadable())
+    case EACCES:
+    case EPERM:
         return QCoreApplication::translate("brindle::ui::TRichEdit",
                                            "You have no permission to open it.");
-    return file.errorString();
+    default:
+        return SystemErrorText(error);
+    }
 }
 
 qint64 RealWrite(QIODevice& file, const char* data, qint64 size) {
     return file.write(data, size);
+}
+
+// Writes bytes over the file in place, keeping its inode, links, owner and mode. The old
+// content is first copied to a private file (beside the file when its folder can be written,
+// otherwise in the user's cache folder) and synced; should the new content fail to go in,
+// the old is written back. The copy goes once the new content is synced. Returns 0 or the
+// error number.
+int WriteInPlace(const QByteArray& target, const std::string& bytes) {
+    std::string oldBytes;
+    int error = 0;
+    if (ReadRegularFile(target.toStdString(), oldBytes, SIZE_MAX / 2, error) != ReadFailure::None)
+        return error != 0 ? error : EIO;
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    auto writeAll = [](int out, const std::string& data) {
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n =
+                ::pwrite(out, data.data() + done, data.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : EIO;
+            done += static_cast<size_t>(n);
+        }
+        return ::ftruncate(out, static_cast<off_t>(data.size())) == 0 && ::fsync(out) == 0 ? 0
+                                                                                           : errno;
+    };
+    const QFileInfo info(QFile::decodeName(target));
+    QString folder = info.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                 QStringLiteral("/brindle");
+        QDir().mkpath(folder);
+    }
+    QByteArray backupName = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() +
+                                              QStringLiteral(".old-XXXXXX"));
+    const int backup = ::mkostemp(backupName.data(), O_CLOEXEC); // 0600
+    if (backup < 0) {
+        error = errno;
+        ::close(fd);
+        return error;
+    }
+    error = writeAll(backup, oldBytes);
+    ::close(backup);
+    if (error == 0) {
+        error = writeAll(fd, bytes);
+        if (error != 0 && writeAll(fd, oldBytes) != 0) {
+            ::close(fd);
+            return error; // the copy of the old content stays where it is
+        }
+    }
+    ::close(fd);
+    ::unlink(backupName.constData());
+    return error;
 }
 
 } // namespace
@@ -71,39 +142,33 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     FLastLoadNote.clear();
     std::string bytes;
     {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QString shown = QDir::toNativeSeparators(fileName);
+        int error = 0;
+        const ReadFailure failure = ReadRegularFile(QFile::encodeName(fileName).toStdString(),
+                                                    bytes, INT32_MAX / 2 - 1, error, &FLoadedStat);
+        auto fail = [&](const QString& message) {
             Clear();
-            throw ERichEditError(
-                tr("Cannot open file \"%1\". %2")
-                    .arg(QDir::toNativeSeparators(fileName), OpenFailure(fileName, file))
-                    .toStdString());
+            throw ERichEditError(message.toStdString());
+        };
+        switch (failure) {
+        case ReadFailure::None:
+            break;
+        case ReadFailure::CannotOpen:
+            fail(tr("Cannot open file \"%1\". %2").arg(shown, OpenFailure(error)));
+            break;
+        case ReadFailure::NotRegular:
+            if (QFileInfo(fileName).isDir())
+                fail(tr("Cannot open file \"%1\". %2").arg(shown, OpenFailure(EISDIR)));
+            fail(tr("%1 is not a regular file").arg(shown));
+            break;
+        case ReadFailure::TooLarge:
+        case ReadFailure::Grew:
+            fail(tr("\"%1\" is too large to edit.").arg(shown));
+            break;
+        case ReadFailure::CannotRead:
+            fail(tr("Cannot read file \"%1\". %2").arg(shown, SystemErrorText(error)));
+            break;
         }
-        const qint64 size = file.size();
-        if (size >= INT32_MAX / 2) {
-            Clear();
-            throw ERichEditError(tr("\"%1\" is too large to edit.")
-                                     .arg(QDir::toNativeSeparators(fileName))
-                                     .toStdString());
-        }
-        bytes.resize(static_cast<size_t>(size));
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        if (got < size || file.error() != QFileDevice::NoError) {
-            Clear();
-            throw ERichEditError(tr("Cannot read file \"%1\". %2")
-                                     .arg(QDir::toNativeSeparators(fileName), file.errorString())
-                                     .toStdString());
-        }
-        // A file that grew while it was read: take the rest too.
-        char more[65536];
-        for (qint64 n; (n = file.read(more, sizeof more)) > 0;)
-            bytes.append(more, static_cast<size_t>(n));
     }
     if (std::memchr(bytes.data(), 0, bytes.size())) {
         Clear();
@@ -289,29 +354,81 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
                                  .arg(QDir::toNativeSeparators(fileName), why)
                                  .toStdString());
     };
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(file.errorString());
-    if (targetInfo.exists())
-        file.setPermissions(targetInfo.permissions());
-    const char* p = bytes.data();
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (left > 0) {
-        const qint64 chunk = std::min<qint64>(left, 1 << 20);
-        const auto writer = testing::CurrentSaveWriter();
-        const qint64 written = (writer ? writer : &RealWrite)(file, p, chunk);
-        if (written != chunk) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            fail(written < 0 || why.isEmpty() || file.error() == QFileDevice::NoError
-                     ? tr("The file could not be written completely.")
-                     : why);
+    // Each failure names its cause from the system's error number (a full disk, a quota, a
+    // read-only file system, a permission) rather than a generic text.
+    auto why = [](int error, const QString& otherwise) {
+        return error != 0 ? SystemErrorText(error) : otherwise;
+    };
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(targetName.constData(), W_OK) != 0))
+        throw EReadOnlyError(
+            tr("%1 is read-only.").arg(QDir::toNativeSeparators(fileName)).toStdString());
+    // A new file replaces the old one by a rename when that keeps everything the old one had;
+    // a file with other names (hard links), an owner or group this user cannot give a new
+    // file, or a folder this user cannot write is written in place instead.
+    const bool root = ::geteuid() == 0;
+    const bool inPlace =
+        exists &&
+        (old.st_nlink > 1 || (!root && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) ||
+         ::access(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), W_OK) != 0);
+    if (inPlace) {
+        const int error = WriteInPlace(targetName, bytes);
+        if (error != 0)
+            fail(why(error, QString()));
+    } else {
+        QSaveFile file(target);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const int error = errno;
+            fail(why(error, file.errorString()));
         }
-        p += chunk;
-        left -= chunk;
+        if (exists) {
+            const int fd = file.handle();
+            if (fd >= 0) {
+                if (root) [[maybe_unused]]
+                    const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+                ::fchmod(fd, old.st_mode & 07777); // after fchown, which drops set-id bits
+            } else {
+                file.setPermissions(targetInfo.permissions());
+            }
+        }
+        const char* p = bytes.data();
+        qint64 left = static_cast<qint64>(bytes.size());
+        while (left > 0) {
+            const qint64 chunk = std::min<qint64>(left, 1 << 20);
+            const auto writer = testing::CurrentSaveWriter();
+            errno = 0;
+            const qint64 written = (writer ? writer : &RealWrite)(file, p, chunk);
+            if (written != chunk) {
+                const int error = errno;
+                const QString text = file.errorString();
+                file.cancelWriting();
+                fail(
+                    why(error, written < 0 || text.isEmpty() || file.error() == QFileDevice::NoError
+                                   ? tr("The file could not be written completely.")
+                                   : text));
+            }
+            p += chunk;
+            left -= chunk;
+        }
+        errno = 0;
+        if (!file.commit()) {
+            const int error = errno;
+            fail(why(error, file.errorString()));
+        }
+        // Qt's permissions have no set-id bits: put the old mode (and, for the superuser,
+        // owner) on the new file by its name, which is now the one just written.
+        if (exists) {
+            struct stat now {};
+            if (::stat(targetName.constData(), &now) == 0) {
+                if (root && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) [[maybe_unused]]
+                    const int chowned = ::chown(targetName.constData(), old.st_uid, old.st_gid);
+                ::chmod(targetName.constData(), old.st_mode & 07777);
+            }
+        }
     }
-    if (!file.commit())
-        fail(file.errorString());
     if (result.switchedToUtf8)
         FEncoding = TextEncoding::Utf8;
     return result;
@@ -326,10 +443,16 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
         const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
         size_t i = 0;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
-            const QString line = b.text();
-            if (!EncodeText(std::u16string_view(reinterpret_cast<const char16_t*>(line.constData()),
-                                                static_cast<size_t>(line.size())),
-                            encoding, out))
+            QString line = b.text();
+            std::u16string_view view(reinterpret_cast<const char16_t*>(line.constData()),
+                                     static_cast<size_t>(line.size()));
+            if (HasFrameMarkStandIns(view)) {
+                RestoreFrameMarks(reinterpret_cast<char16_t*>(line.data()),
+                                  static_cast<size_t>(line.size()));
+                view = std::u16string_view(reinterpret_cast<const char16_t*>(line.constData()),
+                                           static_cast<size_t>(line.size()));
+            }
+            if (!EncodeText(view, encoding, out))
                 return false;
             LineBreak brk = i < blocks.size() ? blocks[i].brk : FLineBreak;
             if (!b.next().isValid())

@@ -219,6 +219,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 is read-only.
+Save it under another name?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1238,6 +1243,10 @@ Try again with a different file name.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is too large to edit.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1259,6 +1268,10 @@ Try again with a different file name.</source>
     </message>
     <message>
         <source>Cannot save &quot;%1&quot;. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is read-only.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/IniFile.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace brindle;
@@ -165,4 +168,22 @@ TEST_F(IniFileTest, FailsWithTheFileName) {
     }
     EXPECT_THROW(TIniFile(dir + "/x.ini").WriteString("S", "k", "a\nb"), std::invalid_argument);
     EXPECT_FALSE(fs::exists(dir + "/x.ini"));
+}
+
+// A FIFO or a device as the settings file reads as a missing file at once: it neither waits
+// for a writer nor reads without end. Should a read block all the same, a writer that comes
+// after 1.5 seconds ends it, and the time taken shows the fault.
+TEST_F(IniFileTest, FifoOrDeviceAsSettingsFileReadsAsMissing) {
+    ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    std::thread unblock([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(TIniFile(name).ReadString("Recent Files", "0", "none"), "none");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(700));
+    unblock.join();
+    EXPECT_EQ(TIniFile("/dev/zero").ReadString("Recent Files", "0", "none"), "none");
 }

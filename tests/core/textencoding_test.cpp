@@ -73,4 +73,20 @@ TEST(TextEncoding, Windows1252RefusesCharactersItCannotHold) {
 }
 
 } // namespace
+// The stand-ins for the text document's frame marks undo exactly, and the low half of a
+// surrogate pair that happens to equal a stand-in's stand-in stays as it is.
+TEST(TextEncoding, FrameMarkStandInsUndoExactly) {
+    const std::u16string original = u"a\uFDD0b\uFDD1c\uF8D0d\uF8D1\U000100D0\U000100D1";
+    std::u16string text = original;
+    ASSERT_TRUE(HasFrameMarks(text));
+    HideFrameMarks(text.data(), text.size());
+    EXPECT_EQ(text.find(char16_t(0xFDD0)), std::u16string::npos);
+    EXPECT_EQ(text.find(char16_t(0xFDD1)), std::u16string::npos);
+    EXPECT_EQ(text.substr(0, 6), u"a\uF8D0b\uF8D1c\xDCD0");
+    ASSERT_TRUE(HasFrameMarkStandIns(text));
+    RestoreFrameMarks(text.data(), text.size());
+    EXPECT_EQ(text, original);
+    EXPECT_FALSE(HasFrameMarkStandIns(u"plain \U000100D0"));
+}
+
 } // namespace brindle

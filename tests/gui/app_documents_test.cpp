@@ -2,6 +2,7 @@
 // Document windows from the menus and tool buttons: New from a template, Open, Save, Save as,
 // the close question, the browser preview and printing.
 #include "app_support.h"
+#include "platform/PreviewFile.h"
 #include "platform/Testing.h"
 
 #include <QDirIterator>
@@ -13,6 +14,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brindle;
@@ -48,6 +51,7 @@ class AppDocumentsTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(FConfig.filePath(QStringLiteral("cache"))));
         brindle::testing::SetDataSearchPaths({FData.path()});
         brindle::testing::SetUrlOpener([this](const QUrl& url) {
             FOpened << url;
@@ -540,6 +544,80 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
+    // The preview of a private document is private too; the previews a crashed run left
+    // go at the next start, but not a file that took the name since, nor another running
+    // program's.
+    void previewIsNoMoreReadableThanTheDocumentAndCrashLeftoversGo() {
+        const QString page = Site("private.htm");
+        QVERIFY(WriteBytes(page, "<P>secret</P>"));
+        QVERIFY(QFile::setPermissions(page, QFile::ReadOwner | QFile::WriteOwner));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        ClickTool("ToolButton1");
+        const QString preview = form->PreviewFileName;
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(preview).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        QVERIFY(EndProgram());
+
+        // Copies listed by runs that are gone: one still ours, one whose name a new file took.
+        const QString ours = Site("~br1.htm");
+        const QString replaced = Site("~br2.htm");
+        QVERIFY(WriteBytes(ours, "left"));
+        QVERIFY(WriteBytes(replaced, "left"));
+        QProcess gone; // a process that has ended gives a number no run holds
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const qint64 dead = gone.processId() ? gone.processId() : 999999;
+        auto entry = [](qint64 pid, const QString& path) {
+            struct stat s {};
+            ::stat(QFile::encodeName(path).constData(), &s);
+            return QByteArray::number(pid) + ' ' + QByteArray::number(quint64(s.st_dev)) + ' ' +
+                   QByteArray::number(quint64(s.st_ino)) + ' ' + QFile::encodeName(path) + '\n';
+        };
+        QByteArray list = entry(dead, ours) + entry(dead, replaced) + entry(1, Site("~br3.htm"));
+        QVERIFY(WriteBytes(Site("other"), "someone else's"));
+        QCOMPARE(::rename(QFile::encodeName(Site("other")).constData(),
+                          QFile::encodeName(replaced).constData()),
+                 0);
+        QVERIFY(QDir().mkpath(QFileInfo(ui::PreviewFile::ListFileName()).absolutePath()));
+        QVERIFY(WriteBytes(ui::PreviewFile::ListFileName(), list));
+        ui::PreviewFile::RemoveLeftovers();
+        QVERIFY(!QFile::exists(ours));
+        QCOMPARE(ReadBytes(replaced), QByteArray("someone else's"));
+        QVERIFY(ReadBytes(ui::PreviewFile::ListFileName()).startsWith("1 "));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Save on a file without write permission says so and offers Save As.
+    void saveOfAReadOnlyFileOffersSaveAs() {
+        const QString page = Site("readonly.htm");
+        QVERIFY(WriteBytes(page, "<P>old</P>"));
+        QVERIFY(QFile::setPermissions(page, QFile::ReadOwner | QFile::ReadGroup));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        QTest::keyClicks(form->Editor, "new ");
+        dialogs.messageAnswers = {ui::mbNo};
+        QVERIFY(ChooseMenu("&File", "&Save"));
+        QCOMPARE(dialogs.messages,
+                 QStringList({page + " is read-only.\nSave it under another name?"}));
+        QCOMPARE(ReadBytes(page), QByteArray("<P>old</P>"));
+        QVERIFY(form->Editor->Modified());
+
+        const QString copy = Site("copy.htm");
+        dialogs.messageAnswers = {ui::mbYes};
+        dialogs.execAnswers.push_back(ChooseFile(copy));
+        QVERIFY(ChooseMenu("&File", "&Save"));
+        QCOMPARE(ReadBytes(copy), QByteArray("new <P>old</P>"));
+        QCOMPARE(form->FileName, copy);
+        QVERIFY(!form->Editor->Modified());
+        QCOMPARE(ReadBytes(page), QByteArray("<P>old</P>"));
+        QVERIFY(EndProgram());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
     void printWritesTheDocumentToAPdf() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
@@ -589,6 +667,32 @@ private slots:
         QVERIFY(ChooseMenu("&File", "Printer setup..."));
         QVERIFY(pageSetup);
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // SIGTERM, SIGINT and SIGHUP end the program without a question: the windows close
+    // (even a modified one), their preview copies go and the recent list is written. Last of
+    // the tests: leaving the event loop tells every later loop of this process to end.
+    void quitSignalsCloseWithoutQuestionsAndRemovePreviews() {
+        const QString page = Site("signalled.htm");
+        QVERIFY(WriteBytes(page, "<P>page</P>"));
+        TApplication::QuitOnSignals();
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            ScriptedDialogs dialogs;
+            StartProgram();
+            TEditForm* form = Open(dialogs, page);
+            QTest::keyClicks(form->Editor, "unsaved ");
+            ClickTool("ToolButton1");
+            const QString preview = form->PreviewFileName;
+            QVERIFY(QFile::exists(preview));
+            QCOMPARE(::raise(signal), 0);
+            QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
+            QVERIFY(!QFile::exists(preview));
+            QCOMPARE(ReadBytes(page), QByteArray("<P>page</P>"));
+            QVERIFY(ReadBytes(TFrameForm::SettingsFile()).contains(QFile::encodeName(page)));
+            QCOMPARE(dialogs.unexpected, 0);
+            QCOMPARE(dialogs.messages, QStringList());
+            TApplication::DestroyForms();
+        }
     }
 };
 

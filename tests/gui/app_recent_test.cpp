@@ -4,7 +4,14 @@
 #include "app_support.h"
 #include "platform/Testing.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace brindle;
 using namespace brindle::test;
@@ -166,6 +173,29 @@ private slots:
         QCOMPARE(FrameForm->MDIChildCount(), 0);
         QCOMPARE(FrameForm->RecentFiles(), QStringList({Site("gone.htm")}));
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // A most recent entry that is a FIFO is refused by name and the start goes on; a
+    // writer that comes after 1.5 seconds ends a wait that should not have happened.
+    void mostRecentFileThatIsAFifoNeverBlocksTheStart() {
+        const QString fifo = Site(QStringLiteral("fifo.htm"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(WriteBytes(Settings(), "[Recent Files]\n0=" + QFile::encodeName(fifo) + "\n"));
+        std::jthread unblock([fifo] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {ui::mbOK};
+        StartProgram();
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(dialogs.messages, QStringList({fifo + QStringLiteral(" is not a regular file")}));
+        QCOMPARE(FrameForm->MDIChildCount(), 0);
+        QVERIFY(QFile::remove(fifo));
     }
 
     void pathWithALineBreakIsNotWritten() {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using brindle::TextFormat;
@@ -158,6 +162,104 @@ private slots:
         QCOMPARE(e.Text(), QString());
         QVERIFY_THROWS_EXCEPTION(ERichEditError,
                                  e.LoadFromFile(Path(QStringLiteral("missing.htm"))));
+    }
+
+    // The text document's own frame marks U+FDD0 and U+FDD1 stay characters: visible, on
+    // their line, and written back as they were, also after typing.
+    void frameMarksStayCharactersThroughTyping() {
+        const QByteArray bytes = "<p>a\xEF\xB7\x90"
+                                 "b</p>\n<p>c\xEF\xB7\x91"
+                                 "d</p>\n"
+                                 "\xEF\xA3\x90\xEF\xB7\x91\xE2\x80\xA9"
+                                 "end";
+        for (const char* name : {"marks.html", "marks.txt"}) {
+            TRichEdit e;
+            const QString in = Path(QLatin1String(name));
+            WriteAll(in, bytes);
+            e.LoadFromFile(in);
+            QCOMPARE(e.LineCount(), 4);
+            QCOMPARE(e.Line(0).size(), 10);
+            QVERIFY(!e.Line(0).contains(QChar(0xFDD0)));
+            QCOMPARE(e.Line(0).at(4), QChar(0xF8D0)); // drawn as a box, never as nothing
+            QTextCursor c = e.textCursor();
+            c.movePosition(QTextCursor::End);
+            c.insertText(QStringLiteral("!"));
+            const QString out = Path(QStringLiteral("typed-") + QLatin1String(name));
+            e.SaveToFile(out);
+            QCOMPARE(ReadAll(out), bytes + "!");
+        }
+    }
+
+    // Random texts of the characters that are easiest to lose (noncharacters, separators, a
+    // byte-order mark inside the text, lone CRs, C1 controls, the private-use stand-ins, pairs
+    // of surrogates) come back byte for byte, as UTF-8 and as Windows-1252.
+    void awkwardCharactersComeBackUnchanged() {
+        std::vector<char32_t> awkward = {
+            0xFDD0,  0xFDD1,  0xFDEF, 0xFFFE, 0xFFFF, 0x2028, 0x2029, 0xFEFF,  0xFFFC,
+            0xFFFD,  0xF8D0,  0xF8D1, 0xE000, 0x0085, 0x0080, 0x009F, 0x1FFFE, 0x10FFFF,
+            0x100D0, 0x1F600, 0x00A0, 0x200B, 0x0301, 0x000B, 0x000C, 0x001B,  0x007F};
+        for (char32_t plane = 1; plane <= 16; plane += 5)
+            awkward.push_back(plane * 0x10000 + 0xFFFF);
+        const char32_t plain[] = {U'a', U'<', U'>', U'&', U' ', U'\t', U'\r', U'\n', U'\u00E9'};
+        QRandomGenerator random(11);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bytes;
+            const int n = random.bounded(1, 40);
+            for (int i = 0; i < n; ++i) {
+                const char32_t cp = random.bounded(3) == 0
+                                        ? plain[random.bounded(int(std::size(plain)))]
+                                        : awkward[random.bounded(int(awkward.size()))];
+                bytes += QString::fromUcs4(&cp, 1).toUtf8();
+            }
+            if (round % 7 == 0)
+                bytes.prepend("\xEF\xBB\xBF");
+            const QString name =
+                QStringLiteral("awkward%1.%2").arg(round).arg(round % 2 ? "html" : "txt");
+            TRichEdit e;
+            QCOMPARE(OpenAndSave(e, name, bytes), bytes);
+        }
+        for (int round = 0; round < 50; ++round) {
+            QByteArray bytes;
+            for (int i = random.bounded(1, 60); i > 0; --i)
+                bytes.append(static_cast<char>(random.bounded(1, 256)));
+            if (brindle::IsValidUtf8(bytes.toStdString()))
+                bytes.append('\xFF');
+            TRichEdit e;
+            QCOMPARE(OpenAndSave(e, QStringLiteral("cp1252-%1.html").arg(round), bytes), bytes);
+        }
+    }
+
+    // Only regular files open: a FIFO (which would wait for a writer), a link to a device
+    // (which would read without end) and a folder are refused at once by name. A writer that
+    // comes after 1.5 seconds ends a wait that should not have happened.
+    void onlyRegularFilesOpen() {
+        const QString fifo = Path(QStringLiteral("fifo.html"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("zero.html"))));
+        QVERIFY(QDir(FDir.path()).mkdir(QStringLiteral("folder.html")));
+        std::jthread unblock([fifo] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        });
+        for (const char* name : {"fifo.html", "zero.html", "folder.html"}) {
+            QElapsedTimer timer;
+            timer.start();
+            TRichEdit e;
+            e.SetText(QStringLiteral("old"));
+            const QString path = Path(QLatin1String(name));
+            QString message;
+            try {
+                e.LoadFromFile(path);
+            } catch (const ERichEditError& err) {
+                message = QString::fromUtf8(err.what());
+            }
+            QCOMPARE(message,
+                     QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
+            QVERIFY2(timer.elapsed() < 700, name);
+            QCOMPARE(e.Text(), QString());
+        }
     }
 
     void longLinesLoadColoured() {
@@ -477,15 +579,88 @@ private slots:
         QCOMPARE(ReadAll(name), QByteArray("old contents"));
         QCOMPARE(QDir(FDir.path()).entryList({"keep.html*"}, QDir::Files | QDir::Hidden),
                  QStringList{"keep.html"});
+    }
 
-        if (geteuid() != 0) { // the superuser may write anywhere
+    // A save keeps what the file had: its other names (hard links), set-id bits, owner and
+    // group; a writable file in a folder the user cannot write is written in place; a file
+    // without write permission is refused as read-only and stays as it was.
+    void saveKeepsLinksModeAndOwner() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("new"));
+        const QString a = Path(QStringLiteral("linked-a.html"));
+        const QString b = Path(QStringLiteral("linked-b.html"));
+        WriteAll(a, "old");
+        QVERIFY(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()) == 0);
+        e.SaveToFile(a);
+        QCOMPARE(ReadAll(b), QByteArray("new"));
+        struct stat sa {
+        }, sb{};
+        QVERIFY(::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+                ::stat(QFile::encodeName(b).constData(), &sb) == 0);
+        QCOMPARE(sa.st_ino, sb.st_ino);
+
+        const QString setId = Path(QStringLiteral("setid.html"));
+        WriteAll(setId, "old");
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(setId).constData(), 4321, 4322), 0);
+        QCOMPARE(::chmod(QFile::encodeName(setId).constData(), 06750), 0); // after chown
+        e.SaveToFile(setId);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(setId).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(06750));
+        if (::geteuid() == 0) {
+            QCOMPARE(st.st_uid, uid_t(4321));
+            QCOMPARE(st.st_gid, gid_t(4322));
+        }
+        QCOMPARE(ReadAll(setId), QByteArray("new"));
+
+        const QString readOnly = Path(QStringLiteral("readonly.html"));
+        WriteAll(readOnly, "old");
+        QVERIFY(QFile::setPermissions(readOnly,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY_THROWS_EXCEPTION(EReadOnlyError, e.SaveToFile(readOnly));
+        QCOMPARE(ReadAll(readOnly), QByteArray("old"));
+        QCOMPARE(QFileInfo(readOnly).permissions() & 0x7077, QFileDevice::Permissions(0x4044));
+
+        if (::geteuid() != 0) { // the superuser may write in any folder
             const QString ro = Path(QStringLiteral("ro"));
             QVERIFY(QDir().mkpath(ro));
             WriteAll(ro + "/f.htm", "old");
             QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
-            QVERIFY_THROWS_EXCEPTION(ERichEditError, e.SaveToFile(ro + "/f.htm"));
+            e.SaveToFile(ro + "/f.htm");
             QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QCOMPARE(ReadAll(ro + "/f.htm"), QByteArray("old"));
+            QCOMPARE(ReadAll(ro + "/f.htm"), QByteArray("new"));
+            QCOMPARE(QDir(ro).entryList(QDir::Files | QDir::Hidden), QStringList{"f.htm"});
+        }
+    }
+
+    // A failed save names the system's cause; the old file stays whole.
+    void failedSaveNamesTheCause() {
+        const QString name = Path(QStringLiteral("cause.html"));
+        WriteAll(name, "old contents");
+        TRichEdit e;
+        e.SetText(QStringLiteral("new text"));
+        static int failWith = 0;
+        const std::pair<int, const char*> causes[] = {{ENOSPC, "No space left on device"},
+                                                      {EDQUOT, "Disk quota exceeded"},
+                                                      {EROFS, "Read-only file system"},
+                                                      {EACCES, "Permission denied"}};
+        for (const auto& [error, text] : causes) {
+            failWith = error;
+            brindle::testing::SetSaveWriter([](QIODevice&, const char*, qint64) {
+                errno = failWith;
+                return qint64(-1);
+            });
+            QString message;
+            try {
+                e.SaveToFile(name);
+            } catch (const ERichEditError& err) {
+                message = QString::fromUtf8(err.what());
+            }
+            brindle::testing::SetSaveWriter(nullptr);
+            QCOMPARE(message, QStringLiteral("Cannot save \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(name), QLatin1String(text)));
+            QCOMPARE(ReadAll(name), QByteArray("old contents"));
         }
     }
 
