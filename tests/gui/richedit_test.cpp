@@ -255,8 +255,11 @@ private slots:
             } catch (const ERichEditError& err) {
                 message = QString::fromUtf8(err.what());
             }
+            const QString shown = QDir::toNativeSeparators(path);
             QCOMPARE(message,
-                     QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file"));
+                     name == QLatin1String("folder.html")
+                         ? QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(shown)
+                         : shown + QStringLiteral(" is not a regular file"));
             QVERIFY2(timer.elapsed() < 700, name);
             QCOMPARE(e.Text(), QString());
         }
