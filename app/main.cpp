@@ -25,10 +25,7 @@ public:
 
 int main(int argc, char* argv[]) {
     TBrindleApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brindle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brindle Html Editor"));
-    QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("brindle"));
+    brindle::TApplication::SetIdentity();
 
     QStringList files = QApplication::arguments();
     files.removeFirst();

@@ -16,9 +16,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -54,10 +57,15 @@ void TEditForm::Edit1Click(QObject*) {
     for (QAction* a : {Cut1, Cut2, Copy1, Copy2, Delete1, Delete2})
         a->setEnabled(selected);
     Undo1->setEnabled(Editor->CanUndo());
+    Redo1->setEnabled(Editor->CanRedo());
 }
 
 void TEditForm::Undo1Click(QObject*) {
     Editor->Undo();
+}
+
+void TEditForm::Redo1Click(QObject*) {
+    Editor->Redo();
 }
 
 void TEditForm::Cut1Click(QObject*) {
@@ -151,6 +159,56 @@ void TEditForm::Find1Click(QObject*) {
 
 void TEditForm::Replace1Click(QObject*) {
     ReplaceDialog1->Execute();
+}
+
+void TEditForm::FindNext1Click(QObject*) {
+    if (FindDialog1->FindText().isEmpty())
+        FindDialog1->Execute();
+    else
+        FindDialog1Find(FindNext1);
+}
+
+void TEditForm::FindPrevious1Click(QObject*) {
+    const QString find = FindDialog1->FindText();
+    if (find.isEmpty()) {
+        FindDialog1->Execute();
+        return;
+    }
+    // The last match that ends before the selection starts.
+    const int end = Editor->SelStart();
+    const TFindOptions options = FindDialog1->Options();
+    int found = -1;
+    for (int from = 0; from < end;) {
+        const int pos = Editor->FindText(find, from, end - from, ui::TSearchTypes(options));
+        if (pos < 0)
+            break;
+        found = pos;
+        from = pos + 1;
+    }
+    if (found < 0) {
+        ShowNotFound(find, FindDialog1);
+        return;
+    }
+    Editor->setFocus();
+    Editor->SetSelection(found, int(find.size()));
+}
+
+void TEditForm::GotoLine1Click(QObject*) {
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(tr("Go to Line"));
+    dialog.setLabelText(tr("Line number:"));
+    dialog.setInputMode(QInputDialog::IntInput);
+    const int lines = Editor->document()->blockCount();
+    dialog.setIntRange(1, lines);
+    dialog.setIntValue(Editor->textCursor().blockNumber() + 1);
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    const QTextBlock block =
+        Editor->document()->findBlockByNumber(std::clamp(dialog.intValue(), 1, lines) - 1);
+    QTextCursor c(block);
+    Editor->setTextCursor(c);
+    Editor->centerCursor();
+    Editor->setFocus();
 }
 
 void TEditForm::FindDialog1Find(QObject*) {

@@ -27,6 +27,9 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -162,7 +165,14 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdi
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
 
-    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+    FCaretPosition = new QLabel(this);
+    FCaretPosition->setObjectName(QStringLiteral("CaretPosition"));
+    statusBar()->addPermanentWidget(FCaretPosition);
+
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        MergeMenus();
+        ShowCaretPosition();
+    });
 
     resize(900, 660);
     Guarded([this] { FormCreate(this); });
@@ -198,6 +208,13 @@ void TFrameForm::CreateMenus() {
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("E&xit"), &TFrameForm::Exit1Click);
+    New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Saveas1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     Window1 = new QMenu(QStringLiteral("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -211,6 +228,7 @@ void TFrameForm::CreateMenus() {
     Help1->setObjectName(QStringLiteral("Help1"));
     Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TFrameForm::Contents1Click);
     About1 = item(Help1, "About1", QStringLiteral("&About"), &TFrameForm::About1Click);
+    Contents1->setShortcut(QKeySequence(Qt::Key_F1));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     MergeMenus();
@@ -318,6 +336,22 @@ TEditForm* TFrameForm::CreateEditForm() {
             [this] { Guarded([this] { Exit1Click(this); }); });
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* a : system->actions())
+            for (QAction* mine : {Close1, Exit1})
+                if (a->shortcuts().contains(mine->shortcut()))
+                    a->setShortcuts({});
+    connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { ShowCaretPosition(); });
+    // A modified document shows an asterisk after its name in the title bar.
+    auto markModified = [sub, form] {
+        sub->setWindowTitle(form->windowTitle() + QStringLiteral("[*]"));
+        sub->setWindowModified(form->Editor->document()->isModified());
+    };
+    connect(form, &QWidget::windowTitleChanged, sub, markModified);
+    connect(form->Editor->document(), &QTextDocument::modificationChanged, sub, markModified);
+    markModified();
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     connect(sub, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, [this] { MergeMenus(); }); });
@@ -361,6 +395,17 @@ void TFrameForm::MergeMenus() {
         menuBar()->addMenu(m);
 }
 
+void TFrameForm::ShowCaretPosition() {
+    TEditForm* active = ActiveMDIChild();
+    if (!active) {
+        FCaretPosition->clear();
+        return;
+    }
+    const QTextCursor c = active->Editor->textCursor();
+    FCaretPosition->setText(
+        tr("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
+}
+
 void TFrameForm::RebuildWindowList() {
     for (QAction* a : FWindowListItems) {
         Window1->removeAction(a);
@@ -381,7 +426,8 @@ void TFrameForm::RebuildWindowList() {
         ++n;
         const QString prefix =
             n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
-        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()));
+        const QString mark = form->Editor->Modified() ? QStringLiteral("*") : QString();
+        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()) + mark);
         a->setCheckable(true);
         a->setChecked(form == active);
         QPointer<QMdiSubWindow> target(sub);

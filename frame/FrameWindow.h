@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLabel>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -153,8 +154,11 @@ private:
     void SaveRecentFiles();
     QString RunOpenDialog();
     bool IsRecentEntry(const QAction* item) const;
+    // Shows the active document's caret line and column in the status bar's right part.
+    void ShowCaretPosition();
 
     QMdiArea* FMdiArea;
+    QLabel* FCaretPosition = nullptr;
     QList<QIcon> FImageList1; // 30 by 30 pictures, with the browser picture as number 11
     QList<QIcon> FImageList2; // 16 by 16 pictures
     QList<QMenu*> FMergedMenus;

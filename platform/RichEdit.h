@@ -202,6 +202,8 @@ public:
     void SetModified(bool modified);
     void Undo();
     bool CanUndo() const;
+    void Redo();
+    bool CanRedo() const;
     void ClearUndo();
     // Cut and copy put plain text and RTF of the selection with its formats on the clipboard.
     void CutToClipboard();

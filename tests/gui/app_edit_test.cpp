@@ -191,7 +191,8 @@ private slots:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QStringList>("edit");
         QTest::addColumn<QStringList>("popup");
-        const QStringList always{"Selectall1", "Find1", "Replace1"};
+        const QStringList always{"Selectall1",    "Find1",    "FindNext1",
+                                 "FindPrevious1", "Replace1", "GotoLine1"};
         const QStringList tags{"P2", "BR2", "HR2"};
         QTest::newRow("nothing") << false << false << false << always << tags;
         QTest::newRow("selection")
