@@ -174,20 +174,28 @@ void TEditForm::FindPrevious1Click(QObject*) {
         FindDialog1->Execute();
         return;
     }
-    // The last match that ends before the selection starts.
-    const int end = Editor->SelStart();
+    // The last match that ends before the selection starts; with none, the last match of
+    // the whole text, once round.
     const TFindOptions options = FindDialog1->Options();
-    int found = -1;
-    for (int from = 0; from < end;) {
-        const int pos = Editor->FindText(find, from, end - from, ui::TSearchTypes(options));
-        if (pos < 0)
-            break;
-        found = pos;
-        from = pos + 1;
-    }
+    auto lastMatch = [&](int from, int end) {
+        int found = -1;
+        while (from < end) {
+            const int pos = Editor->FindText(find, from, end - from, ui::TSearchTypes(options));
+            if (pos < 0)
+                break;
+            found = pos;
+            from = pos + 1;
+        }
+        return found;
+    };
+    int found = lastMatch(0, Editor->SelStart());
     if (found < 0) {
-        ShowNotFound(find, FindDialog1);
-        return;
+        found = lastMatch(Editor->SelStart(), Editor->TextLength());
+        if (found < 0) {
+            ShowNotFound(find, windowTitle(), FindDialog1);
+            return;
+        }
+        ShowStatus(tr("Passed the start of %1; searched on from the end.").arg(windowTitle()));
     }
     Editor->setFocus();
     Editor->SetSelection(found, int(find.size()));
@@ -214,15 +222,18 @@ void TEditForm::GotoLine1Click(QObject*) {
 void TEditForm::FindDialog1Find(QObject*) {
     TEditorSearch target(*Editor);
     const QString find = FindDialog1->FindText();
-    if (!FindNext(target, find.toStdU16String(), FindDialog1->Options()))
-        ShowNotFound(find, FindDialog1);
+    bool wrapped = false;
+    if (!FindNextWrapping(target, find.toStdU16String(), FindDialog1->Options(), wrapped))
+        ShowNotFound(find, windowTitle(), FindDialog1);
+    else if (wrapped)
+        ShowStatus(tr("Passed the end of %1; searched on from the top.").arg(windowTitle()));
 }
 
 void TEditForm::ReplaceDialog1Find(QObject*) {
     TEditorSearch target(*Editor);
     const QString find = ReplaceDialog1->FindText();
     if (!FindNext(target, find.toStdU16String(), ReplaceDialog1->Options()))
-        ShowNotFound(find, ReplaceDialog1);
+        ShowNotFound(find, windowTitle(), ReplaceDialog1);
 }
 
 void TEditForm::ReplaceDialog1Replace(QObject*) {
@@ -232,7 +243,7 @@ void TEditForm::ReplaceDialog1Replace(QObject*) {
         ReplaceNext(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
                     ReplaceDialog1->Options());
     if (!result.Replaced && !result.Found)
-        ShowNotFound(find, ReplaceDialog1);
+        ShowNotFound(find, windowTitle(), ReplaceDialog1);
 }
 
 void TEditForm::ReplaceDialog1ReplaceAll(QObject*) {
@@ -242,7 +253,7 @@ void TEditForm::ReplaceDialog1ReplaceAll(QObject*) {
         ReplaceAll(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
                    ReplaceDialog1->Options());
     if (count == 0)
-        ShowNotFound(find, ReplaceDialog1);
+        ShowNotFound(find, windowTitle(), ReplaceDialog1);
     else
         ShowReplaced(count, ReplaceDialog1);
 }

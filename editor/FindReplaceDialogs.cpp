@@ -7,6 +7,7 @@
 #include "platform/RichEdit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,12 +149,13 @@ void TReplaceDialog::SetReplaceText(const QString& text) {
 // ----------------------------------------------------------------------------------------
 // Messages
 
-QString NotFoundMessage(const QString& findText) {
-    return QStringLiteral("Could not find \"") + findText + QStringLiteral("\" in Editor.");
+QString NotFoundMessage(const QString& findText, const QString& document) {
+    return QCoreApplication::translate("FindReplace", "Could not find \"%1\" in %2.")
+        .arg(findText, document);
 }
 
-void ShowNotFound(const QString& findText, QWidget* parent) {
-    ui::ShowError(NotFoundMessage(findText), parent);
+void ShowNotFound(const QString& findText, const QString& document, QWidget* parent) {
+    ui::ShowError(NotFoundMessage(findText, document), parent);
 }
 
 QString ReplacedMessage(int count) {

@@ -192,11 +192,28 @@ private slots:
         QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(editor->SelStart(), 0);
         QCOMPARE(editor->SelLength(), 3);
-        // Before the first match: the not-found message, the selection stays.
-        dialogs.messageAnswers.push_back(ui::mbOK);
+        QCOMPARE(FrameForm->statusBar()->currentMessage(), QString());
+        // Before the first match it goes round to the last, and says so.
         QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(editor->SelStart(), 0);
+        QCOMPARE(editor->SelStart(), 16);
+        QCOMPARE(FrameForm->statusBar()->currentMessage(),
+                 QStringLiteral("Passed the start of Untitled; searched on from the end."));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void notFoundNamesTheDocument() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("index.html"));
+        QVERIFY(WriteBytes(path, "<P>dog</P>"));
+        FForm->OpenFile(path);
+        FForm->FindDialog1->FindEdit->setText(QStringLiteral("cat"));
+        dialogs.messageAnswers = {ui::mbOK, ui::mbOK, ui::mbOK};
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("Find &Next")));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("Find Pre&vious")));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"cat\" in index.html.",
+                                                "Could not find \"cat\" in index.html."}));
+        QCOMPARE(FForm->Editor->Text(), QStringLiteral("<P>dog</P>"));
     }
 
     void goToLineMovesTheCaretAndTheStatusBarShowsIt() {
