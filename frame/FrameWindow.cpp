@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -142,7 +143,9 @@ bool FindMenuCaption(int& Index, const QString& Caption, const QMenu* Menu, int 
 
 // --- Construction -----------------------------------------------------------------------------
 
-TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiArea(this)) {
+TFrameForm::TFrameForm(QWidget* parent)
+    : QMainWindow(parent), FMdiArea(new QMdiArea(this)),
+      FPreferences(std::make_unique<TPreferences>()) {
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QStringLiteral("Brindle Html Editor"));
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -215,6 +218,14 @@ void TFrameForm::CreateMenus() {
     Saveas1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    View1 = new QMenu(tr("&View"), this);
+    View1->setObjectName(QStringLiteral("View1"));
+    Font1 = item(View1, "Font1", tr("&Font..."), &TFrameForm::Font1Click);
+    ClassicFontSizes1 = item(View1, "ClassicFontSizes1", tr("&Classic font sizes"),
+                             &TFrameForm::ClassicFontSizes1Click);
+    ClassicFontSizes1->setCheckable(true);
+    ClassicFontSizes1->setChecked(FPreferences->ClassicFontSizes());
 
     Window1 = new QMenu(QStringLiteral("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -334,6 +345,7 @@ TEditForm* TFrameForm::CreateEditForm() {
             [this] { Guarded([this] { Open1Click(this); }); });
     connect(form, &TEditForm::ExitRequested, this,
             [this] { Guarded([this] { Exit1Click(this); }); });
+    ApplyFont(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
@@ -381,7 +393,7 @@ void TFrameForm::MergeMenus() {
     QList<QMenu*> wanted{File1};
     if (active)
         wanted += active->MainMenu1;
-    wanted << Window1 << Help1;
+    wanted << View1 << Window1 << Help1;
 
     QList<QAction*> current = menuBar()->actions();
     QList<QAction*> target;
@@ -393,6 +405,27 @@ void TFrameForm::MergeMenus() {
         menuBar()->removeAction(a);
     for (QMenu* m : wanted)
         menuBar()->addMenu(m);
+}
+
+void TFrameForm::ApplyFont(TEditForm* form) {
+    form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
+}
+
+void TFrameForm::Font1Click(QObject*) {
+    QFontDialog dialog(FPreferences->EditorFont(), this);
+    dialog.setWindowTitle(tr("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    FPreferences->SetEditorFont(dialog.currentFont());
+    for (TEditForm* form : MDIChildren())
+        ApplyFont(form);
+}
+
+void TFrameForm::ClassicFontSizes1Click(QObject*) {
+    FPreferences->SetClassicFontSizes(ClassicFontSizes1->isChecked());
+    for (TEditForm* form : MDIChildren())
+        ApplyFont(form);
 }
 
 void TFrameForm::ShowCaretPosition() {

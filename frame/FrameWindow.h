@@ -3,12 +3,16 @@
 // recent-file list and the document commands it carries out or forwards.
 #pragma once
 
+#include "frame/Preferences.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -48,6 +52,10 @@ public:
     QAction* Printersetup1;
     QAction* N1;
     QAction* Exit1;
+    // View: the font documents are shown in.
+    QMenu* View1;
+    QAction* Font1;
+    QAction* ClassicFontSizes1;
     QMenu* Window1;
     QAction* Tile1;
     QAction* Cascade1;
@@ -88,6 +96,12 @@ public:
     void Print1Click(QObject* Sender);
     void Printersetup1Click(QObject* Sender);
     void Tile1Click(QObject* Sender);
+    // View > Font...: the family and size of every document, remembered.
+    void Font1Click(QObject* Sender);
+    // View > Classic font sizes: the colouring's sizes on or off, remembered.
+    void ClassicFontSizes1Click(QObject* Sender);
+    // The user's remembered preferences.
+    TPreferences& Preferences() { return *FPreferences; }
     void Cascade1Click(QObject* Sender);
     void Arrangeicons1Click(QObject* Sender);
 
@@ -159,6 +173,9 @@ private:
 
     QMdiArea* FMdiArea;
     QLabel* FCaretPosition = nullptr;
+    std::unique_ptr<TPreferences> FPreferences;
+    // Shows form's document in the preferred font.
+    void ApplyFont(TEditForm* form);
     QList<QIcon> FImageList1; // 30 by 30 pictures, with the browser picture as number 11
     QList<QIcon> FImageList2; // 16 by 16 pictures
     QList<QMenu*> FMergedMenus;

@@ -79,8 +79,9 @@ private slots:
         QVERIFY(TemplateDialog && !TemplateDialog->isVisible());
         QVERIFY(FileMgrForm && !FileMgrForm->isVisible());
         QCOMPARE(FrameForm->MDIChildCount(), 0);
-        QCOMPARE(MenuBarCaptions(), QStringList({QStringLiteral("&File"), QStringLiteral("&Window"),
-                                                 QStringLiteral("&Help")}));
+        QCOMPARE(MenuBarCaptions(),
+                 QStringList({QStringLiteral("&File"), QStringLiteral("&View"),
+                              QStringLiteral("&Window"), QStringLiteral("&Help")}));
         QCOMPARE(ItemCaptions(FrameForm->File1),
                  QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close\tCtrl+W", "&Save\tCtrl+S",
                               "Save &as...\tCtrl+Shift+S", "&Print\tCtrl+P", "Printer setup...",
@@ -104,9 +105,10 @@ private slots:
         TEditForm* form = NewDocument(dialogs);
         QVERIFY(form);
         QCOMPARE(MenuBarCaptions(), QStringList({"&File", "&Edit", "&Insert", "&Tags", "&Format",
-                                                 "T&ools", "&Window", "&Help"}));
-        // The fonts the forms name are drawn with their metric twin.
-        QCOMPARE(QFontInfo(form->Editor->font()).family(), QStringLiteral("Liberation Sans"));
+                                                 "T&ools", "&View", "&Window", "&Help"}));
+        // The document itself is shown in the system's fixed-width font; the fonts the forms
+        // name are drawn with their metric twin.
+        QVERIFY(QFontInfo(form->Editor->font()).fixedPitch());
         QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(
             ItemCaptions(form->Edit1),
@@ -132,7 +134,7 @@ private slots:
 
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
         QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
-        QTRY_COMPARE(MenuBarCaptions(), QStringList({"&File", "&Window", "&Help"}));
+        QTRY_COMPARE(MenuBarCaptions(), QStringList({"&File", "&View", "&Window", "&Help"}));
         QCOMPARE(dialogs.unexpected, 0);
     }
 

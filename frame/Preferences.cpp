@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frame/Preferences.h"
+
+#include <QFontDatabase>
+#include <QStandardPaths>
+
+namespace brindle {
+
+namespace {
+const QString kFontFamily = QStringLiteral("Editor/FontFamily");
+const QString kFontSize = QStringLiteral("Editor/FontSize");
+const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
+} // namespace
+
+TPreferences::TPreferences() : FSettings(FileName(), QSettings::IniFormat) {}
+
+QString TPreferences::FileName() {
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) +
+           QStringLiteral("/brindle-preferences.ini");
+}
+
+QFont TPreferences::EditorFont() const {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QString family = FSettings.value(kFontFamily).toString();
+    const double size = FSettings.value(kFontSize).toDouble();
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    if (size > 0)
+        font.setPointSizeF(size);
+    return font;
+}
+
+void TPreferences::SetEditorFont(const QFont& font) {
+    FSettings.setValue(kFontFamily, font.family());
+    FSettings.setValue(kFontSize, font.pointSizeF());
+    FSettings.sync();
+}
+
+bool TPreferences::ClassicFontSizes() const {
+    return FSettings.value(kClassicSizes, false).toBool();
+}
+
+void TPreferences::SetClassicFontSizes(bool on) {
+    FSettings.setValue(kClassicSizes, on);
+    FSettings.sync();
+}
+
+} // namespace brindle
