@@ -44,7 +44,7 @@ QLabel* NewLabel(QWidget* parent, const QString& text, bool bold) {
 
 TyfAboutBox::TyfAboutBox(QWidget* AOwner) : QDialog(AOwner) {
     InitLogoResource();
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFont(ArialFont(12));
 
     Panel1 = new QFrame(this);

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -50,7 +51,7 @@ bool TAboutDlg::Execute() {
         yfAboutBox = nullptr;
     });
 
-    box->ProductName->setText(QStringLiteral("%1 version %2").arg(FTitle, VersionText()));
+    box->ProductName->setText(tr("%1 version %2").arg(FTitle, VersionText()));
     const QString credit = QString::fromLatin1(Credit);
     box->Copyright->setText(FCopyright.isEmpty() ? credit : FCopyright + QLatin1Char(' ') + credit);
     box->TimeStamp->setText(TimeStampText());
@@ -80,7 +81,7 @@ QString TAboutDlg::TimeStampText() {
 
 TAboutDlg* NewAboutDlg1(QObject* AOwner) {
     auto* dlg = new TAboutDlg(AOwner);
-    dlg->SetTitle(QStringLiteral("Brindle Html Editor"));
+    dlg->SetTitle(QCoreApplication::translate("AboutDialog", "Brindle Html Editor"));
     dlg->SetCopyright(QStringLiteral("\u00a9 2025"));
     return dlg;
 }

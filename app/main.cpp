@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 #include "platform/Commands.h"
+#include "platform/DataFiles.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -26,6 +29,12 @@ public:
 int main(int argc, char* argv[]) {
     TBrindleApplication app(argc, argv);
     brindle::TApplication::SetIdentity();
+
+    // The catalogue of the user's language, when the program has one.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("brindle"), QStringLiteral("_"),
+                        brindle::FindDataPath(QStringLiteral("translations"))))
+        QApplication::installTranslator(&translator);
 
     QStringList files = QApplication::arguments();
     files.removeFirst();

@@ -2,9 +2,10 @@
 // brindle-rtf [--html|--css] [--body] FILE
 // Writes the coloured RTF document the editor loads for FILE (or with --body only its body) to
 // standard output. The colouring follows the extension (htm, html, tpl: HTML; css: CSS) unless
-// --html or --css forces one. The file is read up to its first zero byte. A tokenizer error
-// ("Line too long on line n") goes to standard error with status 1; the document is written
-// as it is made, so a pipe may have received its beginning, while an output file is cut back.
+// --html or --css forces one. The file is read up to its first zero byte; lines of any length
+// are coloured. An error while colouring goes to standard error with status 1; the document
+// is written as it is made, so a pipe may have received its beginning, while an output file
+// is cut back.
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
 #include "colouring/Tokenizers.h"

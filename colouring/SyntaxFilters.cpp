@@ -284,23 +284,23 @@ std::string TFilter::RtfBody() {
 }
 
 void THtmlSyntaxFilter::Run() {
-    RunFilter<THtmlParser>(FText, HtmlWraps(), FRtf, nullptr, FLine, FPos);
+    RunFilter<TLongLineParser<THtmlParser>>(FText, HtmlWraps(), FRtf, nullptr, FLine, FPos);
 }
 
 void TCSSSyntaxFilter::Run() {
-    RunFilter<TCSSParser>(FText, CssWraps(), FRtf, nullptr, FLine, FPos);
+    RunFilter<TLongLineParser<TCSSParser>>(FText, CssWraps(), FRtf, nullptr, FLine, FPos);
 }
 
 void WriteHtmlRtfBody(std::string_view text, const RtfSink& sink) {
     std::string buffer;
     int32_t line = 1, pos = 0;
-    RunFilter<THtmlParser>(text, HtmlWraps(), buffer, &sink, line, pos);
+    RunFilter<TLongLineParser<THtmlParser>>(text, HtmlWraps(), buffer, &sink, line, pos);
 }
 
 void WriteCssRtfBody(std::string_view text, const RtfSink& sink) {
     std::string buffer;
     int32_t line = 1, pos = 0;
-    RunFilter<TCSSParser>(text, CssWraps(), buffer, &sink, line, pos);
+    RunFilter<TLongLineParser<TCSSParser>>(text, CssWraps(), buffer, &sink, line, pos);
 }
 
 std::string PlainRtfBody(std::string_view bytes) {

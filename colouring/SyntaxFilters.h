@@ -22,8 +22,8 @@ public:
     TFilter(const TFilter&) = delete;
     TFilter& operator=(const TFilter&) = delete;
 
-    // Runs the filter and returns the body; a filter serves one call. Raises the tokenizer's
-    // EParserError ("Line too long on line n") for a line too long for its buffer.
+    // Runs the filter and returns the body; a filter serves one call. Lines of any length are
+    // coloured: the tokenizer's window grows to the longest line.
     std::string RtfBody();
 
 protected:

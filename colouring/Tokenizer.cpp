@@ -5,6 +5,7 @@
 #include "core/Testing.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -107,45 +108,53 @@ void TCustomParser::Refill() {
         FDataEnd -= keep;
     }
 
-    // The window: FBufferSize bytes from the scan position.
-    const int32_t windowEnd = FSourcePtr + FBufferSize;
-    if (static_cast<int32_t>(FBuffer.size()) < windowEnd + BufferPadding) {
-        FBuffer.resize(
-            std::max<size_t>(static_cast<size_t>(windowEnd + BufferPadding), FBuffer.size() * 2));
-        b = Buf();
-    }
-    if (!FInputDone && FDataEnd < windowEnd) {
-        try {
-            const int32_t wanted = windowEnd - FDataEnd;
-            const int32_t n = FInput->Read(b + FDataEnd, wanted);
-            if (n > 0)
-                FDataEnd += std::min(n, wanted);
-            else
+    for (;;) {
+        // The window: FBufferSize bytes from the scan position.
+        const int32_t windowEnd = FSourcePtr + FBufferSize;
+        if (static_cast<int32_t>(FBuffer.size()) < windowEnd + BufferPadding) {
+            FBuffer.resize(std::max<size_t>(static_cast<size_t>(windowEnd + BufferPadding),
+                                            FBuffer.size() * 2));
+            b = Buf();
+        }
+        if (!FInputDone && FDataEnd < windowEnd) {
+            try {
+                const int32_t wanted = windowEnd - FDataEnd;
+                const int32_t n = FInput->Read(b + FDataEnd, wanted);
+                if (n > 0)
+                    FDataEnd += std::min(n, wanted);
+                else
+                    FInputDone = true;
+            } catch (const EStreamError&) {
                 FInputDone = true;
-        } catch (const EStreamError&) {
-            FInputDone = true;
-            FInputFailed = true;
-            std::string message = "FSourcePtr^ = ";
-            if (FSourcePtr < FDataEnd && b[FSourcePtr] != 0)
-                message += b[FSourcePtr];
-            ErrorHandler()(message);
+                FInputFailed = true;
+                std::string message = "FSourcePtr^ = ";
+                if (FSourcePtr < FDataEnd && b[FSourcePtr] != 0)
+                    message += b[FSourcePtr];
+                ErrorHandler()(message);
+            }
         }
-    }
 
-    FScanEnd = FDataEnd;
-    if (FDataEnd == windowEnd) {
-        // A full window: the scan region ends after its last line feed, looked for from
-        // the window's second-to-last byte down to its second byte.
-        const char* first = b + FSourcePtr + 1;
-        const char* last = b + windowEnd - 2;
-        const void* lf = memrchr(first, '\n', static_cast<size_t>(last - first + 1));
-        if (!lf) {
-            FScanEnd = FSourcePtr;
-            FSavedChar = b[FScanEnd];
-            b[FScanEnd] = 0;
-            RaiseError("Line too long");
+        FScanEnd = FDataEnd;
+        if (FDataEnd == windowEnd) {
+            // A full window: the scan region ends after its last line feed, looked for from
+            // the window's second-to-last byte down to its second byte.
+            const char* first = b + FSourcePtr + 1;
+            const char* last = b + windowEnd - 2;
+            const void* lf = memrchr(first, '\n', static_cast<size_t>(last - first + 1));
+            if (!lf) {
+                // A window that may grow doubles until it holds the whole line.
+                if (FGrowWindow && FBufferSize <= (INT32_MAX - BufferPadding) / 4 - FSourcePtr) {
+                    FBufferSize *= 2;
+                    continue;
+                }
+                FScanEnd = FSourcePtr;
+                FSavedChar = b[FScanEnd];
+                b[FScanEnd] = 0;
+                RaiseError("Line too long");
+            }
+            FScanEnd = Index(static_cast<const char*>(lf)) + 1;
         }
-        FScanEnd = Index(static_cast<const char*>(lf)) + 1;
+        break;
     }
     FSavedChar = b[FScanEnd];
     b[FScanEnd] = 0;

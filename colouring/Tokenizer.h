@@ -130,6 +130,7 @@ protected:
     int64_t FBufferOrigin = 0; // input position of FBuffer[0]
     std::vector<char> FBuffer;
     int32_t FBufferSize = ParseBufferSize; // window size
+    bool FGrowWindow = false;              // the window grows to hold a longer line
     int32_t FDataEnd = 0;
     int32_t FSourcePtr = 0;
     int32_t FScanEnd = 0; // holds the zero sentinel
@@ -159,6 +160,20 @@ protected:
     TTextParser(const std::string& text, Deferred d) : TCustomParser(text, d) {}
     // Words, numbers and the one-character rule.
     uint8_t ScanText(char* p);
+};
+
+// Parser with a window that grows to hold a line of any length instead of raising
+// "Line too long": what the editor colours with, where a minified file is one long line.
+template <class Parser> class TLongLineParser : public Parser {
+public:
+    explicit TLongLineParser(TStream* stream) : Parser(stream, TCustomParser::Deferred{}) {
+        this->FGrowWindow = true;
+        this->ReadFirstToken();
+    }
+    explicit TLongLineParser(const std::string& text) : Parser(text, TCustomParser::Deferred{}) {
+        this->FGrowWindow = true;
+        this->ReadFirstToken();
+    }
 };
 
 } // namespace brindle

@@ -76,7 +76,7 @@ void TEditForm::OpenFile(const QString& AFileName) {
     if (!Editor->LastLoadNote().isEmpty())
         if (auto* frame = qobject_cast<QMainWindow*>(window()))
             frame->statusBar()->showMessage(
-                QStringLiteral("%1 is shown without colours: %2")
+                tr("%1 is shown without colours: %2")
                     .arg(QFileInfo(FileName).fileName(), Editor->LastLoadNote()));
 }
 
@@ -92,12 +92,12 @@ void TEditForm::Save1Click(QObject* Sender) {
 }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
-    QFileDialog dialog(this, QStringLiteral("Save As"));
+    QFileDialog dialog(this, tr("Save As"));
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString htmlFilter = QStringLiteral("Html files (*.htm)");
-    const QString templateFilter = QStringLiteral("Template files (*.tpl)");
+    const QString htmlFilter = tr("Html files (*.htm)");
+    const QString templateFilter = tr("Template files (*.tpl)");
     dialog.setNameFilters({htmlFilter, templateFilter});
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
@@ -138,9 +138,8 @@ void TEditForm::Browse1Click(QObject*) {
     if (PreviewFileName.isEmpty() && FileName != Untitled)
         PreviewFileName = PreviewNameFor(FileName, FPreviewNumber);
     if (PreviewFileName.isEmpty()) {
-        ui::MessageDlg(
-            QStringLiteral("You must save file '%1' before you can browse it!").arg(FileName),
-            ui::MsgType::Information, ui::mbOK, this);
+        ui::MessageDlg(tr("You must save file '%1' before you can browse it!").arg(FileName),
+                       ui::MsgType::Information, ui::mbOK, this);
         return;
     }
     WritePreview();
@@ -151,12 +150,13 @@ void TEditForm::WritePreview() {
     // The bytes a Save would write, made in a private folder first.
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        throw std::runtime_error("Cannot make a temporary folder for the preview copy.");
+        throw std::runtime_error(
+            tr("Cannot make a temporary folder for the preview copy.").toStdString());
     const QString scratchFile = scratch.filePath(QStringLiteral("preview.htm"));
     const ui::TSaveResult result = Editor->SaveToFile(scratchFile);
     QFile made(scratchFile);
     if (!made.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Cannot read back the preview copy.");
+        throw std::runtime_error(tr("Cannot read back the preview copy.").toStdString());
     const QByteArray bytes = made.readAll();
     made.close();
     if (result.switchedToUtf8)
@@ -169,7 +169,7 @@ void TEditForm::WritePreview() {
             return;
         PreviewFileName = PreviewNameFor(FileName, ++FPreviewNumber);
     }
-    throw std::runtime_error(QStringLiteral("Cannot find a free name for the preview copy in %1")
+    throw std::runtime_error(tr("Cannot find a free name for the preview copy in %1")
                                  .arg(QFileInfo(FileName).absolutePath())
                                  .toStdString());
 }

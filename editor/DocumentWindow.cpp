@@ -95,28 +95,28 @@ void TEditForm::CreateMenus() {
         return m;
     };
 
-    Edit1 = menu("Edit1", QStringLiteral("&Edit"));
+    Edit1 = menu("Edit1", tr("&Edit"));
     connect(Edit1, &QMenu::aboutToShow, this, [this] { Guarded([this] { Edit1Click(Edit1); }); });
-    Undo1 = item(Edit1, "Undo1", QStringLiteral("&Undo"), &TEditForm::Undo1Click,
+    Undo1 = item(Edit1, "Undo1", tr("&Undo"), &TEditForm::Undo1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = item(Edit1, "Redo1", QStringLiteral("&Redo"), &TEditForm::Redo1Click,
+    Redo1 = item(Edit1, "Redo1", tr("&Redo"), &TEditForm::Redo1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_Y));
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     N6 = separator(Edit1, "N6");
     Cut1 = item(Edit1, "Cut1", QStringLiteral("Cu&t"), &TEditForm::Cut1Click,
                 QKeySequence(Qt::CTRL | Qt::Key_X));
-    Copy1 = item(Edit1, "Copy1", QStringLiteral("&Copy"), &TEditForm::Copy1Click,
+    Copy1 = item(Edit1, "Copy1", tr("&Copy"), &TEditForm::Copy1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_C));
-    Paste1 = item(Edit1, "Paste1", QStringLiteral("&Paste"), &TEditForm::Paste1Click,
+    Paste1 = item(Edit1, "Paste1", tr("&Paste"), &TEditForm::Paste1Click,
                   QKeySequence(Qt::CTRL | Qt::Key_V));
     Delete1 = item(Edit1, "Delete1", QStringLiteral("De&lete"), &TEditForm::Delete1Click,
                    QKeySequence(Qt::CTRL | Qt::Key_D));
     N3 = separator(Edit1, "N3");
-    Selectall1 = item(Edit1, "Selectall1", QStringLiteral("Select &all"),
-                      &TEditForm::Selectall1Click, QKeySequence(Qt::CTRL | Qt::Key_A));
+    Selectall1 = item(Edit1, "Selectall1", tr("Select &all"), &TEditForm::Selectall1Click,
+                      QKeySequence(Qt::CTRL | Qt::Key_A));
     N7 = separator(Edit1, "N7");
-    Find1 = item(Edit1, "Find1", QStringLiteral("&Find"), &TEditForm::Find1Click,
+    Find1 = item(Edit1, "Find1", tr("&Find"), &TEditForm::Find1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_F));
     FindNext1 = item(Edit1, "FindNext1", tr("Find &Next"), &TEditForm::FindNext1Click,
                      QKeySequence(Qt::Key_F3));
@@ -129,29 +129,28 @@ void TEditForm::CreateMenus() {
                      QKeySequence(Qt::CTRL | Qt::Key_J));
     N8 = separator(Edit1, "N8");
 
-    Insert1 = menu("Insert1", QStringLiteral("&Insert"));
-    Image1 = item(Insert1, "Image1", QStringLiteral("&Image"), &TEditForm::Image1Click);
-    Target1 = item(Insert1, "Target1", QStringLiteral("&Target"), &TEditForm::Target1Click,
+    Insert1 = menu("Insert1", tr("&Insert"));
+    Image1 = item(Insert1, "Image1", tr("&Image"), &TEditForm::Image1Click);
+    Target1 = item(Insert1, "Target1", tr("&Target"), &TEditForm::Target1Click,
                    QKeySequence(Qt::CTRL | Qt::Key_G));
     Table1 = item(Insert1, "Table1", QStringLiteral("T&able"), &TEditForm::Table1Click,
                   QKeySequence(Qt::CTRL | Qt::Key_T));
-    List1 = item(Insert1, "List1", QStringLiteral("&List"), &TEditForm::List1Click,
+    List1 = item(Insert1, "List1", tr("&List"), &TEditForm::List1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_L));
     N2 = separator(Insert1, "N2");
-    SpecialCharacter1 = item(Insert1, "SpecialCharacter1", QStringLiteral("&Special Character"),
+    SpecialCharacter1 = item(Insert1, "SpecialCharacter1", tr("&Special Character"),
                              &TEditForm::Miscelaneous1Click);
-    TextFile1 =
-        item(Insert1, "TextFile1", QStringLiteral("Te&xt File"), &TEditForm::TextFile1Click);
-    MetaInformation1 = item(Insert1, "MetaInformation1", QStringLiteral("&Meta Information"),
+    TextFile1 = item(Insert1, "TextFile1", tr("Te&xt File"), &TEditForm::TextFile1Click);
+    MetaInformation1 = item(Insert1, "MetaInformation1", tr("&Meta Information"),
                             &TEditForm::MetaInformation1Click);
     N4 = separator(Insert1, "N4");
-    InternalLink1 = item(Insert1, "InternalLink1", QStringLiteral("&Internal Link"),
-                         &TEditForm::InternalLink1Click);
-    ExternalLink1 = item(Insert1, "ExternalLink1", QStringLiteral("&External Link"),
-                         &TEditForm::ExternalLink1Click);
-    LocalLink1 = item(Insert1, "LocalLink1", QStringLiteral("L&ocal Link"), nullptr);
+    InternalLink1 =
+        item(Insert1, "InternalLink1", tr("&Internal Link"), &TEditForm::InternalLink1Click);
+    ExternalLink1 =
+        item(Insert1, "ExternalLink1", tr("&External Link"), &TEditForm::ExternalLink1Click);
+    LocalLink1 = item(Insert1, "LocalLink1", tr("L&ocal Link"), nullptr);
 
-    Tags1 = menu("Tags1", QStringLiteral("&Tags"));
+    Tags1 = menu("Tags1", tr("&Tags"));
     P1 = item(Tags1, "P1", QStringLiteral("<P>"), &TEditForm::P1Click);
     BR1 = item(Tags1, "BR1", QStringLiteral("<BR>"), &TEditForm::BR1Click);
     HR1 = item(Tags1, "HR1", QStringLiteral("<HR>"), &TEditForm::HR1Click);
@@ -161,30 +160,25 @@ void TEditForm::CreateMenus() {
     Headings4 = item(Tags1, "Headings4", QStringLiteral("<H4></H4>"), &TEditForm::Headings4Click);
     Headings5 = item(Tags1, "Headings5", QStringLiteral("<H5></H5>"), &TEditForm::Headings5Click);
     Headings6 = item(Tags1, "Headings6", QStringLiteral("<H6></H6>"), &TEditForm::Headings6Click);
-    Miscelaneous1 =
-        item(Tags1, "Miscelaneous1", QStringLiteral("&More"), &TEditForm::Miscelaneous1Click);
+    Miscelaneous1 = item(Tags1, "Miscelaneous1", tr("&More"), &TEditForm::Miscelaneous1Click);
 
-    Format1 = menu("Format1", QStringLiteral("&Format"));
+    Format1 = menu("Format1", tr("&Format"));
     // Ctrl+D belongs to Edit > Delete, which comes first in the menus; Document only shows
     // the key beside its caption, so that the shortcut is not ambiguous.
-    Document1 =
-        item(Format1, "Document1", QStringLiteral("&Document\tCtrl+D"), &TEditForm::Document1Click);
-    Font1 = item(Format1, "Font1", QStringLiteral("&Font"), &TEditForm::Font1Click,
-                 QKeySequence(Qt::Key_F2));
-    Bold1 = item(Format1, "Bold1", QStringLiteral("&Bold"), &TEditForm::Bold1Click,
+    Document1 = item(Format1, "Document1", tr("&Document\tCtrl+D"), &TEditForm::Document1Click);
+    Font1 = item(Format1, "Font1", tr("&Font"), &TEditForm::Font1Click, QKeySequence(Qt::Key_F2));
+    Bold1 = item(Format1, "Bold1", tr("&Bold"), &TEditForm::Bold1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_B));
-    Italic1 = item(Format1, "Italic1", QStringLiteral("&Italic"), &TEditForm::Italic1Click,
+    Italic1 = item(Format1, "Italic1", tr("&Italic"), &TEditForm::Italic1Click,
                    QKeySequence(Qt::CTRL | Qt::Key_I));
-    Underline1 = item(Format1, "Underline1", QStringLiteral("&Underline"),
-                      &TEditForm::Underline1Click, QKeySequence(Qt::CTRL | Qt::Key_U));
-    Center1 = item(Format1, "Center1", QStringLiteral("&Center"), &TEditForm::Center1Click);
+    Underline1 = item(Format1, "Underline1", tr("&Underline"), &TEditForm::Underline1Click,
+                      QKeySequence(Qt::CTRL | Qt::Key_U));
+    Center1 = item(Format1, "Center1", tr("&Center"), &TEditForm::Center1Click);
 
     Tools1 = menu("Tools1", QStringLiteral("T&ools"));
-    N5 = item(Tools1, "N5", QStringLiteral("&Absolute to Relative"),
-              &TEditForm::AbsolutetoRelative1Click);
-    RelativetoAbsolute1 =
-        item(Tools1, "RelativetoAbsolute1", QStringLiteral("&Relative to Absolute"),
-             &TEditForm::RelativetoAbsolute1Click);
+    N5 = item(Tools1, "N5", tr("&Absolute to Relative"), &TEditForm::AbsolutetoRelative1Click);
+    RelativetoAbsolute1 = item(Tools1, "RelativetoAbsolute1", tr("&Relative to Absolute"),
+                               &TEditForm::RelativetoAbsolute1Click);
 
     MainMenu1 = {Edit1, Insert1, Tags1, Format1, Tools1};
 
@@ -192,9 +186,9 @@ void TEditForm::CreateMenus() {
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { Edit1Click(PopupMenu1); }); });
     Cut2 = item(PopupMenu1, "Cut2", QStringLiteral("Cu&t"), &TEditForm::Cut1Click);
-    Copy2 = item(PopupMenu1, "Copy2", QStringLiteral("&Copy"), &TEditForm::Copy1Click);
-    Paste2 = item(PopupMenu1, "Paste2", QStringLiteral("&Paste"), &TEditForm::Paste1Click);
-    Delete2 = item(PopupMenu1, "Delete2", QStringLiteral("&Delete"), &TEditForm::Delete1Click);
+    Copy2 = item(PopupMenu1, "Copy2", tr("&Copy"), &TEditForm::Copy1Click);
+    Paste2 = item(PopupMenu1, "Paste2", tr("&Paste"), &TEditForm::Paste1Click);
+    Delete2 = item(PopupMenu1, "Delete2", tr("&Delete"), &TEditForm::Delete1Click);
     N9 = separator(PopupMenu1, "N9");
     P2 = item(PopupMenu1, "P2", QStringLiteral("<P>"), &TEditForm::P1Click);
     BR2 = item(PopupMenu1, "BR2", QStringLiteral("<BR>"), &TEditForm::BR1Click);
@@ -264,8 +258,8 @@ void TEditForm::FormCloseQuery(QObject*, bool& CanClose) {
     if (!Editor->Modified())
         return;
     const int answer =
-        ui::MessageDlg(QStringLiteral("Save changes to %1?").arg(FileName),
-                       ui::MsgType::Confirmation, ui::mbYes | ui::mbNo | ui::mbCancel, this);
+        ui::MessageDlg(tr("Save changes to %1?").arg(FileName), ui::MsgType::Confirmation,
+                       ui::mbYes | ui::mbNo | ui::mbCancel, this);
     if (answer == ui::mbYes) {
         Save1Click(this);
         // A cancelled Save as leaves the changes unsaved: the window stays.

@@ -96,7 +96,7 @@ void TEditForm::Paste1Click(QObject*) {
     ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text);
     Editor->PasteFromClipboard();
     if (!uncoloured.isEmpty())
-        ShowStatus(QStringLiteral("The text was pasted without colours: %1").arg(uncoloured));
+        ShowStatus(tr("The text was pasted without colours: %1").arg(uncoloured));
 }
 
 void TEditForm::PasteText(const QString& text) {

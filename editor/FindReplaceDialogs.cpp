@@ -31,14 +31,17 @@ TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent) : QDialog(
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindText"));
     FindEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 28);
-    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto* findLabel =
+        new QLabel(QCoreApplication::translate("FindReplaceDialogs", "Fi&nd what:"), this);
     findLabel->setBuddy(FindEdit);
     FFields->addWidget(findLabel, 0, 0);
     FFields->addWidget(FindEdit, 0, 1);
 
-    WholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    WholeWordBox = new QCheckBox(
+        QCoreApplication::translate("FindReplaceDialogs", "Match &whole word only"), this);
     WholeWordBox->setObjectName(QStringLiteral("WholeWord"));
-    MatchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
+    MatchCaseBox =
+        new QCheckBox(QCoreApplication::translate("FindReplaceDialogs", "Match &case"), this);
     MatchCaseBox->setObjectName(QStringLiteral("MatchCase"));
 
     auto* left = new QVBoxLayout;
@@ -48,10 +51,12 @@ TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent) : QDialog(
     left->addWidget(MatchCaseBox);
     left->addStretch();
 
-    FindNextBtn = AddButton(QStringLiteral("&Find Next"), "FindNext", true);
+    FindNextBtn = AddButton(QCoreApplication::translate("FindReplaceDialogs", "&Find Next"),
+                            "FindNext", true);
     FindNextBtn->setDefault(true);
     connect(FindNextBtn, &QPushButton::clicked, this, &TSearchDialog::OnFind);
-    CancelBtn = AddButton(QStringLiteral("Cancel"), "Cancel", false);
+    CancelBtn =
+        AddButton(QCoreApplication::translate("FindReplaceDialogs", "Cancel"), "Cancel", false);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FButtons->addStretch();
 
@@ -114,23 +119,28 @@ void TSearchDialog::UpdateButtons() {
         button->setEnabled(any);
 }
 
-TFindDialog::TFindDialog(QWidget* parent) : TSearchDialog(QStringLiteral("Find"), parent) {
+TFindDialog::TFindDialog(QWidget* parent)
+    : TSearchDialog(QCoreApplication::translate("FindReplaceDialogs", "Find"), parent) {
     setObjectName(QStringLiteral("FindDialog1"));
 }
 
-TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(QStringLiteral("Replace"), parent) {
+TReplaceDialog::TReplaceDialog(QWidget* parent)
+    : TSearchDialog(QCoreApplication::translate("FindReplaceDialogs", "Replace"), parent) {
     setObjectName(QStringLiteral("ReplaceDialog1"));
     ReplaceEdit = new QLineEdit(this);
     ReplaceEdit->setObjectName(QStringLiteral("ReplaceText"));
-    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    auto* replaceLabel =
+        new QLabel(QCoreApplication::translate("FindReplaceDialogs", "Re&place with:"), this);
     replaceLabel->setBuddy(ReplaceEdit);
     FFields->addWidget(replaceLabel, 1, 0);
     FFields->addWidget(ReplaceEdit, 1, 1);
     setTabOrder(FindEdit, ReplaceEdit);
     setTabOrder(ReplaceEdit, WholeWordBox);
 
-    ReplaceBtn = AddButton(QStringLiteral("&Replace"), "Replace", true);
-    ReplaceAllBtn = AddButton(QStringLiteral("Replace &All"), "ReplaceAll", true);
+    ReplaceBtn =
+        AddButton(QCoreApplication::translate("FindReplaceDialogs", "&Replace"), "Replace", true);
+    ReplaceAllBtn = AddButton(QCoreApplication::translate("FindReplaceDialogs", "Replace &All"),
+                              "ReplaceAll", true);
     setTabOrder(FindNextBtn, ReplaceBtn);
     setTabOrder(ReplaceBtn, ReplaceAllBtn);
     setTabOrder(ReplaceAllBtn, CancelBtn);
@@ -150,7 +160,7 @@ void TReplaceDialog::SetReplaceText(const QString& text) {
 // Messages
 
 QString NotFoundMessage(const QString& findText, const QString& document) {
-    return QCoreApplication::translate("FindReplace", "Could not find \"%1\" in %2.")
+    return QCoreApplication::translate("FindReplaceDialogs", "Could not find \"%1\" in %2.")
         .arg(findText, document);
 }
 
@@ -159,8 +169,10 @@ void ShowNotFound(const QString& findText, const QString& document, QWidget* par
 }
 
 QString ReplacedMessage(int count) {
-    return count == 1 ? QStringLiteral("Replaced 1 occurrence.")
-                      : QStringLiteral("Replaced %1 occurrences.").arg(count);
+    return count == 1
+               ? QCoreApplication::translate("FindReplaceDialogs", "Replaced 1 occurrence.")
+               : QCoreApplication::translate("FindReplaceDialogs", "Replaced %1 occurrences.")
+                     .arg(count);
 }
 
 void ShowReplaced(int count, QWidget* parent) {

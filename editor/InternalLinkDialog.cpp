@@ -3,6 +3,7 @@
 
 #include "editor/TargetDialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -45,9 +46,10 @@ bool TargetNameOf(const std::string& tokenText, std::string& name) {
 
 TInternalDlg::TInternalDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("InternalDlg"));
-    setWindowTitle(QStringLiteral("Select Target ID"));
+    setWindowTitle(QCoreApplication::translate("InternalLinkDialog", "Select Target ID"));
 
-    Label1 = new QLabel(QStringLiteral("Hypertext Target ID"), this);
+    Label1 =
+        new QLabel(QCoreApplication::translate("InternalLinkDialog", "Hypertext Target ID"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -58,7 +60,7 @@ TInternalDlg::TInternalDlg(QWidget* parent) : QDialog(parent) {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(QCoreApplication::translate("InternalLinkDialog", "Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

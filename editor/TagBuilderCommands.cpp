@@ -30,23 +30,9 @@ void SetClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-// Position of the first "<BODY" in text, any case of its ASCII letters; -1 when there is none.
+// Position of the first "<BODY" in text, any case; -1 when there is none.
 qsizetype FindBodyStart(const QString& text) {
-    static constexpr char16_t kTag[] = u"<BODY";
-    constexpr qsizetype kLen = 5;
-    for (qsizetype i = 0; i + kLen <= text.size(); ++i) {
-        qsizetype k = 0;
-        for (; k < kLen; ++k) {
-            char16_t c = text[i + k].unicode();
-            if (c >= u'a' && c <= u'z')
-                c = char16_t(c - u'a' + u'A');
-            if (c != kTag[k])
-                break;
-        }
-        if (k == kLen)
-            return i;
-    }
-    return -1;
+    return text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
 }
 
 // The document window whose command is running a library function.
@@ -134,14 +120,13 @@ void TEditForm::Document1Click(QObject*) {
     // Only the document's own BODY start tag is replaced; without one nothing is.
     const qsizetype start = FindBodyStart(text);
     if (start < 0) {
-        ui::ShowMessage(QStringLiteral("The document has no BODY start tag to replace."), this);
+        ui::ShowMessage(tr("The document has no BODY start tag to replace."), this);
         return;
     }
     const int end = Editor->FindText(QStringLiteral(">"), int(start), kBodyTagReach, 0);
     if (end < 0) {
-        ui::ShowMessage(QStringLiteral("The BODY start tag does not close within %1 characters.")
-                            .arg(kBodyTagReach),
-                        this);
+        ui::ShowMessage(
+            tr("The BODY start tag does not close within %1 characters.").arg(kBodyTagReach), this);
         return;
     }
     Editor->SetSelection(int(start), end - int(start) + 1);

@@ -101,14 +101,13 @@ void TEditForm::InternalLink1Click(QObject*) {
         InternalDlg->LoadTargets(Editor->Text());
     } catch (const EParserError& e) {
         // The targets found before the tokenizer gave up are still offered.
-        ShowStatus(QStringLiteral("Not every target could be listed: %1")
-                       .arg(QString::fromUtf8(e.what())));
+        ShowStatus(tr("Not every target could be listed: %1").arg(QString::fromUtf8(e.what())));
     }
     if (ui::Dialogs().Exec(InternalDlg) != QDialog::Accepted)
         return;
     const int index = InternalDlg->ItemIndex();
     if (index < 0)
-        throw std::runtime_error("No target is selected.");
+        throw std::runtime_error(tr("No target is selected.").toStdString());
     const QString anchor = InternalDlg->ListBox1->item(index)->text();
     WrapSelection(QStringLiteral("<A HREF=\"#%1\">").arg(anchor), QStringLiteral("</A>"));
 }
@@ -128,11 +127,11 @@ void TEditForm::MakeFileLink(const QString& folder, const QString& name) {
 }
 
 void TEditForm::TextFile1Click(QObject*) {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    QFileDialog dialog(this, tr("Open"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+    dialog.setNameFilters({tr("Text files (*.txt)"), tr("All files (*)")});
     dialog.setDirectory(QDir::currentPath());
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/TargetDialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,11 +34,11 @@ void FocusAndSelectAll(QLineEdit* edit) {
 
 TTargetDlg::TTargetDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TargetDlg"));
-    setWindowTitle(QStringLiteral("Enter Target ID"));
+    setWindowTitle(QCoreApplication::translate("TargetDialog", "Enter Target ID"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("Target Name:"), this);
+    Label1 = new QLabel(QCoreApplication::translate("TargetDialog", "Target Name:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -45,7 +46,7 @@ TTargetDlg::TTargetDlg(QWidget* parent) : QDialog(parent) {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(QCoreApplication::translate("TargetDialog", "Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

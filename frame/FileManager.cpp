@@ -6,6 +6,7 @@
 #include "platform/Commands.h"
 #include "platform/DataFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -335,31 +336,31 @@ QString TFilterComboBox::Mask() const {
 
 TFileMgrForm::TFileMgrForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FileMgrForm"));
-    setWindowTitle(QStringLiteral("File Manager"));
+    setWindowTitle(QCoreApplication::translate("FileManager", "File Manager"));
 
     auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("File Name"));
+    Label1 = label("Label1", QCoreApplication::translate("FileManager", "File Name"));
     Edit1 = new QLineEdit(QStringLiteral("*.*"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label2 = label("Label2", QStringLiteral("Directories"));
+    Label2 = label("Label2", QCoreApplication::translate("FileManager", "Directories"));
     DirectoryListBox1 = new TDirectoryListBox(this);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    Label3 = label("Label3", QStringLiteral("Files"));
+    Label3 = label("Label3", QCoreApplication::translate("FileManager", "Files"));
     FileListBox1 = new TFileListBox(this);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    Label4 = label("Label4", QStringLiteral("Drives"));
+    Label4 = label("Label4", QCoreApplication::translate("FileManager", "Drives"));
     DriveComboBox1 = new TDriveComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    Label5 = label("Label5", QStringLiteral("List Files of Type"));
+    Label5 = label("Label5", QCoreApplication::translate("FileManager", "List Files of Type"));
     FilterComboBox1 = new TFilterComboBox(this);
     FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-    BitBtn1 = new QPushButton(QStringLiteral("&Make Link"), this);
+    BitBtn1 = new QPushButton(QCoreApplication::translate("FileManager", "&Make Link"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("&Close"), this);
+    BitBtn2 = new QPushButton(QCoreApplication::translate("FileManager", "&Close"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
     Label1->setBuddy(Edit1);

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -147,7 +148,7 @@ TFrameForm::TFrameForm(QWidget* parent)
     : QMainWindow(parent), FMdiArea(new QMdiArea(this)),
       FPreferences(std::make_unique<TPreferences>()) {
     setObjectName(QStringLiteral("FrameForm"));
-    setWindowTitle(QStringLiteral("Brindle Html Editor"));
+    setWindowTitle(QCoreApplication::translate("FrameWindow", "Brindle Html Editor"));
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
     FMdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(FMdiArea);
@@ -197,17 +198,17 @@ void TFrameForm::CreateMenus() {
         return a;
     };
 
-    File1 = new QMenu(QStringLiteral("&File"), this);
+    File1 = new QMenu(tr("&File"), this);
     File1->setObjectName(QStringLiteral("File1"));
     connect(File1, &QMenu::aboutToShow, this, [this] { Guarded([this] { File1Click(File1); }); });
-    New1 = item(File1, "New1", QStringLiteral("&New"), &TFrameForm::New1Click);
-    Open1 = item(File1, "Open1", QStringLiteral("&Open..."), &TFrameForm::Open1Click);
-    Close1 = item(File1, "Close1", QStringLiteral("&Close"), &TFrameForm::Close1Click);
-    Save1 = item(File1, "Save1", QStringLiteral("&Save"), &TFrameForm::Save1Click);
-    Saveas1 = item(File1, "Saveas1", QStringLiteral("Save &as..."), &TFrameForm::Saveas1Click);
-    Print1 = item(File1, "Print1", QStringLiteral("&Print"), &TFrameForm::Print1Click);
-    Printersetup1 = item(File1, "Printersetup1", QStringLiteral("Printer setup..."),
-                         &TFrameForm::Printersetup1Click);
+    New1 = item(File1, "New1", tr("&New"), &TFrameForm::New1Click);
+    Open1 = item(File1, "Open1", tr("&Open..."), &TFrameForm::Open1Click);
+    Close1 = item(File1, "Close1", tr("&Close"), &TFrameForm::Close1Click);
+    Save1 = item(File1, "Save1", tr("&Save"), &TFrameForm::Save1Click);
+    Saveas1 = item(File1, "Saveas1", tr("Save &as..."), &TFrameForm::Saveas1Click);
+    Print1 = item(File1, "Print1", tr("&Print"), &TFrameForm::Print1Click);
+    Printersetup1 =
+        item(File1, "Printersetup1", tr("Printer setup..."), &TFrameForm::Printersetup1Click);
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("E&xit"), &TFrameForm::Exit1Click);
@@ -227,18 +228,18 @@ void TFrameForm::CreateMenus() {
     ClassicFontSizes1->setCheckable(true);
     ClassicFontSizes1->setChecked(FPreferences->ClassicFontSizes());
 
-    Window1 = new QMenu(QStringLiteral("&Window"), this);
+    Window1 = new QMenu(tr("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));
-    Tile1 = item(Window1, "Tile1", QStringLiteral("&Tile"), &TFrameForm::Tile1Click);
-    Cascade1 = item(Window1, "Cascade1", QStringLiteral("&Cascade"), &TFrameForm::Cascade1Click);
-    Arrangeicons1 = item(Window1, "Arrangeicons1", QStringLiteral("&Arrange icons"),
-                         &TFrameForm::Arrangeicons1Click);
+    Tile1 = item(Window1, "Tile1", tr("&Tile"), &TFrameForm::Tile1Click);
+    Cascade1 = item(Window1, "Cascade1", tr("&Cascade"), &TFrameForm::Cascade1Click);
+    Arrangeicons1 =
+        item(Window1, "Arrangeicons1", tr("&Arrange icons"), &TFrameForm::Arrangeicons1Click);
     connect(Window1, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
 
-    Help1 = new QMenu(QStringLiteral("&Help"), this);
+    Help1 = new QMenu(tr("&Help"), this);
     Help1->setObjectName(QStringLiteral("Help1"));
-    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TFrameForm::Contents1Click);
-    About1 = item(Help1, "About1", QStringLiteral("&About"), &TFrameForm::About1Click);
+    Contents1 = item(Help1, "Contents1", tr("&Contents"), &TFrameForm::Contents1Click);
+    About1 = item(Help1, "About1", tr("&About"), &TFrameForm::About1Click);
     Contents1->setShortcut(QKeySequence(Qt::Key_F1));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
@@ -555,18 +556,17 @@ void TFrameForm::New1Click(QObject*) {
     TEditForm* form = CreateEditForm();
     const QString templateFile = TemplateDialog->FileName();
     if (templateFile.isEmpty())
-        throw std::runtime_error("No template was selected.");
+        throw std::runtime_error(tr("No template was selected.").toStdString());
     form->Editor->LoadFromFile(templateFile);
 }
 
 QString TFrameForm::RunOpenDialog() {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    QFileDialog dialog(this, tr("Open"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Html files (*.htm *.html)"),
-                           QStringLiteral("Asp files (*.asp)"),
-                           QStringLiteral("Template files (*.tpl)")});
+    dialog.setNameFilters(
+        {tr("Html files (*.htm *.html)"), tr("Asp files (*.asp)"), tr("Template files (*.tpl)")});
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setDirectory(QDir::currentPath());
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
@@ -607,10 +607,9 @@ void TFrameForm::OpenDocument(const QString& fileName) {
     if (!info.exists() && !info.isSymLink()) {
         // A new file: the window takes the name, Save creates the file.
         form->NameFile(fileName);
-        ui::ShowMessage(
-            QStringLiteral("The file %1 does not exist yet. It will be created when you save it.")
-                .arg(fileName),
-            this);
+        ui::ShowMessage(tr("The file %1 does not exist yet. It will be created when you save it.")
+                            .arg(fileName),
+                        this);
         return;
     }
     try {

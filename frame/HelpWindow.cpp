@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -15,7 +16,7 @@ namespace brindle {
 
 THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Brindle Html Editor Help"));
+    setWindowTitle(QCoreApplication::translate("HelpWindow", "Brindle Html Editor Help"));
 
     FBrowser = new QTextBrowser(this);
     FBrowser->setObjectName(QStringLiteral("HelpBrowser"));
@@ -28,9 +29,9 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         button->setAutoRaise(true);
         return button;
     };
-    FContents = makeButton(QStringLiteral("&Contents"));
-    FBack = makeButton(QStringLiteral("&Back"));
-    FForward = makeButton(QStringLiteral("&Forward"));
+    FContents = makeButton(QCoreApplication::translate("HelpWindow", "&Contents"));
+    FBack = makeButton(QCoreApplication::translate("HelpWindow", "&Back"));
+    FForward = makeButton(QCoreApplication::translate("HelpWindow", "&Forward"));
     FBack->setEnabled(false);
     FForward->setEnabled(false);
     connect(FBack, &QToolButton::clicked, FBrowser, &QTextBrowser::backward);
@@ -55,8 +56,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void THelpWindow::ShowTopic(const QString& helpFile, const QString& topic) {
     if (helpFile.isEmpty() || !QFileInfo(helpFile).isFile())
-        throw std::runtime_error(
-            QStringLiteral("Cannot find the help file %1").arg(helpFile).toStdString());
+        throw std::runtime_error(tr("Cannot find the help file %1").arg(helpFile).toStdString());
     FHelpFile = helpFile;
     QUrl url = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());
     url.setFragment(topic);

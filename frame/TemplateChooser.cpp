@@ -5,6 +5,7 @@
 #include "platform/DataFiles.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ TTemplateDialog* TemplateDialog = nullptr;
 
 TTemplateDialog::TTemplateDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TemplateDialog"));
-    setWindowTitle(QStringLiteral("Choose a template"));
+    setWindowTitle(QCoreApplication::translate("TemplateChooser", "Choose a template"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -37,7 +38,8 @@ TTemplateDialog::TTemplateDialog(QWidget* parent) : QDialog(parent) {
     OKBtn = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
-    CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    CancelBtn = buttons->addButton(QCoreApplication::translate("TemplateChooser", "Cancel"),
+                                   QDialogButtonBox::RejectRole);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -59,10 +61,9 @@ QString TTemplateDialog::TemplatesFolder() {
 
 void TTemplateDialog::SetDirectory(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        throw std::runtime_error(
-            QStringLiteral("The Templates folder was not found (looked in: %1)")
-                .arg(DataSearchPaths().join(QStringLiteral(", ")))
-                .toStdString());
+        throw std::runtime_error(tr("The Templates folder was not found (looked in: %1)")
+                                     .arg(DataSearchPaths().join(QStringLiteral(", ")))
+                                     .toStdString());
     FDirectory = QDir(folder).absolutePath();
 }
 

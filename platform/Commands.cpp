@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace brindle {
@@ -16,10 +17,10 @@ void HandleException(std::exception_ptr ep) {
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("An unknown error occurred.");
+        message = QCoreApplication::translate("Commands", "An unknown error occurred.");
     }
     if (message.isEmpty())
-        message = QStringLiteral("An error occurred.");
+        message = QCoreApplication::translate("Commands", "An error occurred.");
     ui::ShowError(message);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PreviewFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -31,13 +32,16 @@ void WriteAll(int fd, const QByteArray& bytes, const QString& fileName) {
         if (n <= 0) {
             const int err = n < 0 ? errno : EIO;
             ::close(fd);
-            throw FileError(QStringLiteral("Cannot write the preview copy"), fileName, err);
+            throw FileError(
+                QCoreApplication::translate("PreviewFile", "Cannot write the preview copy"),
+                fileName, err);
         }
         p += n;
         left -= n;
     }
     if (::close(fd) != 0)
-        throw FileError(QStringLiteral("Cannot write the preview copy"), fileName, errno);
+        throw FileError(QCoreApplication::translate("PreviewFile", "Cannot write the preview copy"),
+                        fileName, errno);
 }
 
 } // namespace
@@ -53,7 +57,9 @@ PreviewFile::Outcome PreviewFile::Write(const QString& path, const QByteArray& b
                 if (::ftruncate(fd, 0) != 0) {
                     const int err = errno;
                     ::close(fd);
-                    throw FileError(QStringLiteral("Cannot write the preview copy"), path, err);
+                    throw FileError(
+                        QCoreApplication::translate("PreviewFile", "Cannot write the preview copy"),
+                        path, err);
                 }
                 WriteAll(fd, bytes, path);
                 return Outcome::Written;
@@ -70,13 +76,17 @@ PreviewFile::Outcome PreviewFile::Write(const QString& path, const QByteArray& b
         const int err = errno;
         if (err == EEXIST || err == ELOOP)
             return Outcome::NameTaken;
-        throw FileError(QStringLiteral("Cannot create the preview copy"), path, err);
+        throw FileError(
+            QCoreApplication::translate("PreviewFile", "Cannot create the preview copy"), path,
+            err);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        throw FileError(QStringLiteral("Cannot create the preview copy"), path, err);
+        throw FileError(
+            QCoreApplication::translate("PreviewFile", "Cannot create the preview copy"), path,
+            err);
     }
     FOwned = true;
     FDev = st.st_dev;

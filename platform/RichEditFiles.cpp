@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -59,14 +60,14 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
             Clear();
-            throw ERichEditError(QStringLiteral("Cannot open file \"%1\". %2")
+            throw ERichEditError(tr("Cannot open file \"%1\". %2")
                                      .arg(QDir::toNativeSeparators(fileName), file.errorString())
                                      .toStdString());
         }
         const qint64 size = file.size();
         if (size >= INT32_MAX / 2) {
             Clear();
-            throw ERichEditError(QStringLiteral("\"%1\" is too large to edit.")
+            throw ERichEditError(tr("\"%1\" is too large to edit.")
                                      .arg(QDir::toNativeSeparators(fileName))
                                      .toStdString());
         }
@@ -80,7 +81,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         if (got < size || file.error() != QFileDevice::NoError) {
             Clear();
-            throw ERichEditError(QStringLiteral("Cannot read file \"%1\". %2")
+            throw ERichEditError(tr("Cannot read file \"%1\". %2")
                                      .arg(QDir::toNativeSeparators(fileName), file.errorString())
                                      .toStdString());
         }
@@ -91,7 +92,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
     }
     if (std::memchr(bytes.data(), 0, bytes.size())) {
         Clear();
-        throw ENotTextError(QStringLiteral("%1 contains NUL bytes and cannot be edited as text")
+        throw ENotTextError(tr("%1 contains NUL bytes and cannot be edited as text")
                                 .arg(QDir::toNativeSeparators(fileName))
                                 .toStdString());
     }
@@ -139,7 +140,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());
                 } catch (...) {
-                    failure = QStringLiteral("The conversion failed");
+                    failure = tr("The conversion failed");
                 }
             });
         }
@@ -151,10 +152,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 textReady.set_value(ready);
             }
         };
-        struct Guard {
-            std::function<void()> onExit;
-            ~Guard() { onExit(); }
-        } guard{[&] { release(false); }};
+        const auto guard = qScopeGuard([&] { release(false); });
 
         // Decode, then turn every line break into "\n", noting how the file wrote it.
         text.resize(static_cast<qsizetype>(body.size()));
@@ -225,7 +223,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         viewport()->update();
     } else if (gotRtf) {
-        FLastLoadNote = QStringLiteral("Colours do not match the text");
+        FLastLoadNote = tr("Colours do not match the text");
     } else {
         FLastLoadNote = failure;
     }
@@ -272,7 +270,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     }
     const QFileInfo targetInfo(target);
     auto fail = [&](const QString& why) {
-        throw ERichEditError(QStringLiteral("Cannot save \"%1\". %2")
+        throw ERichEditError(tr("Cannot save \"%1\". %2")
                                  .arg(QDir::toNativeSeparators(fileName), why)
                                  .toStdString());
     };
@@ -291,7 +289,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
             const QString why = file.errorString();
             file.cancelWriting();
             fail(written < 0 || why.isEmpty() || file.error() == QFileDevice::NoError
-                     ? QStringLiteral("The file could not be written completely.")
+                     ? tr("The file could not be written completely.")
                      : why);
         }
         p += chunk;

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools libqt6svg6 qt6-image-formats-plugins
     qt6-qpa-plugins libgl-dev
     fonts-liberation2 xvfb xauth poppler-utils
     desktop-file-utils appstream dpkg-dev file fakeroot

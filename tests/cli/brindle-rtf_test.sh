@@ -38,26 +38,12 @@ expect css 0 '{\fs18\cf0\b p} {\fs18\cf2 \{ \}}' '' -- --body "$dir/s.css"
 expect forced-css 0 '{\fs18\cf0\b p} {\fs18\cf2 \{ \}}' '' -- --css --body "$dir/s.txt"
 expect forced-html 0 'p \{ \}' '' -- --body --html "$dir/s.css"
 expect zero-byte 0 '{\fs18\b<i>}a' '' -- --body "$dir/nul.html"
-expect line-too-long 1 '' '^Line too long on line 1$' -- --body "$dir/long.css"
+expect long-line 0 "{\\fs18\\cf0\\b $(head -c 5000 /dev/zero | tr '\0' a)}" '' -- --body "$dir/long.css"
 expect plain-extension 2 '' 'no colouring' -- "$dir/s.txt"
 expect missing-file 1 '' 'No such file' -- --body "$dir/none.htm"
 expect no-file 2 '' 'usage' --
 expect two-syntaxes 2 '' 'usage' -- --html --css "$dir/s.css"
 expect unknown-option 2 '' 'usage' -- --rtf "$dir/s.css"
-
-# A tokenizer error after the first pieces went out leaves an output file as it was.
-i=0
-while [ $i -lt 8000 ]; do printf '<p>x</p>\n'; i=$((i + 1)); done >"$dir/late.html"
-head -c 5000 /dev/zero | tr '\0' a >>"$dir/late.html"
-"$rtf" "$dir/late.html" >"$dir/late.out" 2>"$dir/err"
-status=$?
-printf keep >"$dir/late.append"
-"$rtf" "$dir/late.html" >>"$dir/late.append" 2>>"$dir/err"
-if [ $status != 1 ] || [ -s "$dir/late.out" ] || [ "$(cat "$dir/late.append")" != keep ] ||
-    [ "$(grep -c 'Line too long on line 8001' "$dir/err")" != 2 ]; then
-    echo "FAIL late-error: status $status, $(wc -c <"$dir/late.out") bytes out"
-    failures=$((failures + 1))
-fi
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

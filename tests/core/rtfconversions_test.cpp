@@ -96,10 +96,12 @@ TEST(RtfConversions, HandsOutTheDocumentInPieces) {
     EXPECT_EQ(out.Data(), "a\r\nb");
 }
 
-TEST(RtfConversions, LineTooLongFailsTheLoad) {
+TEST(RtfConversions, LongLinesLoadColoured) {
     RegisterConversions();
     const auto conversion = For("min.css");
-    TStringStream in(std::string(5000, 'a'));
-    char buffer[64];
-    EXPECT_THROW(conversion->ConvertReadStream(in, buffer, sizeof buffer), EParserError);
+    const std::string sheet = "a{color:red}" + std::string(5000, 'a') + "{x:y}";
+    TStringStream in(sheet);
+    const std::string rtf = Load(*conversion, in, 4096);
+    EXPECT_NE(rtf.find("\\{x:y\\}"), std::string::npos);
+    EXPECT_NE(rtf.find(std::string(5000, 'a')), std::string::npos);
 }

@@ -287,13 +287,20 @@ TEST(SyntaxFilters, TokensAcrossRefills) {
     }
 }
 
-TEST(SyntaxFilters, LineTooLongPassesOut) {
-    const std::string text = "<p>" + std::string(5000, 'a') + "</p>";
-    try {
-        HtmlBody(text);
-        ADD_FAILURE() << "no error";
-    } catch (const EParserError& e) {
-        EXPECT_STREQ(e.what(), "Line too long on line 1");
+// The filters' window grows to the line: a minified page or sheet on one line of any length
+// is coloured like the same text with its line breaks.
+TEST(SyntaxFilters, LinesOfAnyLengthAreColoured) {
+    for (const int length : {4093, 4094, 4095, 4096, 5000, 100000}) {
+        const std::string words(static_cast<size_t>(length), 'a');
+        const std::string html = "<p>" + words + "</p><!-- c -->&amp;";
+        const std::string body = HtmlBody(html);
+        EXPECT_TRUE(DecodeRtfBody(body, "\n") == html) << length;
+        EXPECT_NE(body.find("\\b<p>}"), std::string::npos) << length;
+        const std::string css = "\n\n" + words + "{color:red}/* c */";
+        EXPECT_TRUE(DecodeRtfBody(CssBody(css), "\n") == css) << length;
     }
-    EXPECT_THROW(CssBody("\n\n" + std::string(5000, 'a')), EParserError);
+    // Long lines after short ones, and a long line at the end without a line break.
+    const std::string mixed =
+        "<b>x</b>\n" + std::string(9000, 'b') + "<i>\n<u>" + std::string(20000, 'c');
+    EXPECT_TRUE(DecodeRtfBody(HtmlBody(mixed), "\n") == mixed);
 }

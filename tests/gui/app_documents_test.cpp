@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
-    void lineTooLongForColoursOpensUncoloured() {
+    void minifiedPageOpensColoured() {
         const QString page = Site("minified.htm");
         const QByteArray text = "<P>" + QByteArray(10000, 'a') + "</P>";
         QVERIFY(WriteBytes(page, text));
@@ -232,8 +232,10 @@ private slots:
         TEditForm* form = Open(dialogs, page);
         QVERIFY(form);
         QCOMPARE(form->Editor->Text(), QString::fromLatin1(text));
-        QVERIFY(FrameForm->statusBar()->currentMessage().startsWith(
-            "minified.htm is shown without colours"));
+        QVERIFY(form->Editor->LastLoadColoured());
+        QVERIFY(form->Editor->FormatAt(0).bold);
+        QVERIFY(!form->Editor->FormatAt(3).bold);
+        QVERIFY(form->Editor->FormatAt(10004).bold);
         QVERIFY(dialogs.messages.isEmpty());
     }
 

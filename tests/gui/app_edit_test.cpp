@@ -157,7 +157,7 @@ private slots:
         QVERIFY(ui::HasMimeRtf(*QGuiApplication::clipboard()->mimeData()));
     }
 
-    void pasteOfALineTooLongForTheTokenizerGoesInUncoloured() {
+    void pasteOfALongLineGoesInColoured() {
         ui::TRichEdit* editor = Document(QStringLiteral("<P>"), 3);
         const QString clip =
             QStringLiteral("<B>") + QString(5000, QLatin1Char('a')) + QStringLiteral("</B>\n{\\}");
@@ -165,8 +165,9 @@ private slots:
         ClickTool(QStringLiteral("ToolButton17"));
         QCOMPARE(editor->Text(), QStringLiteral("<P>") + QString(clip).replace("\n", "\r\n"));
         QCOMPARE(editor->SelStart(), editor->TextLength());
-        QVERIFY(!editor->FormatAt(3).bold);
-        QVERIFY(FrameForm->statusBar()->currentMessage().contains(QStringLiteral("Line too long")));
+        QVERIFY(editor->FormatAt(3).bold);
+        QVERIFY(!editor->FormatAt(6).bold);
+        QVERIFY(editor->FormatAt(5006).bold);
     }
 
     void pasteWithoutTextOnTheClipboardChangesNothing() {

@@ -160,14 +160,16 @@ private slots:
                                  e.LoadFromFile(Path(QStringLiteral("missing.htm"))));
     }
 
-    void lineTooLongLoadsAsPlainText() {
+    void longLinesLoadColoured() {
         const QByteArray css = "a { color: red }\n" + QByteArray(6000, 'x') + " { }\n";
         TRichEdit e;
         QCOMPARE(OpenAndSave(e, QStringLiteral("minified.css"), css), css);
-        QVERIFY(!e.LastLoadColoured());
-        QVERIFY2(e.LastLoadNote().contains(QLatin1String("Line too long")),
-                 qPrintable(e.LastLoadNote()));
+        QVERIFY(e.LastLoadColoured());
+        QVERIFY(e.LastLoadNote().isEmpty());
         QCOMPARE(e.LineCount(), 3);
+        // The selector on the long line is bold, its block purple.
+        QVERIFY(e.FormatAt(20).bold);
+        QCOMPARE(e.FormatAt(18 + 6001).color, 0x800080u);
     }
 
     void loadsColouredByExtension() {
