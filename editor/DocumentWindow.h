@@ -215,6 +215,11 @@ public:
     // A number unique among the open document windows, the start of the preview name.
     uint32_t Handle() const { return FHandle; }
 
+    // The file types Open and Save As offer, and the extension a name typed without one gets
+    // under each (none for All files).
+    static QStringList DocumentFilters();
+    static QString SuffixForFilter(const QString& filter);
+
     // The printer that Print prints on and Printer setup sets up, shared by every window.
     static QPrinter& Printer();
 

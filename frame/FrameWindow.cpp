@@ -16,16 +16,21 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -35,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cmath>
 #include <stdexcept>
@@ -166,6 +172,7 @@ TFrameForm::TFrameForm(QWidget* parent)
     AboutDlg1 = NewAboutDlg1(this);
     CreateMenus();
     CreateToolBars();
+    setAcceptDrops(true);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
 
@@ -178,7 +185,11 @@ TFrameForm::TFrameForm(QWidget* parent)
         ShowCaretPosition();
     });
 
-    resize(900, 660);
+    PlaceFrame();
+    FMdiArea->setTabsClosable(true);
+    FMdiArea->setTabsMovable(true);
+    FMdiArea->setDocumentMode(true);
+    SetTabbed(FPreferences->Tabbed());
     Guarded([this] { FormCreate(this); });
 }
 
@@ -234,6 +245,8 @@ void TFrameForm::CreateMenus() {
     Cascade1 = item(Window1, "Cascade1", tr("&Cascade"), &TFrameForm::Cascade1Click);
     Arrangeicons1 =
         item(Window1, "Arrangeicons1", tr("&Arrange icons"), &TFrameForm::Arrangeicons1Click);
+    Tabbed1 = item(Window1, "Tabbed1", tr("Ta&bbed"), &TFrameForm::Tabbed1Click);
+    Tabbed1->setCheckable(true);
     connect(Window1, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
 
     Help1 = new QMenu(tr("&Help"), this);
@@ -408,6 +421,46 @@ void TFrameForm::MergeMenus() {
         menuBar()->addMenu(m);
 }
 
+namespace {
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                files << url.toLocalFile();
+    return files;
+}
+} // namespace
+
+void TFrameForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFrameForm::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& file : files)
+        Guarded([&] { OpenDocument(QFileInfo(file).absoluteFilePath()); });
+}
+
+void TFrameForm::PlaceFrame() {
+    if (restoreGeometry(FPreferences->FrameGeometry())) {
+        restoreState(FPreferences->FrameState());
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(900, 660);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
 void TFrameForm::ApplyFont(TEditForm* form) {
     form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
 }
@@ -508,6 +561,7 @@ void TFrameForm::FormShow(QObject*) {
 }
 
 void TFrameForm::FormClose(QObject*) {
+    FPreferences->SetFrame(saveGeometry(), saveState());
     SaveRecentFiles();
 }
 
@@ -565,8 +619,7 @@ QString TFrameForm::RunOpenDialog() {
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(
-        {tr("Html files (*.htm *.html)"), tr("Asp files (*.asp)"), tr("Template files (*.tpl)")});
+    dialog.setNameFilters(TEditForm::DocumentFilters());
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setDirectory(QDir::currentPath());
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
@@ -650,15 +703,35 @@ void TFrameForm::Printersetup1Click(QObject* Sender) {
 }
 
 void TFrameForm::Tile1Click(QObject*) {
+    LeaveTabs();
     TileHorizontally();
 }
 
 void TFrameForm::Cascade1Click(QObject*) {
+    LeaveTabs();
     FMdiArea->cascadeSubWindows();
 }
 
 void TFrameForm::Arrangeicons1Click(QObject*) {
+    LeaveTabs();
     ArrangeIcons();
+}
+
+void TFrameForm::Tabbed1Click(QObject*) {
+    SetTabbed(Tabbed1->isChecked());
+    FPreferences->SetTabbed(Tabbed1->isChecked());
+}
+
+void TFrameForm::SetTabbed(bool on) {
+    Tabbed1->setChecked(on);
+    FMdiArea->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+}
+
+void TFrameForm::LeaveTabs() {
+    if (FMdiArea->viewMode() != QMdiArea::TabbedView)
+        return;
+    SetTabbed(false);
+    FPreferences->SetTabbed(false);
 }
 
 void TFrameForm::TileHorizontally() {

@@ -57,6 +57,7 @@ public:
     QAction* Font1;
     QAction* ClassicFontSizes1;
     QMenu* Window1;
+    QAction* Tabbed1;
     QAction* Tile1;
     QAction* Cascade1;
     QAction* Arrangeicons1;
@@ -96,6 +97,8 @@ public:
     void Print1Click(QObject* Sender);
     void Printersetup1Click(QObject* Sender);
     void Tile1Click(QObject* Sender);
+    // Window > Tabbed: documents as tabs or as windows, remembered.
+    void Tabbed1Click(QObject* Sender);
     // View > Font...: the family and size of every document, remembered.
     void Font1Click(QObject* Sender);
     // View > Classic font sizes: the colouring's sizes on or off, remembered.
@@ -155,6 +158,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from a file manager open, each in a window of its own.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
@@ -176,6 +182,12 @@ private:
     std::unique_ptr<TPreferences> FPreferences;
     // Shows form's document in the preferred font.
     void ApplyFont(TEditForm* form);
+    // Where the frame was last time, or the first time 80% of the screen, centred.
+    void PlaceFrame();
+    // Shows the documents as tabs or windows.
+    void SetTabbed(bool on);
+    // The arrangements work on windows: tabs give way to them first.
+    void LeaveTabs();
     QList<QIcon> FImageList1; // 30 by 30 pictures, with the browser picture as number 11
     QList<QIcon> FImageList2; // 16 by 16 pictures
     QList<QMenu*> FMergedMenus;

@@ -10,6 +10,9 @@ namespace {
 const QString kFontFamily = QStringLiteral("Editor/FontFamily");
 const QString kFontSize = QStringLiteral("Editor/FontSize");
 const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
+const QString kTabbed = QStringLiteral("Frame/Tabbed");
+const QString kGeometry = QStringLiteral("Frame/Geometry");
+const QString kState = QStringLiteral("Frame/State");
 } // namespace
 
 TPreferences::TPreferences() : FSettings(FileName(), QSettings::IniFormat) {}
@@ -42,6 +45,29 @@ bool TPreferences::ClassicFontSizes() const {
 
 void TPreferences::SetClassicFontSizes(bool on) {
     FSettings.setValue(kClassicSizes, on);
+    FSettings.sync();
+}
+
+bool TPreferences::Tabbed() const {
+    return FSettings.value(kTabbed, false).toBool();
+}
+
+void TPreferences::SetTabbed(bool on) {
+    FSettings.setValue(kTabbed, on);
+    FSettings.sync();
+}
+
+QByteArray TPreferences::FrameGeometry() const {
+    return FSettings.value(kGeometry).toByteArray();
+}
+
+QByteArray TPreferences::FrameState() const {
+    return FSettings.value(kState).toByteArray();
+}
+
+void TPreferences::SetFrame(const QByteArray& geometry, const QByteArray& state) {
+    FSettings.setValue(kGeometry, geometry);
+    FSettings.setValue(kState, state);
     FSettings.sync();
 }
 

@@ -3,6 +3,7 @@
 // settings file, whose format they leave alone.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QSettings>
 #include <QString>
@@ -24,6 +25,14 @@ public:
     // Whether the colouring gives the text its sizes, as the older look had it.
     bool ClassicFontSizes() const;
     void SetClassicFontSizes(bool on);
+
+    // Whether the documents are shown as tabs rather than windows.
+    bool Tabbed() const;
+    void SetTabbed(bool on);
+    // The frame's geometry and tool-bar state as the frame saved them; empty the first time.
+    QByteArray FrameGeometry() const;
+    QByteArray FrameState() const;
+    void SetFrame(const QByteArray& geometry, const QByteArray& state);
 
 private:
     QSettings FSettings;

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -142,6 +143,9 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    for (const QUrl& url : source->urls())
+        if (url.isLocalFile())
+            return false;
     return HasMimeRtf(*source) || QPlainTextEdit::canInsertFromMimeData(source);
 }
 

@@ -97,19 +97,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Could not find &quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot; in Editor.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Replaced 1 occurrence.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Replaced %1 occurrences.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not find &quot;%1&quot; in %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -220,14 +216,6 @@
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Html files (*.htm)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Template files (*.tpl)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -394,6 +382,60 @@
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>HTML (*.htm *.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style sheets (*.css)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates (*.tpl)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ASP (*.asp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.
+
+Install a web browser (for example the firefox-esr or chromium package) and the xdg-utils package, which hands pages to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passed the start of %1; searched on from the end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passed the end of %1; searched on from the top.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brindle::TFrameForm</name>
@@ -466,19 +508,31 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Html files (*.htm *.html)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Asp files (*.asp)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Template files (*.tpl)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The file %1 does not exist yet. It will be created when you save it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Font...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Classic font sizes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ta&amp;bbed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ln %1, Col %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

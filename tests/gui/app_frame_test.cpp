@@ -87,7 +87,7 @@ private slots:
                               "Save &as...\tCtrl+Shift+S", "&Print\tCtrl+P", "Printer setup...",
                               "-", "E&xit\tCtrl+Q"}));
         QCOMPARE(ItemCaptions(FrameForm->Window1),
-                 QStringList({"&Tile", "&Cascade", "&Arrange icons"}));
+                 QStringList({"&Tile", "&Cascade", "&Arrange icons", "Ta&bbed"}));
         QCOMPARE(ItemCaptions(FrameForm->Help1), QStringList({"&Contents\tF1", "&About"}));
 
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("E&xit")));

@@ -249,7 +249,7 @@ private slots:
         auto windowList = [] {
             QStringList items;
             for (QAction* a : DropMenu(QStringLiteral("&Window"))->actions())
-                if (a->isCheckable())
+                if (a->isCheckable() && a->objectName().isEmpty()) // the window list
                     items << a->text();
             return items;
         };

@@ -5,6 +5,8 @@
 
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QMdiArea>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -104,6 +106,43 @@ private slots:
         TEditForm* again = OpenPage();
         QCOMPARE(again->Editor->font().family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(again->Editor->font().pointSizeF(), 15.0);
+    }
+
+    void frameOpensAt80PercentCentredThenWhereItWasLeft() {
+        StartProgram();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(FrameForm->size(), QSize(area.width() * 4 / 5, area.height() * 4 / 5));
+        QCOMPARE(FrameForm->geometry().center(), area.center());
+        FrameForm->resize(500, 400);
+        QVERIFY(EndProgram());
+        QCOMPARE(ReadBytes(TFrameForm::SettingsFile()),
+                 QByteArray("[Recent Files]\n0=\n1=\n2=\n3=\n4=\n"));
+        StartProgram();
+        QCOMPARE(FrameForm->size(), QSize(500, 400));
+    }
+
+    void tabbedModeIsAToggleRememberedAndTheArrangementsLeaveIt() {
+        StartProgram();
+        auto* area = FrameForm->findChild<QMdiArea*>(QStringLiteral("MDIClient"));
+        QCOMPARE(area->viewMode(), QMdiArea::SubWindowView);
+        OpenPage();
+        OpenPage();
+        QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("Ta&bbed")));
+        QCOMPARE(area->viewMode(), QMdiArea::TabbedView);
+        QVERIFY(FrameForm->Tabbed1->isChecked());
+        QVERIFY(EndProgram());
+
+        StartProgram();
+        area = FrameForm->findChild<QMdiArea*>(QStringLiteral("MDIClient"));
+        QCOMPARE(area->viewMode(), QMdiArea::TabbedView);
+        OpenPage();
+        OpenPage();
+        QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("&Cascade")));
+        QCOMPARE(area->viewMode(), QMdiArea::SubWindowView);
+        QVERIFY(!FrameForm->Tabbed1->isChecked());
+        QVERIFY(EndProgram());
+        StartProgram();
+        QVERIFY(!FrameForm->Tabbed1->isChecked());
     }
 
     void classicFontSizesGiveBackTheColouringsSizes() {
