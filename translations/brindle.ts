@@ -97,15 +97,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Could not find &quot;%1&quot; in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Replaced 1 occurrence.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Replaced %1 occurrences.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Could not find &quot;%1&quot; in %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -215,11 +215,37 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>HTML (*.htm *.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style sheets (*.css)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates (*.tpl)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ASP (*.asp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Save As</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>You must save file &apos;%1&apos; before you can browse it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.
+
+Install a web browser (for example the firefox-esr or chromium package) and the xdg-utils package, which hands pages to it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -243,6 +269,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Copy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -256,6 +286,18 @@
     </message>
     <message>
         <source>&amp;Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -355,6 +397,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Passed the start of %1; searched on from the end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passed the end of %1; searched on from the top.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The document has no BODY start tag to replace.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -376,64 +434,6 @@
     </message>
     <message>
         <source>Text files (*.txt)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All files (*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HTML (*.htm *.html)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Style sheets (*.css)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Templates (*.tpl)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ASP (*.asp)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No web browser could be started to show %1.
-
-Install a web browser (for example the firefox-esr or chromium package) and the xdg-utils package, which hands pages to it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Redo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find &amp;Next</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find Pre&amp;vious</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Go to Line...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Passed the start of %1; searched on from the end.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Go to Line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Line number:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Passed the end of %1; searched on from the top.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -472,6 +472,18 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Font...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Classic font sizes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Window</source>
         <translation type="unfinished"></translation>
     </message>
@@ -488,6 +500,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Ta&amp;bbed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
@@ -500,6 +516,14 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ln %1, Col %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No template was selected.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -509,30 +533,6 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
     <message>
         <source>The file %1 does not exist yet. It will be created when you save it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Font...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Classic font sizes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ta&amp;bbed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Font</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ln %1, Col %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
