@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -129,10 +130,11 @@ void TEditForm::Saveas1Click(QObject* Sender) {
             return;
         chosen = QFileInfo(files.first()).absoluteFilePath();
         const QFileInfo info(chosen);
-        if (info.exists() && !info.isWritable()) {
-            ui::MessageDlg(QStringLiteral("%1\nThis file is set to read-only.\nTry again with a "
-                                          "different file name.")
-                               .arg(chosen),
+        // Set to read-only: no write permission for its owner, even where the user could
+        // write it all the same.
+        if (info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner))) {
+            ui::MessageDlg(tr("\"%1\" is set to read-only.\nTry again with a different file name.")
+                               .arg(info.fileName()),
                            ui::MsgType::Warning, ui::mbOK, this);
             continue;
         }
@@ -195,6 +197,14 @@ void TEditForm::Print1Click(QObject*) {
     QPrinter& printer = Printer();
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    // Printing to a file proposes the document's name with ".pdf", beside it.
+    if (FileName != Untitled) {
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            const QFileInfo info(FileName);
+            name->setText(
+                info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".pdf")));
+        }
+    }
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
         return;
     Editor->Print(FileName, printer);

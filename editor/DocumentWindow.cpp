@@ -56,6 +56,7 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
             [this] { Guarded([this] { ReplaceDialog1ReplaceAll(ReplaceDialog1); }); });
     Editor->installEventFilter(this);
+    Editor->ColourForeignText = [](const QString& text) { return ColouredRtf(text); };
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -139,7 +140,7 @@ void TEditForm::CreateMenus() {
                  QKeySequence(Qt::CTRL | Qt::Key_L));
     N2 = separator(Insert1, "N2");
     SpecialCharacter1 = item(Insert1, "SpecialCharacter1", tr("&Special Character"),
-                             &TEditForm::Miscelaneous1Click);
+                             &TEditForm::SpecialCharacter1Click);
     TextFile1 = item(Insert1, "TextFile1", tr("Te&xt File"), &TEditForm::TextFile1Click);
     MetaInformation1 = item(Insert1, "MetaInformation1", tr("&Meta Information"),
                             &TEditForm::MetaInformation1Click);

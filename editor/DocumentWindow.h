@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <sys/types.h>
 
 class QAction;
@@ -163,6 +164,8 @@ public:
     void Table1Click(QObject* Sender);
     void List1Click(QObject* Sender);
     void Miscelaneous1Click(QObject* Sender);
+    // The tag helper, opened on its special characters.
+    void SpecialCharacter1Click(QObject* Sender);
     void TextFile1Click(QObject* Sender);
     void MetaInformation1Click(QObject* Sender);
     void InternalLink1Click(QObject* Sender);
@@ -203,8 +206,11 @@ public:
     void HighlightTag(const QString& text);
 
     // The paste route: puts text on the clipboard as plain text and pastes it coloured in
-    // place of the selection; the caret ends after it.
+    // place of the selection; the caret ends after it. Each of its lines keeps its own
+    // break ("\r\n", "\n" or "\r").
     void PasteText(const QString& text);
+    // Text coloured as the paste route colours it: an RTF document, raw bytes in UTF-8.
+    static std::string ColouredRtf(const QString& text);
 
     // Runs the close question as the frame's exit asks it: true when the window may close.
     // Errors are reported and refuse the close.

@@ -76,12 +76,19 @@ void TEditForm::Copy1Click(QObject*) {
     Editor->CopyToClipboard();
 }
 
+std::string TEditForm::ColouredRtf(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    THtmlSyntaxFilter filter(std::string(bytes.constData(), size_t(bytes.size())));
+    return RtfDocument(filter.RtfBody());
+}
+
 void TEditForm::Paste1Click(QObject*) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // Without text there is nothing to paste, and what the clipboard holds stays there.
     if (!data || !data->hasText())
         return;
     const QString text = data->text();
+    const bool ownLineBreaks = ui::HasOwnLineBreaks(*data);
     const QByteArray bytes = text.toUtf8();
     std::string rtf;
     QString uncoloured;
@@ -93,16 +100,15 @@ void TEditForm::Paste1Click(QObject*) {
         rtf = RtfDocument(PlainRtfBody(std::string_view(bytes.constData(), size_t(bytes.size()))));
         uncoloured = QString::fromUtf8(e.what());
     }
-    ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text);
+    ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text, ownLineBreaks);
     Editor->PasteFromClipboard();
     if (!uncoloured.isEmpty())
         ShowStatus(tr("The text was pasted without colours: %1").arg(uncoloured));
 }
 
 void TEditForm::PasteText(const QString& text) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QGuiApplication::clipboard()->setText(plain);
+    // Each line of the text keeps its own break.
+    ui::SetClipboardText(text, true);
     Paste1Click(this);
 }
 

@@ -10,43 +10,87 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brindle {
 
 TInternalDlg* InternalDlg = nullptr;
 
-bool TargetNameOf(const std::string& tokenText, std::string& name) {
-    std::string upper = tokenText;
-    for (char& ch : upper) {
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
+namespace {
+
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f';
+}
+
+bool SameLetters(const std::string& word, const char* lower) {
+    size_t i = 0;
+    for (; lower[i]; ++i) {
+        if (i == word.size())
+            return false;
+        char ch = word[i];
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+        if (ch != lower[i])
+            return false;
     }
-    const size_t at = upper.find("A NAME=");
-    if (at == std::string::npos)
-        return false;
-    const size_t open = tokenText.find('"');
-    const size_t close = open == std::string::npos ? open : tokenText.find('"', open + 1);
-    if (close != std::string::npos) {
-        name = tokenText.substr(open + 1, close - open - 1);
-        return true;
+    return i == word.size();
+}
+
+} // namespace
+
+std::vector<std::string> TargetNamesOf(const std::string& tagText) {
+    std::vector<std::string> names;
+    const size_t n = tagText.size();
+    size_t i = 0;
+    while (i < n && !IsBlank(tagText[i]) && tagText[i] != '/')
+        ++i;
+    const bool anchor = SameLetters(tagText.substr(0, i), "a");
+    while (i < n) {
+        while (i < n && (IsBlank(tagText[i]) || tagText[i] == '/'))
+            ++i;
+        const size_t nameStart = i;
+        while (i < n && !IsBlank(tagText[i]) && tagText[i] != '=' && tagText[i] != '/')
+            ++i;
+        const std::string attribute = tagText.substr(nameStart, i - nameStart);
+        size_t j = i;
+        while (j < n && IsBlank(tagText[j]))
+            ++j;
+        std::string value;
+        if (j < n && tagText[j] == '=') {
+            ++j;
+            while (j < n && IsBlank(tagText[j]))
+                ++j;
+            size_t from = j;
+            size_t to;
+            if (j < n && (tagText[j] == '"' || tagText[j] == '\'')) {
+                // A value left open runs to the end of the tag.
+                ++from;
+                to = std::min(tagText.find(tagText[j], from), n);
+                j = to < n ? to + 1 : n;
+            } else {
+                to = from;
+                while (to < n && !IsBlank(tagText[to]))
+                    ++to;
+                j = to;
+            }
+            value = tagText.substr(from, to - from);
+            i = j;
+        } else if (attribute.empty()) {
+            ++i; // a stray "=" or quote
+            continue;
+        }
+        if (!value.empty() &&
+            (SameLetters(attribute, "id") || (anchor && SameLetters(attribute, "name"))))
+            names.push_back(value);
     }
-    // An unquoted name, one in single quotes, or one whose closing quote is missing.
-    size_t from = at + 7;
-    size_t to;
-    if (from < tokenText.size() && (tokenText[from] == '\'' || tokenText[from] == '"')) {
-        to = tokenText.find(tokenText[from], from + 1);
-        ++from;
-    } else {
-        to = tokenText.find_first_of(" \t\r\n>", from);
-    }
-    if (to == std::string::npos)
-        to = tokenText.size();
-    name = tokenText.substr(from, to - from);
-    return !name.empty();
+    return names;
 }
 
 TInternalDlg::TInternalDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("InternalDlg"));
     setWindowTitle(QCoreApplication::translate("InternalLinkDialog", "Select Target ID"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     Label1 =
         new QLabel(QCoreApplication::translate("InternalLinkDialog", "Hypertext Target ID"), this);
@@ -79,8 +123,8 @@ TInternalDlg::TInternalDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ListBox1, 1);
     layout->addSpacing(4);
     layout->addLayout(buttons);
-    setMinimumSize(308, 214);
-    resize(308, 214);
+    // A fixed border: the size the controls need, at least the designed one.
+    setFixedSize(QSize(308, 214).expandedTo(minimumSizeHint()));
 
     yfsParser1.ParserType = ptHtml;
     yfsParser1.OnParse = [this](TCustomParser* sender, uint8_t token, bool& abort) {
@@ -90,6 +134,14 @@ TInternalDlg::TInternalDlg(QWidget* parent) : QDialog(parent) {
 
 void TInternalDlg::LoadTargets(TMemoryStream& stream) {
     ListBox1->clear();
+    FListed.clear();
+    struct SelectFirst {
+        QListWidget* list;
+        ~SelectFirst() {
+            if (list->count() > 0)
+                list->setCurrentRow(0);
+        }
+    } selectFirst{ListBox1};
     yfsParser1.ParseStream(stream);
 }
 
@@ -99,10 +151,13 @@ void TInternalDlg::LoadTargets(const QString& text) {
     LoadTargets(stream);
 }
 
-void TInternalDlg::yfsParser1Parse(TCustomParser* Sender, uint8_t, bool&) {
-    std::string name;
-    if (TargetNameOf(Sender->TokenText(), name))
-        ListBox1->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+void TInternalDlg::yfsParser1Parse(TCustomParser* Sender, uint8_t Token, bool&) {
+    if (Token != tkTag)
+        return;
+    for (const std::string& name : TargetNamesOf(Sender->TokenText())) {
+        if (FListed.insert(name).second)
+            ListBox1->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
 }
 
 int TInternalDlg::ItemIndex() const {

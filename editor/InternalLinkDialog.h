@@ -7,6 +7,10 @@
 
 #include <QDialog>
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -18,14 +22,15 @@ class TInternalDlg : public QDialog {
 public:
     explicit TInternalDlg(QWidget* parent = nullptr);
 
-    // Empties the list, then fills it with the name of every target in the HTML text the
-    // stream holds (UTF-8) from its current position on, in document order, duplicates
-    // and empty names included. Tokenizer errors pass on.
+    // Empties the list, then fills it with the targets of the HTML text the stream holds
+    // (UTF-8) from its current position on: the NAME of every A element and every id
+    // attribute, in document order, each name once, and selects the first. Tokenizer errors
+    // pass on, leaving the targets found before them.
     void LoadTargets(TMemoryStream& stream);
     // The same over a document's text.
     void LoadTargets(const QString& text);
 
-    // For each token: when its text, upper-cased, holds "A NAME=", lists the name it gives.
+    // For each start tag: lists the targets it names that are not listed yet.
     void yfsParser1Parse(TCustomParser* Sender, uint8_t Token, bool& Abort);
 
     // The selected item's index (0-based), -1 when none is selected.
@@ -39,14 +44,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    std::unordered_set<std::string> FListed;
 };
 
 extern TInternalDlg* InternalDlg;
 
-// The target name a token's text gives, or false when it names none: the text, upper-cased,
-// must hold "A NAME="; the name is what stands between the text's first two double quotes.
-// Without two double quotes, the value after "A NAME=" is taken, up to its closing quote
-// when it opens with one, else up to a blank or the end.
-bool TargetNameOf(const std::string& tokenText, std::string& name);
+// The link targets a start tag's text (what stands between "<" and ">") names, in order:
+// the NAME of an A element and the id of any element; empty values name none. A value
+// stands in double or single quotes, or runs up to a blank; one left open runs to the end.
+std::vector<std::string> TargetNamesOf(const std::string& tagText);
 
 } // namespace brindle

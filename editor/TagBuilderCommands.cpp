@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -70,6 +71,16 @@ void TEditForm::Miscelaneous1Click(QObject*) {
     if (!CallLibrary(this, DoTagHelperDlg))
         return;
     // Straight in, uncoloured; the live highlighting restyles the span at the caret.
+    Editor->SetSelText(QGuiApplication::clipboard()->text());
+}
+
+void TEditForm::SpecialCharacter1Click(QObject*) {
+    auto* data = new QMimeData;
+    data->setText(Editor->SelText());
+    data->setData(QStringLiteral(BRINDLE_TAGHELPER_PAGE_FORMAT), QByteArrayLiteral("characters"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (!CallLibrary(this, DoTagHelperDlg))
+        return;
     Editor->SetSelText(QGuiApplication::clipboard()->text());
 }
 

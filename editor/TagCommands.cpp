@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brindle {
@@ -34,7 +35,7 @@ QString FromLocal8(const std::string& s) {
 // --- Tag commands -----------------------------------------------------------------------------
 
 void TEditForm::WrapSelection(const QString& open, const QString& close) {
-    PasteText(open + Editor->SelText() + close);
+    PasteText(open + Editor->SelTextAsSaved() + close);
 }
 
 void TEditForm::Bold1Click(QObject*) {
@@ -103,6 +104,10 @@ void TEditForm::InternalLink1Click(QObject*) {
         // The targets found before the tokenizer gave up are still offered.
         ShowStatus(tr("Not every target could be listed: %1").arg(QString::fromUtf8(e.what())));
     }
+    if (InternalDlg->ListBox1->count() == 0) {
+        ui::ShowMessage(tr("This document has no targets."), this);
+        return;
+    }
     if (ui::Dialogs().Exec(InternalDlg) != QDialog::Accepted)
         return;
     const int index = InternalDlg->ItemIndex();
@@ -121,8 +126,21 @@ QString TEditForm::DocumentFolder() const {
 void TEditForm::MakeFileLink(const QString& folder, const QString& name) {
     const QString path =
         folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-    const std::string relative = AbsoluteToRelative(Local8(DocumentFolder()), Local8(path));
-    const QString link = FromLocal8(BackslashToSlash(relative));
+    std::string base = Local8(DocumentFolder());
+    std::string target = Local8(path);
+    QString link;
+    if (!target.empty() && target.front() == '/') {
+        // A real path on this host, whose only separator is "/": a backslash is part of a
+        // name and stays. The conversion takes it for a separator, so it travels as a zero
+        // byte, which no name can hold.
+        for (std::string* s : {&base, &target})
+            std::replace(s->begin(), s->end(), '\\', '\0');
+        std::string relative = AbsoluteToRelative(base, target);
+        std::replace(relative.begin(), relative.end(), '\0', '\\');
+        link = FromLocal8(relative);
+    } else {
+        link = FromLocal8(BackslashToSlash(AbsoluteToRelative(base, target)));
+    }
     WrapSelection(QStringLiteral("<A HREF=\"%1\">").arg(link), QStringLiteral("</A>"));
 }
 
@@ -143,7 +161,8 @@ void TEditForm::TextFile1Click(QObject*) {
     ui::TRichEdit memo;
     memo.SetPlainText(true);
     memo.LoadFromFile(files.first());
-    const QString text = memo.Text();
+    memo.SelectAll();
+    const QString text = memo.SelTextAsSaved();
     PasteText(QStringLiteral("<PRE>"));
     PasteText(text);
     PasteText(QStringLiteral("</PRE>"));

@@ -65,8 +65,8 @@ TTargetDlg::TTargetDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Edit1);
     layout->addStretch();
     layout->addLayout(buttons);
-    setMinimumSize(313, 125);
-    resize(313, 125);
+    // A fixed border: the size the controls need, at least the designed one.
+    setFixedSize(QSize(313, 125).expandedTo(minimumSizeHint()));
 }
 
 void TTargetDlg::showEvent(QShowEvent* event) {

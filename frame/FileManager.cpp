@@ -181,6 +181,10 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDirectoryListBox::SetDirectory(const QString& folder) {
+    MoveTo(folder, true);
+}
+
+void TDirectoryListBox::MoveTo(const QString& folder, bool makeCurrent) {
     QString dir = CleanFolder(folder.isEmpty() ? QDir::currentPath() : folder);
     // A folder that is gone: the nearest one above it that is there.
     while (!QFileInfo(dir).isDir()) {
@@ -190,7 +194,8 @@ void TDirectoryListBox::SetDirectory(const QString& folder) {
         dir = up;
     }
     FDirectory = dir;
-    QDir::setCurrent(dir);
+    if (makeCurrent)
+        QDir::setCurrent(dir);
     Fill();
     if (FileList)
         FileList->SetDirectory(dir);
@@ -200,7 +205,8 @@ void TDirectoryListBox::SetDirectory(const QString& folder) {
 }
 
 void TDirectoryListBox::Update() {
-    SetDirectory(FDirectory);
+    // Only re-reads: the process's current folder stays where it is.
+    MoveTo(FDirectory, false);
 }
 
 void TDirectoryListBox::Fill() {

@@ -65,7 +65,8 @@ public:
     // Moves to folder (the nearest existing folder above it when it is gone) and makes it
     // the process's current folder; the file list follows.
     void SetDirectory(const QString& folder);
-    // Re-reads the current folder.
+    // Re-reads the current folder (the nearest existing one above it when it is gone),
+    // leaving the process's current folder alone.
     void Update();
 
     // The folder a line stands for.
@@ -78,6 +79,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void MoveTo(const QString& folder, bool makeCurrent);
     void Fill();
 
     QString FDirectory;

@@ -572,7 +572,28 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    if (!Guarded([this] { FormClose(this); })) {
+    // The recent-file list: while the settings file cannot be written, the user may try
+    // again, exit without it, or stay.
+    bool stay = false;
+    const bool closed = Guarded([&] {
+        for (;;) {
+            try {
+                FormClose(this);
+                return;
+            } catch (const EIniFileError& e) {
+                const int choice =
+                    ui::Dialogs().Choice(this, QString::fromUtf8(e.what()), ui::MsgType::Error,
+                                         {tr("&Retry"), tr("E&xit anyway"), tr("Cancel")}, 2);
+                if (choice == 1)
+                    return;
+                if (choice != 0) {
+                    stay = true;
+                    return;
+                }
+            }
+        }
+    });
+    if (!closed || stay) {
         event->ignore();
         return;
     }
@@ -656,6 +677,7 @@ void TFrameForm::Open1Click(QObject* Sender) {
 
 void TFrameForm::OpenDocument(const QString& fileName) {
     const QFileInfo info(fileName);
+    const QPointer<QMdiSubWindow> previous = FMdiArea->activeSubWindow();
     TEditForm* form = CreateEditForm();
     if (!info.exists() && !info.isSymLink()) {
         // A new file: the window takes the name, Save creates the file.
@@ -671,6 +693,9 @@ void TFrameForm::OpenDocument(const QString& fileName) {
         // No window may stay under the name of a file it could not load: a Save from it
         // would write an empty document over the file.
         form->Discard();
+        // The window that was active before stays so.
+        if (previous)
+            FMdiArea->setActiveSubWindow(previous);
         throw;
     }
     AddRecentFile(fileName);

@@ -70,8 +70,8 @@ void TTemplateDialog::SetDirectory(const QString& folder) {
 void TTemplateDialog::Update() {
     FileListBox1->clear();
     QDir dir(FDirectory);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.tpl")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList({QStringLiteral("*.tpl")}, QDir::Files,
+                                            QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     FileListBox1->addItems(names);
     FileListBox1->setCurrentRow(-1);
     FileListBox1->clearSelection();

@@ -13,6 +13,7 @@ const QString kRtfName = QStringLiteral("Rich Text Format");
 // Names other programs put RTF under, in the order they are looked for.
 const QString kRtfNames[] = {kRtfMime, kRtfName, QStringLiteral("application/rtf"),
                              QStringLiteral("text/richtext")};
+const QString kOwnLineBreaksMime = QStringLiteral("application/x-brindle-own-line-breaks");
 } // namespace
 
 QString RtfClipboardFormat = kRtfMime;
@@ -44,11 +45,25 @@ bool HasMimeRtf(const QMimeData& data) {
     return false;
 }
 
-void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text) {
+void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text, bool ownLineBreaks) {
     auto* data = new QMimeData;
     data->setText(text);
     SetMimeRtf(*data, rtf);
+    if (ownLineBreaks)
+        data->setData(kOwnLineBreaksMime, QByteArrayLiteral("1"));
     QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void SetClipboardText(const QString& text, bool ownLineBreaks) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    if (ownLineBreaks)
+        data->setData(kOwnLineBreaksMime, QByteArrayLiteral("1"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool HasOwnLineBreaks(const QMimeData& data) {
+    return data.hasFormat(kOwnLineBreaksMime);
 }
 
 } // namespace brindle::ui

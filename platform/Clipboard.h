@@ -26,7 +26,16 @@ void SetMimeRtf(QMimeData& data, const QByteArray& rtf);
 QByteArray MimeRtf(const QMimeData& data);
 bool HasMimeRtf(const QMimeData& data);
 
-// Puts rtf and text on the system clipboard together, replacing what it held.
-void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text);
+// Puts rtf and text on the system clipboard together, replacing what it held. With
+// ownLineBreaks, the text's line breaks are marked as its lines' own (see below).
+void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text, bool ownLineBreaks = false);
+
+// Puts text on the system clipboard, replacing what it held. With ownLineBreaks, each of its
+// line breaks ("\r\n", "\n", "\r") is marked as its line's own, which the document keeps
+// when the text is pasted; without the mark, pasted lines take the document's line-break
+// style.
+void SetClipboardText(const QString& text, bool ownLineBreaks);
+// Whether data carries that mark.
+bool HasOwnLineBreaks(const QMimeData& data);
 
 } // namespace brindle::ui

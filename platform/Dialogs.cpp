@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace brindle::ui {
 
@@ -13,10 +14,9 @@ DialogSeam gDefaultSeam;
 DialogSeam* gSeam = &gDefaultSeam;
 } // namespace
 
-int DialogSeam::Message(QWidget* parent, const QString& text, MsgType type, int buttons) {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(text);
+namespace {
+
+void SetIcon(QMessageBox& box, MsgType type) {
     switch (type) {
     case MsgType::Information:
         box.setIcon(QMessageBox::Information);
@@ -31,6 +31,15 @@ int DialogSeam::Message(QWidget* parent, const QString& text, MsgType type, int 
         box.setIcon(QMessageBox::Critical);
         break;
     }
+}
+
+} // namespace
+
+int DialogSeam::Message(QWidget* parent, const QString& text, MsgType type, int buttons) {
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    SetIcon(box, type);
     QMessageBox::StandardButtons qb;
     if (buttons & mbOK)
         qb |= QMessageBox::Ok;
@@ -51,6 +60,25 @@ int DialogSeam::Message(QWidget* parent, const QString& text, MsgType type, int 
     default:
         return mbCancel;
     }
+}
+
+int DialogSeam::Choice(QWidget* parent, const QString& text, MsgType type,
+                       const QStringList& captions, int escapeIndex) {
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    SetIcon(box, type);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < captions.size(); ++i)
+        buttons << box.addButton(captions[i], i == escapeIndex ? QMessageBox::RejectRole
+                                                               : QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(buttons.front());
+    if (escapeIndex >= 0 && escapeIndex < buttons.size())
+        box.setEscapeButton(buttons[escapeIndex]);
+    box.exec();
+    const int pressed = int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return pressed < 0 ? escapeIndex : pressed;
 }
 
 QString DialogSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,

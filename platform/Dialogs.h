@@ -27,6 +27,11 @@ public:
     // Shows a message box with the icon of type and the buttons; returns the button pressed
     // (mbCancel when the box was closed without one).
     virtual int Message(QWidget* parent, const QString& text, MsgType type, int buttons);
+    // Shows a message box with one button for each of captions, in order, the first the
+    // default; returns the index of the button pressed (escapeIndex when the box was closed
+    // without one, or by Escape).
+    virtual int Choice(QWidget* parent, const QString& text, MsgType type,
+                       const QStringList& captions, int escapeIndex);
     // Common open dialog; returns the chosen file or an empty string on Cancel.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter, QString* selectedFilter);

@@ -104,18 +104,29 @@ QString TRichEdit::Text() const {
 }
 
 // The control's text of document positions [from, to) with CR LF line breaks.
-QString TRichEdit::DocText(int from, int to) const {
+QString TRichEdit::DocText(int from, int to, bool ownBreaks) const {
     QString s;
     if (to <= from)
         return s;
+    const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to;
          b = b.next()) {
         const int a = std::max(0, from - b.position());
         const int e = std::min(b.length() - 1, to - b.position());
         if (e > a)
             s += b.text().mid(a, e - a);
-        if (to - b.position() > b.length() - 1 && b.next().isValid())
-            s += QStringLiteral("\r\n");
+        if (to - b.position() > b.length() - 1 && b.next().isValid()) {
+            if (!ownBreaks) {
+                s += QStringLiteral("\r\n");
+                continue;
+            }
+            const size_t n = static_cast<size_t>(b.blockNumber());
+            LineBreak brk = n < blocks.size() ? blocks[n].brk : FLineBreak;
+            if (brk == LineBreak::None)
+                brk = FLineBreak;
+            const std::u16string_view text = LineBreakText(brk);
+            s += QStringView(text.data(), static_cast<qsizetype>(text.size()));
+        }
     }
     return s;
 }
@@ -222,6 +233,11 @@ void TRichEdit::SetSelection(int start, int length) {
 QString TRichEdit::SelText() const {
     const QTextCursor c = textCursor();
     return DocText(c.selectionStart(), c.selectionEnd());
+}
+
+QString TRichEdit::SelTextAsSaved() const {
+    const QTextCursor c = textCursor();
+    return DocText(c.selectionStart(), c.selectionEnd(), true);
 }
 
 void TRichEdit::SetSelText(const QString& text) {

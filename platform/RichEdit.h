@@ -176,6 +176,9 @@ public:
     // Selects [start, start + length) (the caret at the end of it).
     void SetSelection(int start, int length);
     QString SelText() const;
+    // The selection as saving writes it: each line break as its line's own (LF, CR LF or
+    // CR), a new line's as the document's style.
+    QString SelTextAsSaved() const;
     // Replaces the selection with text, as typing does: undoable, marks the document
     // modified, fires OnChange; the new text takes the format of the character before it.
     void SetSelText(const QString& text);
@@ -209,8 +212,14 @@ public:
     void CutToClipboard();
     void CopyToClipboard();
     // Replaces the selection with the clipboard's content: its RTF in its formats when the
-    // clipboard holds RTF, else its plain text.
+    // clipboard holds RTF, else its plain text. The new lines take the document's line-break
+    // style, or the text's own breaks when the clipboard marks them so (HasOwnLineBreaks).
     void PasteFromClipboard();
+    // Colours text dropped from elsewhere or pasted with the middle button (the primary
+    // selection) as a paste would, giving an RTF document whose raw bytes are UTF-8. When
+    // set, such text goes in only this way and data without text is refused; a drag inside
+    // the control keeps its formats.
+    std::function<std::string(const QString& text)> ColourForeignText;
 
     // The selection (or everything) as a complete RTF document, every character above ASCII
     // as a \u escape.
@@ -239,6 +248,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TTextAttributes;
@@ -249,11 +259,13 @@ private:
                        const std::vector<RtfIndexedRun>* runs = nullptr,
                        const std::vector<int32_t>* fmtMap = nullptr,
                        const std::vector<int32_t>* lengths = nullptr);
-    void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw);
+    // breaks, when given and as many as the RTF's lines, are those of the new lines.
+    void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
+                              const std::vector<LineBreak>* breaks = nullptr);
     void InsertPlainAtSelection(const QString& text);
     void ApplyAttributes(bool selection, const TextFormat& format, unsigned parts);
     int32_t DocFormatAt(int docPos) const;
-    QString DocText(int from, int to) const;
+    QString DocText(int from, int to, bool ownBreaks = false) const;
     std::string RtfOf(int from, int to) const;
     std::string EncodedText(TSaveResult* result) const;
     struct Converted {
@@ -275,7 +287,8 @@ private:
     bool FPlainText = false;
     bool FLastLoadColoured = false;
     QString FLastLoadNote;
-    int FChangeBlock = 0; // > 0 while OnChange is held back
+    int FChangeBlock = 0;    // > 0 while OnChange is held back
+    bool FOwnInsert = false; // PasteFromClipboard or a drag inside the control is inserting
     bool FChangePending = false;
     bool FSelectionHidden = false;
     QPalette FSavedPalette;

@@ -6,8 +6,10 @@
 
 #include "platform/Clipboard.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,7 +28,15 @@ void TRichEdit::CopyToClipboard() {
 }
 
 void TRichEdit::PasteFromClipboard() {
+    FOwnInsert = true;
+    const auto done = qScopeGuard([this] { FOwnInsert = false; });
     paste();
+}
+
+void TRichEdit::dropEvent(QDropEvent* event) {
+    FOwnInsert = event->source() == this || event->source() == viewport();
+    const auto done = qScopeGuard([this] { FOwnInsert = false; });
+    QPlainTextEdit::dropEvent(event);
 }
 
 std::string TRichEdit::RtfOf(int from, int to) const {
@@ -102,7 +112,30 @@ void TRichEdit::InsertPlainAtSelection(const QString& text) {
     setTextCursor(c);
 }
 
-void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw) {
+namespace {
+
+// The line breaks of text in order: "\r\n", "\r", "\n", U+2029 and U+2028.
+std::vector<LineBreak> LineBreaksOf(const QString& text) {
+    std::vector<LineBreak> breaks;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch == u'\r') {
+            const bool crlf = i + 1 < text.size() && text[i + 1] == u'\n';
+            breaks.push_back(crlf ? LineBreak::CrLf : LineBreak::Cr);
+            i += crlf ? 1 : 0;
+        } else if (ch == u'\n') {
+            breaks.push_back(LineBreak::Lf);
+        } else if (ch == 0x2029 || ch == 0x2028) {
+            breaks.push_back(LineBreak::None); // the document's style
+        }
+    }
+    return breaks;
+}
+
+} // namespace
+
+void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
+                                     const std::vector<LineBreak>* breaks) {
     RtfIndexedContent content = ReadRtfIndexed(rtf, raw);
     NormalizeBreaks(content.text, content.runs, true);
     std::vector<int32_t> fmtMap;
@@ -117,6 +150,14 @@ void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw) 
     c.insertText(QString::fromStdU16String(content.text));
     c.endEditBlock();
     const int end = c.position();
+    if (breaks && breaks->size() == static_cast<size_t>(std::count(content.text.begin(),
+                                                                   content.text.end(), u'\n'))) {
+        // The new lines end as the text ended them; the last keeps the break it took over.
+        std::vector<BlockInfo>& blocks = FLayer->FBlocks;
+        const size_t first = static_cast<size_t>(document()->findBlock(at).blockNumber());
+        for (size_t i = 0; i < breaks->size() && first + i < blocks.size(); ++i)
+            blocks[first + i].brk = (*breaks)[i] == LineBreak::None ? FLineBreak : (*breaks)[i];
+    }
     setTextCursor(c);
     for (size_t i = 0; i < content.runs.size(); ++i) {
         const int s = at + content.runs[i].start;
@@ -152,13 +193,25 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly() || !source)
         return;
+    if (!FOwnInsert && ColourForeignText) {
+        if (source->hasText()) {
+            const std::string rtf = ColourForeignText(source->text());
+            InsertRtfAtSelection(rtf, RawByteEncoding::Utf8);
+            ensureCursorVisible();
+        }
+        return;
+    }
     if (HasMimeRtf(*source)) {
         const QByteArray rtf = MimeRtf(*source);
         const std::string_view view(rtf.constData(), static_cast<size_t>(rtf.size()));
         // Other programs escape every character above ASCII; raw bytes that are UTF-8 come
         // from this program's own filters.
-        InsertRtfAtSelection(view, IsValidUtf8(view) ? RawByteEncoding::Utf8
-                                                     : RawByteEncoding::Windows1252);
+        std::vector<LineBreak> breaks;
+        if (HasOwnLineBreaks(*source) && source->hasText())
+            breaks = LineBreaksOf(source->text());
+        InsertRtfAtSelection(
+            view, IsValidUtf8(view) ? RawByteEncoding::Utf8 : RawByteEncoding::Windows1252,
+            HasOwnLineBreaks(*source) ? &breaks : nullptr);
         return;
     }
     if (source->hasText()) {

@@ -9,6 +9,7 @@
 #include "core/Streams.h"
 #include "platform/Testing.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,19 @@ std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
     return lines;
 }
 
+// Why file, named fileName, could not be opened, as a sentence for the user.
+QString OpenFailure(const QString& fileName, const QFileDevice& file) {
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return QCoreApplication::translate("brindle::ui::TRichEdit", "It is a folder.");
+    if (!info.exists())
+        return QCoreApplication::translate("brindle::ui::TRichEdit", "It does not exist.");
+    if (!info.isReadable())
+        return QCoreApplication::translate("brindle::ui::TRichEdit",
+                                           "You have no permission to open it.");
+    return file.errorString();
+}
+
 qint64 RealWrite(QIODevice& file, const char* data, qint64 size) {
     return file.write(data, size);
 }
@@ -60,9 +74,10 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
             Clear();
-            throw ERichEditError(tr("Cannot open file \"%1\". %2")
-                                     .arg(QDir::toNativeSeparators(fileName), file.errorString())
-                                     .toStdString());
+            throw ERichEditError(
+                tr("Cannot open file \"%1\". %2")
+                    .arg(QDir::toNativeSeparators(fileName), OpenFailure(fileName, file))
+                    .toStdString());
         }
         const qint64 size = file.size();
         if (size >= INT32_MAX / 2) {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <exception>
 
 namespace brindle::taglib {
@@ -71,7 +72,15 @@ void SetTagHelperHost(TagHelperHost* host) {
 
 TagWordBool DoTagHelperDlg(void) {
     return Run([](const QString& text, QWidget* parent) {
-        return std::make_unique<TagHelperDialog>(text, parent);
+        auto dialog = std::make_unique<TagHelperDialog>(text, parent);
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+            const QByteArray page = data->data(QStringLiteral(BRINDLE_TAGHELPER_PAGE_FORMAT));
+            if (page == "characters")
+                dialog->ShowPage(TagHelperDialog::CharactersPage);
+            else if (page == "elements")
+                dialog->ShowPage(TagHelperDialog::ElementsPage);
+        }
+        return dialog;
     });
 }
 
@@ -102,7 +111,7 @@ TagWordBool DoFontBuilderDlg(void) {
 
 TagWordBool DoMetaTagBuilderDlg(void) {
     return Run([](const QString& text, QWidget* parent) {
-        return std::make_unique<MetaDialog>(text, parent);
+        return std::make_unique<MetaDialog>(text, ActiveDocument().text, parent);
     });
 }
 

@@ -14,6 +14,10 @@
 // The dialogs, their messages and file dialogs run through the host the program sets with
 // SetTagHelperHost, which also names the program's active document (TagHelperHost.h).
 //
+// DoTagHelperDlg opens on the page it was left at, or on the page the clipboard names under
+// the MIME type BRINDLE_TAGHELPER_PAGE_FORMAT beside the text: "characters" for the special
+// characters, "elements" for the elements.
+//
 // The functions must be called on the thread of the running QApplication.
 #pragma once
 
@@ -24,6 +28,8 @@
 #else
 #define BRINDLE_TAGHELPER_API
 #endif
+
+#define BRINDLE_TAGHELPER_PAGE_FORMAT "application/x-brindle-tag-helper-page"
 
 // A 16-bit truth value: zero is false, anything else true.
 typedef std::int16_t TagWordBool;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/EventParser.h"
 
+#include <stdexcept>
+
 namespace brindle {
 
 std::unique_ptr<TCustomParser> CreateParser(TParserType type, TStream* stream) {
@@ -24,6 +26,11 @@ std::unique_ptr<TCustomParser> CreateParser(TParserType type, TStream* stream) {
 }
 
 void TyfsParser::ParseStream(TMemoryStream& stream) {
+    // The run in progress owns the tokenizer its handler is reading; a second run would
+    // release it under the first.
+    if (FParser)
+        throw std::logic_error("TyfsParser::ParseStream: a run is already in progress on this "
+                               "parser; a handler must not start another one");
     bool abort = false;
     FStream = &stream;
     struct Release {

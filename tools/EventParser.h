@@ -41,6 +41,8 @@ public:
     // token, the last event with tkEnd, unless a handler aborts. The stream stays the
     // caller's; afterwards it stands where the tokenizer handed the unread input back.
     // Errors of the tokenizer or of a handler end the run and pass on unchanged.
+    // A run is not re-entrant: called from a handler during a run, it throws
+    // std::logic_error and the run in progress goes on.
     void ParseStream(TMemoryStream& stream);
 
     TParserType ParserType = ptHtml;

@@ -95,6 +95,8 @@ QString CssFontSize(const QString& size);
 QString FontTagSize(const QString& size);
 // A CSS font-family list: names with spaces in single quotes, generic families bare.
 QString CssFontFamily(const QString& face);
+// The text inside a FONT or SPAN element with the fields that are set; with none, the text
+// unchanged.
 QString BuildFont(const FontFields& fields);
 
 // ---- Meta tags ----

@@ -121,6 +121,9 @@ QString BuildFont(const FontFields& fields) {
         attributes.Add(QStringLiteral("face"), faces.join(QStringLiteral(", ")))
             .Add(QStringLiteral("size"), size.isEmpty() ? QString() : FontTagSize(size))
             .Add(QStringLiteral("color"), colour);
+        // Nothing to set: the text stays as it is.
+        if (attributes.IsEmpty())
+            return fields.text;
         return Element(QStringLiteral("font"), attributes, fields.text);
     }
     QStringList style;
@@ -130,6 +133,8 @@ QString BuildFont(const FontFields& fields) {
         style << QStringLiteral("font-size: ") + CssFontSize(size);
     if (!colour.isEmpty())
         style << QStringLiteral("color: ") + colour;
+    if (style.isEmpty())
+        return fields.text;
     attributes.Add(QStringLiteral("style"), style.join(QStringLiteral("; ")));
     return Element(QStringLiteral("span"), attributes, fields.text);
 }

@@ -43,7 +43,7 @@ QLineEdit* TextField(const char* name, const QString& placeholder, QWidget* pare
 
 } // namespace
 
-MetaDialog::MetaDialog(const QString& selection, QWidget* parent)
+MetaDialog::MetaDialog(const QString& selection, const QString& document, QWidget* parent)
     : BuilderDialog(tr("Meta Tag Builder"), parent) {
     FTabs = new QTabWidget(this);
     FTabs->setObjectName(QStringLiteral("tabs"));
@@ -96,16 +96,30 @@ MetaDialog::MetaDialog(const QString& selection, QWidget* parent)
 
     FGenerator = TextField("generator", QString(), page);
 
-    form->addRow(tr("C&haracter set:"), FCharset);
-    form->addRow(tr("&Viewport:"), FViewport);
-    form->addRow(tr("&Description:"), FDescription);
-    form->addRow(tr("&Keywords:"), FKeywords);
-    form->addRow(tr("&Author:"), FAuthor);
-    form->addRow(FRobots, robotsRow);
-    form->addRow(tr("&Theme colour:"), FThemeColour);
-    form->addRow(tr("&Referrer:"), FReferrer);
-    form->addRow(FRefresh, refreshRow);
-    form->addRow(tr("&Generator:"), FGenerator);
+    // Each field with a note beside it, shown when the page has the field's tag.
+    auto noted = [this](QWidget* field, QLayout* row = nullptr) {
+        auto* note = new QLabel(tr("(already in the page)"), field->parentWidget());
+        note->setObjectName(field->objectName() + QStringLiteral("Note"));
+        note->setVisible(false);
+        FNotes.insert(field, note);
+        auto* line = new QHBoxLayout;
+        if (row)
+            line->addLayout(row, 1);
+        else
+            line->addWidget(field, 1);
+        line->addWidget(note);
+        return line;
+    };
+    form->addRow(tr("C&haracter set:"), noted(FCharset));
+    form->addRow(tr("&Viewport:"), noted(FViewport));
+    form->addRow(tr("&Description:"), noted(FDescription));
+    form->addRow(tr("&Keywords:"), noted(FKeywords));
+    form->addRow(tr("&Author:"), noted(FAuthor));
+    form->addRow(FRobots, noted(FRobots, robotsRow));
+    form->addRow(tr("&Theme colour:"), noted(FThemeColour));
+    form->addRow(tr("&Referrer:"), noted(FReferrer));
+    form->addRow(FRefresh, noted(FRefresh, refreshRow));
+    form->addRow(tr("&Generator:"), noted(FGenerator));
     FTabs->addTab(page, tr("&Page"));
 
     auto* social = new QWidget(FTabs);
@@ -124,12 +138,12 @@ MetaDialog::MetaDialog(const QString& selection, QWidget* parent)
                 {QString(), QStringLiteral("summary"), QStringLiteral("summary_large_image"),
                  QStringLiteral("app"), QStringLiteral("player")},
                 true, social);
-    socialForm->addRow(QStringLiteral("og:&title:"), FOgTitle);
-    socialForm->addRow(QStringLiteral("og:t&ype:"), FOgType);
-    socialForm->addRow(QStringLiteral("og:&url:"), FOgUrl);
-    socialForm->addRow(QStringLiteral("og:&image:"), FOgImage);
-    socialForm->addRow(QStringLiteral("og:&description:"), FOgDescription);
-    socialForm->addRow(QStringLiteral("twitter:&card:"), FTwitterCard);
+    socialForm->addRow(QStringLiteral("og:&title:"), noted(FOgTitle));
+    socialForm->addRow(QStringLiteral("og:t&ype:"), noted(FOgType));
+    socialForm->addRow(QStringLiteral("og:&url:"), noted(FOgUrl));
+    socialForm->addRow(QStringLiteral("og:&image:"), noted(FOgImage));
+    socialForm->addRow(QStringLiteral("og:&description:"), noted(FOgDescription));
+    socialForm->addRow(QStringLiteral("twitter:&card:"), noted(FTwitterCard));
     socialForm->addRow(HintLabel(tr("Shared links show the title, description and picture "
                                     "given here. Addresses should be absolute."),
                                  social));
@@ -140,6 +154,16 @@ MetaDialog::MetaDialog(const QString& selection, QWidget* parent)
 
     MetaFields read;
     Show(ReadMeta(selection, read) ? read : gLast);
+    // The rest of the page: what it has already is not offered again.
+    QString rest = document;
+    if (!selection.isEmpty()) {
+        const qsizetype at = rest.indexOf(selection);
+        if (at >= 0)
+            rest.remove(at, selection.size());
+    }
+    MetaFields onPage;
+    if (ReadMeta(rest, onPage))
+        LeaveOut(onPage);
     connect(FRobots, &QCheckBox::toggled, this, &MetaDialog::EnableOptions);
     connect(FRefresh, &QCheckBox::toggled, this, &MetaDialog::EnableOptions);
     connect(FThemeColour, &ColourEdit::textChanged, this, &MetaDialog::UpdatePreview);
@@ -167,6 +191,45 @@ void MetaDialog::Show(const MetaFields& f) {
     FOgImage->setText(f.ogImage);
     FOgDescription->setText(f.ogDescription);
     FTwitterCard->setCurrentText(f.twitterCard);
+    EnableOptions();
+}
+
+void MetaDialog::LeaveOut(const MetaFields& page) {
+    auto leave = [this](QWidget* field, bool present) {
+        if (!present)
+            return;
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->clear();
+        else if (auto* box = qobject_cast<QComboBox*>(field))
+            box->setCurrentText(QString());
+        else if (auto* check = qobject_cast<QCheckBox*>(field))
+            check->setChecked(false);
+        else if (auto* colour = qobject_cast<ColourEdit*>(field))
+            colour->setText(QString());
+        FNotes.value(field)->setVisible(true);
+    };
+    auto has = [](const QString& value) { return !value.trimmed().isEmpty(); };
+    FPageHasCharset = has(page.charset);
+    FPageHasViewport = has(page.viewport);
+    leave(FCharset, FPageHasCharset);
+    leave(FViewport, FPageHasViewport);
+    // A page has one character set and one viewport: these cannot be added.
+    FCharset->setEnabled(!FPageHasCharset);
+    FViewport->setEnabled(!FPageHasViewport);
+    leave(FDescription, has(page.description));
+    leave(FKeywords, has(page.keywords));
+    leave(FAuthor, has(page.author));
+    leave(FRobots, page.robots);
+    leave(FThemeColour, has(page.themeColour));
+    leave(FReferrer, has(page.referrer));
+    leave(FRefresh, page.refresh);
+    leave(FGenerator, has(page.generator));
+    leave(FOgTitle, has(page.ogTitle));
+    leave(FOgType, has(page.ogType));
+    leave(FOgUrl, has(page.ogUrl));
+    leave(FOgImage, has(page.ogImage));
+    leave(FOgDescription, has(page.ogDescription));
+    leave(FTwitterCard, has(page.twitterCard));
     EnableOptions();
 }
 
@@ -203,11 +266,22 @@ MetaFields MetaDialog::Fields() const {
 }
 
 QString MetaDialog::Markup() const {
-    return BuildMeta(Fields());
+    MetaFields fields = Fields();
+    if (FPageHasCharset)
+        fields.charset.clear();
+    if (FPageHasViewport)
+        fields.viewport.clear();
+    return BuildMeta(fields);
 }
 
 void MetaDialog::Remember() const {
-    gLast = Fields();
+    MetaFields fields = Fields();
+    // Left out for this page only.
+    if (FPageHasCharset)
+        fields.charset = gLast.charset;
+    if (FPageHasViewport)
+        fields.viewport = gLast.viewport;
+    gLast = fields;
 }
 
 } // namespace brindle::taglib

@@ -6,7 +6,10 @@
 #include "taglib/builders/Builders.h"
 #include "taglib/dialogs/BuilderDialog.h"
 
+#include <QHash>
+
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -19,7 +22,11 @@ class ColourEdit;
 class MetaDialog : public BuilderDialog {
     Q_OBJECT
 public:
-    MetaDialog(const QString& selection, QWidget* parent = nullptr);
+    // document: the whole page the selection is part of. A field whose tag the rest of the
+    // page already has starts empty and says so; the page's charset and viewport are never
+    // written a second time.
+    MetaDialog(const QString& selection, const QString& document = QString(),
+               QWidget* parent = nullptr);
 
     MetaFields Fields() const;
     QString Markup() const override;
@@ -28,6 +35,8 @@ public:
 private:
     void Show(const MetaFields& fields);
     void EnableOptions();
+    // Empties the fields whose tags the page has and notes it beside them.
+    void LeaveOut(const MetaFields& page);
 
     QTabWidget* FTabs;
     QComboBox* FCharset;
@@ -50,6 +59,9 @@ private:
     QLineEdit* FOgImage;
     QLineEdit* FOgDescription;
     QComboBox* FTwitterCard;
+    QHash<QWidget*, QLabel*> FNotes; // beside each field: "already in the page"
+    bool FPageHasCharset = false;
+    bool FPageHasViewport = false;
 };
 
 } // namespace brindle::taglib

@@ -421,6 +421,10 @@ void TagHelperDialog::ShowReference() {
     UpdatePreview();
 }
 
+void TagHelperDialog::ShowPage(Page page) {
+    FTabs->setCurrentIndex(page);
+}
+
 QString TagHelperDialog::Markup() const {
     if (FTabs->currentIndex() == CharactersPage) {
         const NamedReference* reference = CurrentReference();

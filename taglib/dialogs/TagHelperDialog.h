@@ -52,6 +52,8 @@ public:
     QString Markup() const override;
     void Remember() const override;
 
+    // Shows page.
+    void ShowPage(Page page);
     // Chooses the element of this name when the list shows it.
     void SelectElement(const QString& name);
     // The element chosen, or nullptr.

@@ -154,4 +154,34 @@ TEST(EventParser, ErrorsEndTheRunAndPassOn) {
     EXPECT_EQ(r.events.size(), 1u);
 }
 
+TEST(EventParser, ARunStartedFromItsOwnHandlerIsRefused) {
+    TyfsParser p;
+    std::vector<std::string> texts;
+    std::string refusal;
+    p.OnParse = [&](TCustomParser* sender, uint8_t token, bool&) {
+        texts.push_back(sender->TokenText());
+        if (token == tkTag && refusal.empty()) {
+            TMemoryStream inner("<b>inner</b>");
+            try {
+                p.ParseStream(inner);
+            } catch (const std::logic_error& e) {
+                refusal = e.what();
+            }
+            EXPECT_EQ(inner.Position(), 0);
+            EXPECT_EQ(p.Parser(), sender); // the outer run's tokenizer is still alive
+        }
+    };
+    TMemoryStream s("<a>x<i>");
+    p.ParseStream(s);
+    EXPECT_NE(refusal.find("already in progress"), std::string::npos) << refusal;
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "x", "i", ""}));
+    EXPECT_EQ(p.Parser(), nullptr);
+
+    // Once the run has ended the component runs again.
+    texts.clear();
+    TMemoryStream t("<p>");
+    p.ParseStream(t);
+    EXPECT_EQ(texts.front(), "p");
+}
+
 } // namespace

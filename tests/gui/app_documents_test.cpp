@@ -5,8 +5,11 @@
 #include "platform/Testing.h"
 
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -77,13 +80,23 @@ private slots:
         QVERIFY(WriteBytes(Templates() + "/.hidden.tpl", "x"));
         QVERIFY(WriteBytes(Templates() + "/notes.txt", "x"));
         QVERIFY(QDir(Templates()).mkdir("folder.tpl"));
+        QVERIFY(WriteBytes(Templates() + QStringLiteral("/\u00e4rger.tpl"), ""));
+        QVERIFY(WriteBytes(Templates() + "/Zed.tpl", ""));
 
+        // Sorted as the file manager sorts, by the user's locale: letters with accents
+        // among the others.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const auto restoreLocale = qScopeGuard([before] { QLocale::setDefault(before); });
         ScriptedDialogs dialogs;
         StartProgram();
         QStringList listed;
         dialogs.execAnswers.push_back(ChooseTemplate("page.tpl", &listed));
         ClickTool("ToolButton10");
-        QCOMPARE(listed, QStringList({"Blank.TPL", "page.tpl"}));
+        QCOMPARE(listed, QStringList({QStringLiteral("\u00e4rger.tpl"), "Blank.TPL", "page.tpl",
+                                      "Zed.tpl"}));
+        QVERIFY(QFile::remove(Templates() + QStringLiteral("/\u00e4rger.tpl")));
+        QVERIFY(QFile::remove(Templates() + "/Zed.tpl"));
         TEditForm* form = FrameForm->ActiveMDIChild();
         QVERIFY(form);
         QCOMPARE(form->FileName, QStringLiteral("Untitled"));
@@ -242,30 +255,54 @@ private slots:
 
     void openOfAFileThatFailsToLoadLeavesNoWindow_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("NUL bytes") << "nul";
+        QTest::addColumn<QString>("reason"); // after "Cannot open file "<path>". "
+        QTest::newRow("folder") << "folder"
+                                << "It is a folder.";
+        QTest::newRow("NUL bytes") << "nul"
+                                   << "";
+        QTest::newRow("dangling link") << "link"
+                                       << "It does not exist.";
         if (::geteuid() != 0)
-            QTest::newRow("unreadable") << "unreadable";
+            QTest::newRow("unreadable") << "unreadable"
+                                        << "You have no permission to open it.";
     }
 
     void openOfAFileThatFailsToLoadLeavesNoWindow() {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         const QString path = Site("bad.htm");
         const QByteArray nul("<P>a\0b</P>", 10);
         if (kind == "folder")
             QVERIFY(QDir().mkdir(path));
+        else if (kind == "link")
+            QVERIFY(QFile::link(Site("gone.htm"), path));
         else
             QVERIFY(WriteBytes(path, kind == "nul" ? nul : QByteArray("<P>secret</P>")));
         if (kind == "unreadable")
             QVERIFY(QFile::setPermissions(path, {}));
+        QVERIFY(WriteBytes(Site("one.htm"), "1"));
+        QVERIFY(WriteBytes(Site("two.htm"), "2"));
+        QVERIFY(WriteBytes(Site("three.htm"), "3"));
         ScriptedDialogs dialogs;
         StartProgram();
+        // Three documents, the second of them active.
+        QVERIFY(Open(dialogs, Site("one.htm")));
+        TEditForm* first = Open(dialogs, Site("two.htm"));
+        QVERIFY(Open(dialogs, Site("three.htm")));
+        FrameForm->MdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        QCOMPARE(FrameForm->ActiveMDIChild(), first);
+
         dialogs.messageAnswers = {ui::mbOK};
-        QCOMPARE(Open(dialogs, path), nullptr);
-        QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
+        QCOMPARE(Open(dialogs, path), first);
+        QTRY_COMPARE(FrameForm->MDIChildCount(), 3);
+        QCOMPARE(FrameForm->ActiveMDIChild(), first);
         QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
         QVERIFY(dialogs.messages[0].contains("bad.htm"));
-        QVERIFY(FrameForm->RecentFiles().isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(dialogs.messages[0],
+                     QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+        QVERIFY(!FrameForm->RecentFiles().contains(path));
         if (kind == "nul")
             QCOMPARE(ReadBytes(path), nul);
         QCOMPARE(dialogs.unexpected, 0);
@@ -314,16 +351,15 @@ private slots:
         const QString locked = Site("locked.htm");
         QVERIFY(WriteBytes(locked, "keep"));
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup));
-        const bool canRefuse = ::geteuid() != 0;
-        if (canRefuse) {
-            dialogs.execAnswers.push_back(ChooseFile(locked));
-            dialogs.messageAnswers.push_back(ui::mbOK);
-        }
+        dialogs.execAnswers.push_back(ChooseFile(locked));
+        dialogs.messageAnswers.push_back(ui::mbOK);
         const QString moved = Site("other/moved.htm");
         dialogs.execAnswers.push_back(ChooseFile(Site("other/moved")));
         QVERIFY(ChooseMenu("&File", "Save &as..."));
-        if (canRefuse)
-            QVERIFY(dialogs.messages.value(0).contains("read-only"));
+        // Named once, by its name: the dialog shows its folder.
+        QCOMPARE(dialogs.messages,
+                 QStringList({"\"locked.htm\" is set to read-only.\nTry again with a different "
+                              "file name."}));
         QCOMPARE(ReadBytes(locked), QByteArray("keep"));
         QCOMPARE(form->FileName, moved);
         QCOMPARE(form->windowTitle(), QStringLiteral("moved.htm"));
@@ -534,6 +570,16 @@ private slots:
         QVERIFY(info.waitForFinished(30000));
         QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(page),
                  "the job is titled with the file name");
+
+        // Printing to a file proposes the document's name with ".pdf", beside it.
+        QString proposed;
+        dialogs.execAnswers.push_back([&proposed](QDialog* d) {
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposed = name->text();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(ChooseMenu("&File", "&Print"));
+        QCOMPARE(proposed, Site("print me.pdf"));
 
         // Printer setup runs the page set-up dialog on the shared printer.
         bool pageSetup = false;

@@ -170,6 +170,38 @@ private slots:
         QVERIFY(editor->FormatAt(5006).bold);
     }
 
+    // Drops (and the middle button's paste of the primary selection, which takes the same way
+    // into the control) colour text from elsewhere as Paste does and leave the clipboard alone;
+    // data without text is refused.
+    void dropsGoInColouredAsPastes() {
+        ui::TRichEdit* editor = Document(QStringLiteral("a  b"), 2);
+        editor->RestyleRange(0, 4, Red());
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        auto drop = [&](QMimeData* data) {
+            const QPoint at = editor->cursorRect(editor->textCursor()).center();
+            QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor->viewport(), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor->viewport(), &move);
+            QDropEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor->viewport(), &event);
+            delete data;
+        };
+        auto* text = new QMimeData;
+        text->setText(QStringLiteral("<B>x</B>"));
+        drop(text);
+        QCOMPARE(editor->Text(), QStringLiteral("a <B>x</B> b"));
+        QVERIFY(editor->FormatAt(2).bold);
+        QCOMPARE(editor->FormatAt(2).color, 0u);
+        QCOMPARE(editor->FormatAt(0).color, kRed);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+        auto* rtfOnly = new QMimeData;
+        rtfOnly->setData(QStringLiteral("text/rtf"), "{\\rtf1 z}");
+        drop(rtfOnly);
+        QCOMPARE(editor->Text(), QStringLiteral("a <B>x</B> b"));
+    }
+
     void pasteWithoutTextOnTheClipboardChangesNothing() {
         ui::TRichEdit* editor = Document(QStringLiteral("Hello"), 0, 5);
         SetClipboard({{QStringLiteral("image/png"), "picture"}});

@@ -210,6 +210,12 @@ private slots:
         QTest::newRow("the mask") << true << "img"
                                   << ""
                                   << "<A HREF=\"../img/*.*\">Home</A>";
+        QTest::newRow("backslash in the name") << true << "img"
+                                               << "a\\b.gif"
+                                               << "<A HREF=\"../img/a\\b.gif\">Home</A>";
+        QTest::newRow("backslash in the name, untitled") << false << "img"
+                                                         << "a\\b.gif"
+                                                         << "<A HREF=\"@/img/a\\b.gif\">Home</A>";
         QTest::newRow("root folder") << false << "/"
                                      << "x.gif"
                                      << "<A HREF=\"/x.gif\">Home</A>";
@@ -274,6 +280,23 @@ private slots:
         QCOMPARE(fm->FilterComboBox1->currentIndex(), 2);
         QCOMPARE(fm->FileListBox1->FileName(), QStringLiteral("logo.gif"));
         QCOMPARE(fm->Edit1->text(), QStringLiteral("custom.gif"));
+    }
+
+    void showingAgainLeavesTheCurrentFolderAlone() {
+        TFileMgrForm* fm = Manager(Site(QStringLiteral("img")));
+        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("img")));
+        fm->BitBtn2->click();
+        // Opening a document makes its folder current; showing the file manager again
+        // re-reads its lists there without taking the current folder back.
+        QVERIFY(WriteBytes(Site(QStringLiteral("img/new.gif")), "x"));
+        QVERIFY(OpenIndex());
+        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("docs")));
+        ClickTool(QStringLiteral("ToolButton4"));
+        QVERIFY(fm->isVisible());
+        QCOMPARE(fm->DirectoryListBox1->Directory(), Site(QStringLiteral("img")));
+        QVERIFY(Items(fm->FileListBox1).contains(QStringLiteral("new.gif")));
+        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("docs")));
+        QVERIFY(QFile::remove(Site(QStringLiteral("img/new.gif"))));
     }
 };
 

@@ -186,17 +186,52 @@ private slots:
     void unwritableSettingsFileKeepsTheProgramRunning() {
         // A folder where the file should be cannot be written, even by root.
         QVERIFY(QDir().mkpath(Settings()));
-        ScriptedDialogs dialogs;
+        // A seam that runs a step after each choice it answers.
+        struct Dialogs : ScriptedDialogs {
+            std::function<void()> afterChoice;
+            int Choice(QWidget* parent, const QString& text, ui::MsgType type,
+                       const QStringList& captions, int escapeIndex) override {
+                const int answer =
+                    ScriptedDialogs::Choice(parent, text, type, captions, escapeIndex);
+                if (afterChoice)
+                    afterChoice();
+                return answer;
+            }
+        } dialogs;
         StartProgram();
-        dialogs.messageAnswers = {ui::mbOK};
+        // Cancel: the program goes on.
+        dialogs.messageAnswers = {2};
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("E&xit")));
         QCOMPARE(dialogs.messages, QStringList({"Unable to write to BRINDLE.INI"}));
         QCOMPARE(dialogs.types[0], ui::MsgType::Error);
+        // Retry (the default), Exit anyway, Cancel.
+        QCOMPARE(dialogs.choices, QList<QStringList>({{"&Retry", "E&xit anyway", "Cancel"}}));
         QVERIFY(FrameForm->isVisible());
-        // Closing again tries again.
-        QVERIFY(QDir(Settings()).removeRecursively());
+        // Retry asks again while the file still cannot be written; once it can, it is
+        // written and the program ends.
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {0, 0};
+        int retries = 0;
+        dialogs.afterChoice = [&] {
+            if (++retries == 2)
+                QDir(Settings()).removeRecursively();
+        };
         QVERIFY(EndProgram());
+        QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(QFileInfo(Settings()).isFile());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void unwritableSettingsFileCanBeLeftUnwritten() {
+        QVERIFY(QDir().mkpath(Settings()));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        // Exit anyway: the program ends without the list.
+        dialogs.messageAnswers = {1};
+        QVERIFY(EndProgram());
+        QCOMPARE(dialogs.messages, QStringList({"Unable to write to BRINDLE.INI"}));
+        QVERIFY(QFileInfo(Settings()).isDir());
+        QVERIFY(QDir(Settings()).removeRecursively());
         QCOMPARE(dialogs.unexpected, 0);
     }
 

@@ -32,8 +32,8 @@ std::function<int(QDialog*)> AnswerTarget(const QString& name, bool ok,
     };
 }
 
-// An answer for the internal-link dialog: notes its list, selects row (-1: none) and presses
-// OK (or Cancel).
+// An answer for the internal-link dialog: notes its list, selects row (-1: leaves the
+// selection as offered, -2: clears it) and presses OK (or Cancel).
 std::function<int(QDialog*)> AnswerInternal(int row, bool ok, QStringList* listed = nullptr) {
     return [=](QDialog* d) {
         auto* dlg = qobject_cast<TInternalDlg*>(d);
@@ -45,7 +45,9 @@ std::function<int(QDialog*)> AnswerInternal(int row, bool ok, QStringList* liste
                 *listed << dlg->ListBox1->item(i)->text();
         }
         if (row >= 0)
-            dlg->ListBox1->item(row)->setSelected(true);
+            dlg->ListBox1->setCurrentRow(row);
+        else if (row == -2)
+            dlg->ListBox1->clearSelection();
         return int(ok ? QDialog::Accepted : QDialog::Rejected);
     };
 }
@@ -211,35 +213,81 @@ private slots:
     void internalLinkOffersTheDocumentsTargets() {
         ScriptedDialogs dialogs;
         const QString page = QStringLiteral(
-            "<A NAME=\"top\">T</A> <a name=\"Top\">x</a> <a  name=\"two\">y</a>\n"
+            "<meta name=\"viewport\" content=\"width=device-width\">\n"
+            "<A NAME=\"top\">T</A> <a name=\"Top\">x</a> <h2 id=\"intro\">y</h2>\n"
             "<meta name=\"keywords\"> <a name=\"\">e</a> <A NAME=\"top\">z</A> Home");
-        const int home = int(page.size()) + 1 - 4; // the line break counts two
+        const int home = int(page.size()) + 2 - 4; // each line break counts two
         for (bool viaButton : {false, true}) {
             TEditForm* form = Document(page, home, 4);
             QStringList listed;
-            dialogs.execAnswers.push_back(AnswerInternal(1, true, &listed));
+            dialogs.execAnswers.push_back(AnswerInternal(viaButton ? -1 : 2, true, &listed));
             if (viaButton)
                 ClickTool(QStringLiteral("ToolButton6"));
             else
                 QVERIFY(ChooseMenu(QStringLiteral("&Insert"), QStringLiteral("&Internal Link")));
-            // In document order, duplicates and mixed case kept, each once per opening.
-            QCOMPARE(listed, QStringList({"top", "Top", "keywords", "", "top"}));
-            QVERIFY(form->Editor->Text().endsWith(QStringLiteral("<A HREF=\"#Top\">Home</A>")));
+            // The anchors' names and the ids, in document order, each once; Enter takes the
+            // first.
+            QCOMPARE(listed, QStringList({"top", "Top", "intro"}));
+            QVERIFY(form->Editor->Text().endsWith(
+                viaButton ? QStringLiteral("<A HREF=\"#top\">Home</A>")
+                          : QStringLiteral("<A HREF=\"#intro\">Home</A>")));
             form->Editor->SetModified(false);
             form->Close1Click(nullptr);
         }
 
-        // Cancel inserts nothing; OK with nothing to choose says so and inserts nothing.
-        TEditForm* form = Document(QStringLiteral("Home"), 0, 4);
-        QStringList listed{"stale"};
-        dialogs.execAnswers.push_back(AnswerInternal(-1, false, &listed));
+        // Cancel inserts nothing; OK with the selection cleared says so and inserts nothing.
+        TEditForm* form = Document(QStringLiteral("<a id=\"x\">Home"), 10, 4);
+        dialogs.execAnswers.push_back(AnswerInternal(-1, false));
         form->InternalLink1Click(nullptr);
-        QCOMPARE(listed, QStringList());
-        dialogs.execAnswers.push_back(AnswerInternal(-1, true));
+        QCOMPARE(form->Editor->Text(), QStringLiteral("<a id=\"x\">Home"));
+        dialogs.execAnswers.push_back(AnswerInternal(-2, true));
         dialogs.messageAnswers.push_back(ui::mbOK);
         ClickTool(QStringLiteral("ToolButton6"));
-        QCOMPARE(form->Editor->Text(), QStringLiteral("Home"));
+        QCOMPARE(form->Editor->Text(), QStringLiteral("<a id=\"x\">Home"));
         QCOMPARE(dialogs.messages, QStringList({"No target is selected."}));
+
+        // A document without targets says so instead of offering an empty list.
+        dialogs.messages.clear();
+        form->Editor->SetText(QStringLiteral("<meta name=\"viewport\"><a href=\"#x\">Home</a>"));
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        QVERIFY(ChooseMenu(QStringLiteral("&Insert"), QStringLiteral("&Internal Link")));
+        QCOMPARE(dialogs.messages, QStringList({"This document has no targets."}));
+        QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error, ui::MsgType::Information}));
+        QCOMPARE(form->Editor->Text(),
+                 QStringLiteral("<meta name=\"viewport\"><a href=\"#x\">Home</a>"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    void insertedTextKeepsEachLinesOwnBreak() {
+        ScriptedDialogs dialogs;
+        const QString page = FSite + QStringLiteral("/docs/mixed.htm");
+        auto openMixed = [&] {
+            QVERIFY(WriteBytes(page, "a\r\nb\nc\rd"));
+            FrameForm->OpenDocument(page);
+        };
+
+        // Wrapping the whole text: every line ends as it did.
+        openMixed();
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("Select &all")));
+        QVERIFY(ChooseMenu(QStringLiteral("&Format"), QStringLiteral("&Italic")));
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
+        QCOMPARE(ReadBytes(page), QByteArray("<I>a\r\nb\nc\rd</I>"));
+        FrameForm->ActiveMDIChild()->Close1Click(nullptr);
+
+        // A text file's lines keep theirs; a line typed or pasted from elsewhere takes the
+        // document's style (that of its first break, CR LF here).
+        openMixed();
+        TEditForm* form = FrameForm->ActiveMDIChild();
+        const QString notes = FRoot.filePath(QStringLiteral("mixed-notes.txt"));
+        QVERIFY(WriteBytes(notes, "1\n2\r3\r\n"));
+        form->Editor->SetSelection(1, 0);
+        dialogs.execAnswers.push_back(ChooseFile(notes));
+        QVERIFY(ChooseMenu(QStringLiteral("&Insert"), QStringLiteral("Te&xt File")));
+        form->Editor->SetSelection(form->Editor->TextLength(), 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Paste")));
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
+        QCOMPARE(ReadBytes(page), QByteArray("a<PRE>1\n2\r3\r\n</PRE>\r\nb\nc\rdx\r\ny"));
         QCOMPARE(dialogs.unexpected, 0);
     }
 
@@ -327,7 +375,7 @@ private slots:
         QTest::newRow("internal link") << "ToolButton6"
                                        << "Home"
                                        << "x"
-                                       << "InternalDlg";
+                                       << "This document has no targets.";
         QTest::newRow("target") << "ToolButton7"
                                 << "Home"
                                 << "x"

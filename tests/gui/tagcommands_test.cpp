@@ -9,8 +9,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace brindle;
@@ -119,10 +122,11 @@ private slots:
                               << "&List"
                               << "ToolButton36"
                               << "<li";
-        QTest::newRow("font") << "&Format"
-                              << "&Font"
-                              << "ToolButton35"
-                              << "Cell";
+        // With no property chosen, the selection comes back unchanged.
+        QTest::newRow("font, nothing set") << "&Format"
+                                           << "&Font"
+                                           << "ToolButton35"
+                                           << "Cell";
         QTest::newRow("meta") << "&Insert"
                               << "&Meta Information"
                               << ""
@@ -156,10 +160,12 @@ private slots:
             QCOMPARE(found, QStringLiteral("Cell"));
             const QString built = ClipboardText();
             QVERIFY2(built.contains(tag, Qt::CaseInsensitive), qPrintable(built));
+            if (!tag.startsWith(u'<') && !tag.contains(u'='))
+                QCOMPARE(built, tag);
             const QString inserted = Crlf(built);
             QCOMPARE(form->Editor->Text(), QStringLiteral("A ") + inserted + QStringLiteral(" B"));
             QCOMPARE(form->Editor->SelStart(), 2 + int(inserted.size()));
-            QVERIFY(form->Editor->FormatAt(2).bold);
+            QCOMPARE(form->Editor->FormatAt(2).bold, built.startsWith(u'<'));
             QVERIFY(dialogs.execAnswers.empty());
             QCOMPARE(dialogs.unexpected, 0);
             form->Editor->SetModified(false);
@@ -171,37 +177,58 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("button");
-        QTest::newRow("special character") << "&Insert"
-                                           << "&Special Character"
-                                           << "";
+        QTest::addColumn<QString>("page"); // the tab the helper opens on
         QTest::newRow("more") << "&Tags"
                               << "&More"
-                              << "";
+                              << ""
+                              << "&Elements";
         QTest::newRow("first button") << ""
                                       << ""
-                                      << "ToolButton2";
+                                      << "ToolButton2"
+                                      << "&Elements";
         QTest::newRow("second button") << ""
                                        << ""
-                                       << "ToolButton3";
+                                       << "ToolButton3"
+                                       << "&Elements";
+        // Last: the helper opens again on the page it was left at.
+        QTest::newRow("special character") << "&Insert"
+                                           << "&Special Character"
+                                           << ""
+                                           << "Special &Characters";
     }
 
     void tagHelperInsertsUncoloured() {
         QFETCH(QString, menu);
         QFETCH(QString, item);
         QFETCH(QString, button);
+        QFETCH(QString, page);
         ScriptedDialogs dialogs;
         TEditForm* form = Document(QStringLiteral("A Cell B"), 2, 4);
         QString found;
-        dialogs.execAnswers.push_back(Answer(false, &found));
+        QString opened;
+        auto notePage = [&opened](std::function<int(QDialog*)> answer) {
+            return [&opened, answer](QDialog* d) {
+                if (auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabs")))
+                    opened = tabs->tabText(tabs->currentIndex());
+                if (auto* table = d->findChild<QTableView*>(QStringLiteral("references")))
+                    if (!table->selectionModel()->hasSelection())
+                        table->selectRow(0);
+                return answer(d);
+            };
+        };
+        dialogs.execAnswers.push_back(notePage(Answer(false, &found)));
         Run(menu, item, button);
         QCOMPARE(found, QStringLiteral("Cell"));
+        QCOMPARE(opened, page);
         QCOMPARE(form->Editor->Text(), QStringLiteral("A Cell B"));
         QCOMPARE(ClipboardText(), QStringLiteral("Cell"));
 
-        dialogs.execAnswers.push_back(Answer(true));
+        dialogs.execAnswers.push_back(notePage(Answer(true)));
         Run(menu, item, button);
+        QCOMPARE(opened, page);
         const QString built = ClipboardText();
-        QVERIFY2(built.startsWith(u'<') && built.size() > 4, qPrintable(built));
+        const QChar first = page == "&Elements" ? u'<' : u'&';
+        QVERIFY2(built.startsWith(first) && built.size() > 2, qPrintable(built));
         QCOMPARE(form->Editor->Text(), QStringLiteral("A ") + Crlf(built) + QStringLiteral(" B"));
         QCOMPARE(form->Editor->SelStart(), 2 + int(Crlf(built).size()));
         // Not pasted coloured: only the span at the caret is restyled, so the text's start

@@ -297,7 +297,10 @@ private slots:
         QCOMPARE(BuildFont(fields),
                  QStringLiteral("<span style=\"font-family: 'Courier New', monospace; "
                                 "font-size: 14px; color: #ff0000\"><i>x</i></span>"));
-        QCOMPARE(BuildFont({FontMarkup::Span, "", "", "", "x"}), QStringLiteral("<span>x</span>"));
+        // With nothing to set, the text stays as it is.
+        QCOMPARE(BuildFont({FontMarkup::Span, "", " ", "", "x"}), QStringLiteral("x"));
+        QCOMPARE(BuildFont({FontMarkup::FontTag, "", "", "", "x"}), QStringLiteral("x"));
+        QCOMPARE(BuildFont({FontMarkup::FontTag, " , ", "huge", "", ""}), QString());
         QCOMPARE(CssFontFamily("Arial, \"Times New Roman\", SANS-SERIF"),
                  QStringLiteral("Arial, 'Times New Roman', SANS-SERIF"));
     }

@@ -307,6 +307,13 @@ private slots:
                    Field<QToolButton>(Field<QWidget>(d, "colour"), "")->click();
                })
             << "<span style=\"font-family: Georgia, serif; color: #ff0000\">Hi</span>";
+        QTest::newRow("font with no property")
+            << Call(DoFontBuilderDlg) << "<b>Hi</b>" << Script([](QDialog* d) {
+                   Choose(d, "face", "");
+                   Choose(d, "size", "");
+                   Type(Field<QWidget>(d, "colour"), "", "");
+               })
+            << "<b>Hi</b>";
         QTest::newRow("meta")
             << Call(DoMetaTagBuilderDlg) << "" << Script([](QDialog* d) {
                    QCOMPARE(Field<QComboBox>(d, "charset")->currentText(), QStringLiteral("UTF-8"));
@@ -358,6 +365,50 @@ private slots:
         QCOMPARE(host.unexpected, 0);
         QVERIFY(host.execAnswers.empty());
         QVERIFY(host.messages.isEmpty());
+    }
+
+    void metaLeavesOutWhatThePageHas() {
+        ScriptedHost host;
+        host.document.text = QStringLiteral(
+            "<html><head><meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width\">\n"
+            "<META NAME=\"description\" CONTENT=\"Old\"><title>T</title></head></html>");
+        SetClipboard(QString());
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            // Start empty, and say why.
+            for (const char* name : {"charset", "viewport"}) {
+                QCOMPARE(Field<QComboBox>(d, name)->currentText(), QString());
+                QVERIFY(!Field<QComboBox>(d, name)->isEnabled());
+            }
+            QCOMPARE(Field<QLineEdit>(d, "description")->text(), QString());
+            for (const char* note : {"charsetNote", "viewportNote", "descriptionNote"})
+                QVERIFY2(Field<QLabel>(d, note)->isVisibleTo(d), note);
+            QVERIFY(!Field<QLabel>(d, "keywordsNote")->isVisibleTo(d));
+            // Whatever is in the boxes, no second charset or viewport is written.
+            Choose(d, "charset", "ISO-8859-1");
+            Choose(d, "viewport", "width=device-width");
+            Type(d, "keywords", "tea");
+        }));
+        QVERIFY(DoMetaTagBuilderDlg() != 0);
+        const QString built = Clipboard();
+        QVERIFY2(built.contains(QStringLiteral("<meta name=\"keywords\" content=\"tea\">")),
+                 qPrintable(built));
+        QVERIFY2(!built.contains(QStringLiteral("charset")) &&
+                     !built.contains(QStringLiteral("viewport")) &&
+                     !built.contains(QStringLiteral("description")),
+                 qPrintable(built));
+
+        // Selected meta tags are the ones being edited: their fields are filled.
+        const QString selected = QStringLiteral("<meta charset=\"utf-8\">");
+        host.document.text = selected + QStringLiteral("\n<p>x</p>");
+        SetClipboard(selected);
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "charset")->currentText(), QStringLiteral("utf-8"));
+            QVERIFY(!Field<QLabel>(d, "charsetNote")->isVisibleTo(d));
+        }));
+        QVERIFY(DoMetaTagBuilderDlg() != 0);
+        QCOMPARE(Clipboard(), QStringLiteral("<meta charset=\"utf-8\">"));
+        QCOMPARE(host.unexpected, 0);
     }
 
     void imageTagFromAPictureFile_data() {

@@ -130,32 +130,56 @@ private slots:
         QCOMPARE(dlg.yfsParser1.ParserType, brindle::ptHtml);
     }
 
+    void dialogsHaveFixedBorders() {
+        TTargetDlg target;
+        TInternalDlg internal;
+        for (QDialog* d : std::initializer_list<QDialog*>{&target, &internal}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QCOMPARE(d->minimumSize(), d->maximumSize());
+            QVERIFY(d->width() >= 300);
+            const Qt::WindowFlags flags = d->windowFlags();
+            QVERIFY(flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                               Qt::WindowContextHelpButtonHint)));
+            d->hide();
+        }
+    }
+
     void loadTargets_data() {
         QTest::addColumn<QString>("document");
         QTest::addColumn<QStringList>("targets");
         QTest::newRow("no targets")
             << "<HTML><BODY><A HREF=\"#x\">x</A></BODY></HTML>" << QStringList{};
         QTest::newRow("empty document") << "" << QStringList{};
-        QTest::newRow("in document order, duplicates kept")
+        QTest::newRow("in document order, each once")
             << "<A NAME=\"top\">T</A><P>text</P>\n<A NAME=\"end\"></A>\r\n<A NAME=\"top\">"
-            << QStringList{"top", "end", "top"};
+            << QStringList{"top", "end"};
         QTest::newRow("mixed case, names keep theirs")
-            << "<a name=\"Intro\">i</a> <A Name=\"CHAPTER_2\"> <a nAmE=\"x y\">"
-            << QStringList{"Intro", "CHAPTER_2", "x y"};
-        QTest::newRow("meta and textarea names") << "<META NAME=\"keywords\" CONTENT=\"a, b\">"
-                                                    "<TEXTAREA NAME=\"notes\"></TEXTAREA>"
-                                                 << QStringList{"keywords", "notes"};
-        QTest::newRow("empty quoted name") << "<A NAME=\"\">x</A>" << QStringList{""};
-        QTest::newRow("not an anchor attribute")
-            << "<A  NAME=\"two-blanks\"><A HREF=\"#h\" NAME=\"second\"><A NAME = \"spaced\">"
+            << "<a name=\"Intro\">i</a> <A Name=\"CHAPTER_2\"> <a nAmE=\"x y\"> <a name=\"intro\">"
+            << QStringList{"Intro", "CHAPTER_2", "x y", "intro"};
+        QTest::newRow("names of other elements are no targets")
+            << "<meta name=\"viewport\" content=\"width=device-width\">"
+               "<META NAME=\"keywords\"><TEXTAREA NAME=\"notes\"></TEXTAREA><input name=q>"
             << QStringList{};
-        QTest::newRow("the first two double quotes of the tag")
-            << "<A NAME=\"n\" TITLE=\"t\"><A NAME=top TITLE=\"t\">" << QStringList{"n", "t"};
-        QTest::newRow("without double quotes")
-            << "<a name=top><a name='single quoted'><a name=\"open>"
-            << QStringList{"top", "single quoted", "open"};
-        QTest::newRow("comments are examined too")
-            << "<!-- <A NAME=\"old\"> -->" << QStringList{"old"};
+        QTest::newRow("every id, anchors' names among them")
+            << "<h2 id=\"intro\">I</h2><a name=\"old\" id=\"new\"></a><DIV ID='box'>"
+               "<section class=\"c\" id=plain><a id=\"intro\"><p data-id=\"no\" xid=\"no\">"
+            << QStringList{"intro", "old", "new", "box", "plain"};
+        QTest::newRow("empty names are no targets")
+            << "<A NAME=\"\">x</A><p id=''><p id=>" << QStringList{};
+        QTest::newRow("attributes anywhere, blanks around the equals sign")
+            << "<A  NAME=\"two-blanks\"><A HREF=\"#h\" NAME=\"second\"><A NAME = \"spaced\">"
+               "<a\nhref=\"x\"\n  name=\"lines\">"
+            << QStringList{"two-blanks", "second", "spaced", "lines"};
+        QTest::newRow("only the attribute's own value")
+            << "<A TITLE=\"t\" NAME=\"n\"><A NAME=top TITLE=\"t\"><a title=\"name=no\">"
+            << QStringList{"n", "top"};
+        QTest::newRow("quoting")
+            << "<a name=top><a name='single quoted'><a name=\"has 'one'\"><a name=\"open>"
+            << QStringList{"top", "single quoted", "has 'one'", "open"};
+        QTest::newRow("comments and end tags are no targets")
+            << "<!-- <A NAME=\"old\"> --></a id=\"x\">" << QStringList{};
         QTest::newRow("characters beyond ASCII")
             << QStringLiteral("<a name=\"caf\u00e9\">") << QStringList{QStringLiteral("caf\u00e9")};
     }
@@ -165,6 +189,8 @@ private slots:
         TInternalDlg dlg;
         dlg.LoadTargets(document);
         QCOMPARE(Items(dlg.ListBox1), targets);
+        // The first is selected, so that Enter picks it.
+        QCOMPARE(dlg.ItemIndex(), targets.isEmpty() ? -1 : 0);
         // Loading again replaces the list.
         dlg.LoadTargets(document);
         QCOMPARE(Items(dlg.ListBox1), targets);
@@ -185,8 +211,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::newRow("Enter on the second") << Close::Enter << 1 << int(QDialog::Accepted) << 1;
         QTest::newRow("OK on the first") << Close::OkButton << 0 << int(QDialog::Accepted) << 0;
-        QTest::newRow("OK with none selected")
-            << Close::OkButton << -1 << int(QDialog::Accepted) << -1;
+        QTest::newRow("Enter as offered") << Close::Enter << -1 << int(QDialog::Accepted) << 0;
         QTest::newRow("Escape") << Close::Escape << 1 << int(QDialog::Rejected) << 1;
         QTest::newRow("Cancel") << Close::CancelButton << 1 << int(QDialog::Rejected) << 1;
         QTest::newRow("close box") << Close::CloseBox << 0 << int(QDialog::Rejected) << 0;
@@ -199,9 +224,9 @@ private slots:
         TInternalDlg dlg;
         brindle::test::ScriptedDialogs dialogs;
         for (int use = 0; use < 2; ++use) {
-            // A previous use's choice is not kept: loading the targets clears it.
+            // A previous use's choice is not kept: loading the targets selects the first.
             dlg.LoadTargets(QStringLiteral("<A NAME=\"top\"><A NAME=\"Bottom\">"));
-            QCOMPARE(dlg.ItemIndex(), -1);
+            QCOMPARE(dlg.ItemIndex(), 0);
             dialogs.execAnswers.push_back([&](QDialog* d) {
                 d->show();
                 if (!QTest::qWaitForWindowExposed(d))

@@ -15,6 +15,20 @@ int ScriptedDialogs::Message(QWidget*, const QString& text, ui::MsgType type, in
     return answer;
 }
 
+int ScriptedDialogs::Choice(QWidget*, const QString& text, ui::MsgType type,
+                            const QStringList& captions, int escapeIndex) {
+    messages << text;
+    types << type;
+    choices << captions;
+    if (messageAnswers.empty()) {
+        ++unexpected;
+        return escapeIndex;
+    }
+    const int answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
 QString ScriptedDialogs::OpenFileName(QWidget*, const QString&, const QString&, const QString&,
                                       QString*) {
     if (openAnswers.empty()) {

@@ -29,6 +29,10 @@ public:
     int unexpected = 0;       // dialogs shown with no answer queued
 
     int Message(QWidget*, const QString& text, ui::MsgType type, int) override;
+    // Recorded with the messages; the answer (from messageAnswers) is the button's index.
+    int Choice(QWidget*, const QString& text, ui::MsgType type, const QStringList& captions,
+               int escapeIndex) override;
+    QList<QStringList> choices; // the captions of every choice shown
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&,
                          QString*) override;
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
