@@ -239,6 +239,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is set to read-only.
+Try again with a different file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>You must save file &apos;%1&apos; before you can browse it!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -425,6 +430,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>This document has no targets.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No target is selected.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -521,6 +530,18 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
     <message>
         <source>Ln %1, Col %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit anyway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1040,6 +1061,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>(already in the page)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>C&amp;haracter set:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1250,6 +1275,18 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
 </context>
 <context>
     <name>brindle::ui::TRichEdit</name>
+    <message>
+        <source>It is a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have no permission to open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Cannot open file &quot;%1&quot;. %2</source>
         <translation type="unfinished"></translation>
