@@ -77,6 +77,12 @@ void TApplication::Initialize() {
     }
 }
 
+void TApplication::SetIdentity() {
+    QApplication::setApplicationName(QStringLiteral("brindle"));
+    QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("brindle"));
+}
+
 void TApplication::CreateForms() {
     FrameForm = new TFrameForm;
     TargetDlg = new TTargetDlg(FrameForm);

@@ -12,6 +12,9 @@ class TApplication {
 public:
     // Fonts, conversions and clipboard formats: everything needed before any form exists.
     static void Initialize();
+    // The program's name for the desktop. No display name is set, so that window titles and
+    // dialog captions stay exactly as the program gives them.
+    static void SetIdentity();
     // The global forms, in order: FrameForm, TargetDlg, InternalDlg, FileMgrForm,
     // TemplateDialog; all hidden.
     static void CreateForms();

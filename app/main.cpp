@@ -28,10 +28,7 @@ public:
 
 int main(int argc, char* argv[]) {
     TBrindleApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brindle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Brindle Html Editor"));
-    QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("brindle"));
+    brindle::TApplication::SetIdentity();
 
     // The catalogue of the user's language, when the program has one.
     QTranslator translator;

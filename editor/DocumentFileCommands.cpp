@@ -102,20 +102,26 @@ void TEditForm::Save1Click(QObject* Sender) {
         ui::ShowMessage(result.notice, this);
 }
 
+QStringList TEditForm::DocumentFilters() {
+    return {tr("HTML (*.htm *.html)"), tr("Style sheets (*.css)"), tr("Templates (*.tpl)"),
+            tr("ASP (*.asp)"), tr("All files (*)")};
+}
+
+QString TEditForm::SuffixForFilter(const QString& filter) {
+    static const char* const suffixes[] = {"htm", "css", "tpl", "asp", ""};
+    const qsizetype i = DocumentFilters().indexOf(filter);
+    return i >= 0 ? QString::fromLatin1(suffixes[i]) : QStringLiteral("htm");
+}
+
 void TEditForm::Saveas1Click(QObject* Sender) {
     QFileDialog dialog(this, tr("Save As"));
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString htmlFilter = tr("Html files (*.htm)");
-    const QString templateFilter = tr("Template files (*.tpl)");
-    dialog.setNameFilters({htmlFilter, templateFilter});
+    dialog.setNameFilters(DocumentFilters());
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, templateFilter](const QString& f) {
-                dialog.setDefaultSuffix(f == templateFilter ? QStringLiteral("tpl")
-                                                            : QStringLiteral("htm"));
-            });
+            [&dialog](const QString& f) { dialog.setDefaultSuffix(SuffixForFilter(f)); });
     if (FileName == Untitled) {
         dialog.setDirectory(QDir::currentPath());
         dialog.selectFile(Untitled);
@@ -127,6 +133,8 @@ void TEditForm::Saveas1Click(QObject* Sender) {
     for (;;) {
         if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
             return;
+        // A name typed without an extension gets the one of the chosen type.
+        dialog.setDefaultSuffix(SuffixForFilter(dialog.selectedNameFilter()));
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty())
             return;
@@ -155,7 +163,12 @@ void TEditForm::Browse1Click(QObject*) {
         return;
     }
     WritePreview();
-    ui::OpenUrl(QUrl::fromLocalFile(PreviewFileName));
+    if (!ui::OpenUrl(QUrl::fromLocalFile(PreviewFileName)))
+        ui::MessageDlg(tr("No web browser could be started to show %1.\n\nInstall a web browser "
+                          "(for example the firefox-esr or chromium package) and the xdg-utils "
+                          "package, which hands pages to it.")
+                           .arg(PreviewFileName),
+                       ui::MsgType::Error, ui::mbOK, this);
 }
 
 void TEditForm::WritePreview() {

@@ -98,7 +98,12 @@ void TEditForm::CreateMenus() {
 
     Edit1 = menu("Edit1", tr("&Edit"));
     connect(Edit1, &QMenu::aboutToShow, this, [this] { Guarded([this] { Edit1Click(Edit1); }); });
-    Undo1 = item(Edit1, "Undo1", tr("&Undo"), &TEditForm::Undo1Click);
+    Undo1 = item(Edit1, "Undo1", tr("&Undo"), &TEditForm::Undo1Click,
+                 QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = item(Edit1, "Redo1", tr("&Redo"), &TEditForm::Redo1Click,
+                 QKeySequence(Qt::CTRL | Qt::Key_Y));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     N6 = separator(Edit1, "N6");
     Cut1 = item(Edit1, "Cut1", QStringLiteral("Cu&t"), &TEditForm::Cut1Click,
                 QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -112,8 +117,17 @@ void TEditForm::CreateMenus() {
     Selectall1 = item(Edit1, "Selectall1", tr("Select &all"), &TEditForm::Selectall1Click,
                       QKeySequence(Qt::CTRL | Qt::Key_A));
     N7 = separator(Edit1, "N7");
-    Find1 = item(Edit1, "Find1", tr("&Find"), &TEditForm::Find1Click);
-    Replace1 = item(Edit1, "Replace1", QStringLiteral("R&eplace"), &TEditForm::Replace1Click);
+    Find1 = item(Edit1, "Find1", tr("&Find"), &TEditForm::Find1Click,
+                 QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindNext1 = item(Edit1, "FindNext1", tr("Find &Next"), &TEditForm::FindNext1Click,
+                     QKeySequence(Qt::Key_F3));
+    FindPrevious1 = item(Edit1, "FindPrevious1", tr("Find Pre&vious"),
+                         &TEditForm::FindPrevious1Click, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    Replace1 = item(Edit1, "Replace1", QStringLiteral("R&eplace"), &TEditForm::Replace1Click,
+                    QKeySequence(Qt::CTRL | Qt::Key_H));
+    // Ctrl+G belongs to Insert > Target.
+    GotoLine1 = item(Edit1, "GotoLine1", tr("&Go to Line..."), &TEditForm::GotoLine1Click,
+                     QKeySequence(Qt::CTRL | Qt::Key_J));
     N8 = separator(Edit1, "N8");
 
     Insert1 = menu("Insert1", tr("&Insert"));
@@ -190,12 +204,17 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
         const QKeySequence pressed(key->keyCombination());
         for (const QMenu* menu : MainMenu1)
             for (const QAction* a : menu->actions())
-                if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                if (a->shortcuts().contains(pressed)) {
                     // The Edit menu's keys see the enabled states its drop-down would set.
                     if (menu == Edit1)
                         Guarded([this] { Edit1Click(Edit1); });
                     return true;
                 }
+        // Ctrl with a letter belongs to the menus (the frame's too), never to the control.
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key->key() >= Qt::Key_A &&
+            key->key() <= Qt::Key_Z)
+            return true;
     }
     // The control's other paste keys (Shift+Insert) paste coloured, as Paste does.
     if (watched == Editor && event->type() == QEvent::KeyPress &&

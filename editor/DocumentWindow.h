@@ -46,6 +46,7 @@ public:
     QList<QMenu*> MainMenu1;
     QMenu* Edit1;
     QAction* Undo1;
+    QAction* Redo1;
     QAction* N6;
     QAction* Cut1;
     QAction* Copy1;
@@ -55,7 +56,10 @@ public:
     QAction* Selectall1;
     QAction* N7;
     QAction* Find1;
+    QAction* FindNext1;
+    QAction* FindPrevious1;
     QAction* Replace1;
+    QAction* GotoLine1;
     QAction* N8;
     QMenu* Insert1;
     QAction* Image1;
@@ -135,6 +139,7 @@ public:
     // Edit menu and pop-up menu.
     void Edit1Click(QObject* Sender);
     void Undo1Click(QObject* Sender);
+    void Redo1Click(QObject* Sender);
     void Cut1Click(QObject* Sender);
     void Copy1Click(QObject* Sender);
     void Paste1Click(QObject* Sender);
@@ -142,6 +147,11 @@ public:
     void Selectall1Click(QObject* Sender);
     void Find1Click(QObject* Sender);
     void Replace1Click(QObject* Sender);
+    // Find Next and Find Previous with the find dialog's text (the dialog when it has none).
+    void FindNext1Click(QObject* Sender);
+    void FindPrevious1Click(QObject* Sender);
+    // Asks for a line number and puts the caret at the start of that line.
+    void GotoLine1Click(QObject* Sender);
     // The find dialog's Find Next.
     void FindDialog1Find(QObject* Sender);
     // The replace dialog's Find Next, Replace and Replace All.
@@ -210,6 +220,11 @@ public:
 
     // A number unique among the open document windows, the start of the preview name.
     uint32_t Handle() const { return FHandle; }
+
+    // The file types Open and Save As offer, and the extension a name typed without one gets
+    // under each (none for All files).
+    static QStringList DocumentFilters();
+    static QString SuffixForFilter(const QString& filter);
 
     // The printer that Print prints on and Printer setup sets up, shared by every window.
     static QPrinter& Printer();

@@ -16,9 +16,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -54,10 +57,15 @@ void TEditForm::Edit1Click(QObject*) {
     for (QAction* a : {Cut1, Cut2, Copy1, Copy2, Delete1, Delete2})
         a->setEnabled(selected);
     Undo1->setEnabled(Editor->CanUndo());
+    Redo1->setEnabled(Editor->CanRedo());
 }
 
 void TEditForm::Undo1Click(QObject*) {
     Editor->Undo();
+}
+
+void TEditForm::Redo1Click(QObject*) {
+    Editor->Redo();
 }
 
 void TEditForm::Cut1Click(QObject*) {
@@ -159,18 +167,79 @@ void TEditForm::Replace1Click(QObject*) {
     ReplaceDialog1->Execute();
 }
 
+void TEditForm::FindNext1Click(QObject*) {
+    if (FindDialog1->FindText().isEmpty())
+        FindDialog1->Execute();
+    else
+        FindDialog1Find(FindNext1);
+}
+
+void TEditForm::FindPrevious1Click(QObject*) {
+    const QString find = FindDialog1->FindText();
+    if (find.isEmpty()) {
+        FindDialog1->Execute();
+        return;
+    }
+    // The last match that ends before the selection starts; with none, the last match of
+    // the whole text, once round.
+    const TFindOptions options = FindDialog1->Options();
+    auto lastMatch = [&](int from, int end) {
+        int found = -1;
+        while (from < end) {
+            const int pos = Editor->FindText(find, from, end - from, ui::TSearchTypes(options));
+            if (pos < 0)
+                break;
+            found = pos;
+            from = pos + 1;
+        }
+        return found;
+    };
+    int found = lastMatch(0, Editor->SelStart());
+    if (found < 0) {
+        found = lastMatch(Editor->SelStart(), Editor->TextLength());
+        if (found < 0) {
+            ShowNotFound(find, windowTitle(), FindDialog1);
+            return;
+        }
+        ShowStatus(tr("Passed the start of %1; searched on from the end.").arg(windowTitle()));
+    }
+    Editor->setFocus();
+    Editor->SetSelection(found, int(find.size()));
+}
+
+void TEditForm::GotoLine1Click(QObject*) {
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(tr("Go to Line"));
+    dialog.setLabelText(tr("Line number:"));
+    dialog.setInputMode(QInputDialog::IntInput);
+    const int lines = Editor->document()->blockCount();
+    dialog.setIntRange(1, lines);
+    dialog.setIntValue(Editor->textCursor().blockNumber() + 1);
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    const QTextBlock block =
+        Editor->document()->findBlockByNumber(std::clamp(dialog.intValue(), 1, lines) - 1);
+    QTextCursor c(block);
+    Editor->setTextCursor(c);
+    Editor->centerCursor();
+    Editor->setFocus();
+}
+
 void TEditForm::FindDialog1Find(QObject*) {
     TEditorSearch target(*Editor);
     const QString find = FindDialog1->FindText();
-    if (!FindNext(target, find.toStdU16String(), FindDialog1->Options()))
-        ShowNotFound(find, FindDialog1);
+    bool wrapped = false;
+    if (!FindNextWrapping(target, find.toStdU16String(), FindDialog1->Options(), wrapped))
+        ShowNotFound(find, windowTitle(), FindDialog1);
+    else if (wrapped)
+        ShowStatus(tr("Passed the end of %1; searched on from the top.").arg(windowTitle()));
 }
 
 void TEditForm::ReplaceDialog1Find(QObject*) {
     TEditorSearch target(*Editor);
     const QString find = ReplaceDialog1->FindText();
     if (!FindNext(target, find.toStdU16String(), ReplaceDialog1->Options()))
-        ShowNotFound(find, ReplaceDialog1);
+        ShowNotFound(find, windowTitle(), ReplaceDialog1);
 }
 
 void TEditForm::ReplaceDialog1Replace(QObject*) {
@@ -180,7 +249,7 @@ void TEditForm::ReplaceDialog1Replace(QObject*) {
         ReplaceNext(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
                     ReplaceDialog1->Options());
     if (!result.Replaced && !result.Found)
-        ShowNotFound(find, ReplaceDialog1);
+        ShowNotFound(find, windowTitle(), ReplaceDialog1);
 }
 
 void TEditForm::ReplaceDialog1ReplaceAll(QObject*) {
@@ -190,7 +259,7 @@ void TEditForm::ReplaceDialog1ReplaceAll(QObject*) {
         ReplaceAll(target, find.toStdU16String(), ReplaceDialog1->ReplaceText().toStdU16String(),
                    ReplaceDialog1->Options());
     if (count == 0)
-        ShowNotFound(find, ReplaceDialog1);
+        ShowNotFound(find, windowTitle(), ReplaceDialog1);
     else
         ShowReplaced(count, ReplaceDialog1);
 }

@@ -159,13 +159,13 @@ void TReplaceDialog::SetReplaceText(const QString& text) {
 // ----------------------------------------------------------------------------------------
 // Messages
 
-QString NotFoundMessage(const QString& findText) {
-    return QCoreApplication::translate("FindReplaceDialogs", "Could not find \"") + findText +
-           QCoreApplication::translate("FindReplaceDialogs", "\" in Editor.");
+QString NotFoundMessage(const QString& findText, const QString& document) {
+    return QCoreApplication::translate("FindReplaceDialogs", "Could not find \"%1\" in %2.")
+        .arg(findText, document);
 }
 
-void ShowNotFound(const QString& findText, QWidget* parent) {
-    ui::ShowError(NotFoundMessage(findText), parent);
+void ShowNotFound(const QString& findText, const QString& document, QWidget* parent) {
+    ui::ShowError(NotFoundMessage(findText, document), parent);
 }
 
 QString ReplacedMessage(int count) {

@@ -88,10 +88,10 @@ signals:
     void OnReplaceAll();
 };
 
-// "Could not find "<text>" in Editor."
-QString NotFoundMessage(const QString& findText);
+// "Could not find "<text>" in <document>."
+QString NotFoundMessage(const QString& findText, const QString& document);
 // Shows NotFoundMessage in an error box with OK, through the dialog seam.
-void ShowNotFound(const QString& findText, QWidget* parent = nullptr);
+void ShowNotFound(const QString& findText, const QString& document, QWidget* parent = nullptr);
 // "Replaced <count> occurrence(s)." for Replace All.
 QString ReplacedMessage(int count);
 // Shows ReplacedMessage in an information box, through the dialog seam.

@@ -16,21 +16,31 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <cmath>
 #include <stdexcept>
@@ -140,7 +150,9 @@ bool FindMenuCaption(int& Index, const QString& Caption, const QMenu* Menu, int 
 
 // --- Construction -----------------------------------------------------------------------------
 
-TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiArea(this)) {
+TFrameForm::TFrameForm(QWidget* parent)
+    : QMainWindow(parent), FMdiArea(new QMdiArea(this)),
+      FPreferences(std::make_unique<TPreferences>()) {
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(QCoreApplication::translate("FrameWindow", "Brindle Html Editor"));
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -160,12 +172,24 @@ TFrameForm::TFrameForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdi
     AboutDlg1 = NewAboutDlg1(this);
     CreateMenus();
     CreateToolBars();
+    setAcceptDrops(true);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
 
-    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { MergeMenus(); });
+    FCaretPosition = new QLabel(this);
+    FCaretPosition->setObjectName(QStringLiteral("CaretPosition"));
+    statusBar()->addPermanentWidget(FCaretPosition);
 
-    resize(900, 660);
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        MergeMenus();
+        ShowCaretPosition();
+    });
+
+    PlaceFrame();
+    FMdiArea->setTabsClosable(true);
+    FMdiArea->setTabsMovable(true);
+    FMdiArea->setDocumentMode(true);
+    SetTabbed(FPreferences->Tabbed());
     Guarded([this] { FormCreate(this); });
 }
 
@@ -199,6 +223,21 @@ void TFrameForm::CreateMenus() {
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("E&xit"), &TFrameForm::Exit1Click);
+    New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Saveas1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    View1 = new QMenu(tr("&View"), this);
+    View1->setObjectName(QStringLiteral("View1"));
+    Font1 = item(View1, "Font1", tr("&Font..."), &TFrameForm::Font1Click);
+    ClassicFontSizes1 = item(View1, "ClassicFontSizes1", tr("&Classic font sizes"),
+                             &TFrameForm::ClassicFontSizes1Click);
+    ClassicFontSizes1->setCheckable(true);
+    ClassicFontSizes1->setChecked(FPreferences->ClassicFontSizes());
 
     Window1 = new QMenu(tr("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -206,12 +245,15 @@ void TFrameForm::CreateMenus() {
     Cascade1 = item(Window1, "Cascade1", tr("&Cascade"), &TFrameForm::Cascade1Click);
     Arrangeicons1 =
         item(Window1, "Arrangeicons1", tr("&Arrange icons"), &TFrameForm::Arrangeicons1Click);
+    Tabbed1 = item(Window1, "Tabbed1", tr("Ta&bbed"), &TFrameForm::Tabbed1Click);
+    Tabbed1->setCheckable(true);
     connect(Window1, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
 
     Help1 = new QMenu(tr("&Help"), this);
     Help1->setObjectName(QStringLiteral("Help1"));
     Contents1 = item(Help1, "Contents1", tr("&Contents"), &TFrameForm::Contents1Click);
     About1 = item(Help1, "About1", tr("&About"), &TFrameForm::About1Click);
+    Contents1->setShortcut(QKeySequence(Qt::Key_F1));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     MergeMenus();
@@ -317,8 +359,25 @@ TEditForm* TFrameForm::CreateEditForm() {
             [this] { Guarded([this] { Open1Click(this); }); });
     connect(form, &TEditForm::ExitRequested, this,
             [this] { Guarded([this] { Exit1Click(this); }); });
+    ApplyFont(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* a : system->actions())
+            for (QAction* mine : {Close1, Exit1})
+                if (a->shortcuts().contains(mine->shortcut()))
+                    a->setShortcuts({});
+    connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { ShowCaretPosition(); });
+    // A modified document shows an asterisk after its name in the title bar.
+    auto markModified = [sub, form] {
+        sub->setWindowTitle(form->windowTitle() + QStringLiteral("[*]"));
+        sub->setWindowModified(form->Editor->document()->isModified());
+    };
+    connect(form, &QWidget::windowTitleChanged, sub, markModified);
+    connect(form->Editor->document(), &QTextDocument::modificationChanged, sub, markModified);
+    markModified();
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     connect(sub, &QObject::destroyed, this,
             [this] { QTimer::singleShot(0, this, [this] { MergeMenus(); }); });
@@ -348,7 +407,7 @@ void TFrameForm::MergeMenus() {
     QList<QMenu*> wanted{File1};
     if (active)
         wanted += active->MainMenu1;
-    wanted << Window1 << Help1;
+    wanted << View1 << Window1 << Help1;
 
     QList<QAction*> current = menuBar()->actions();
     QList<QAction*> target;
@@ -360,6 +419,78 @@ void TFrameForm::MergeMenus() {
         menuBar()->removeAction(a);
     for (QMenu* m : wanted)
         menuBar()->addMenu(m);
+}
+
+namespace {
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                files << url.toLocalFile();
+    return files;
+}
+} // namespace
+
+void TFrameForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFrameForm::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& file : files)
+        Guarded([&] { OpenDocument(QFileInfo(file).absoluteFilePath()); });
+}
+
+void TFrameForm::PlaceFrame() {
+    if (restoreGeometry(FPreferences->FrameGeometry())) {
+        restoreState(FPreferences->FrameState());
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(900, 660);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void TFrameForm::ApplyFont(TEditForm* form) {
+    form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
+}
+
+void TFrameForm::Font1Click(QObject*) {
+    QFontDialog dialog(FPreferences->EditorFont(), this);
+    dialog.setWindowTitle(tr("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    FPreferences->SetEditorFont(dialog.currentFont());
+    for (TEditForm* form : MDIChildren())
+        ApplyFont(form);
+}
+
+void TFrameForm::ClassicFontSizes1Click(QObject*) {
+    FPreferences->SetClassicFontSizes(ClassicFontSizes1->isChecked());
+    for (TEditForm* form : MDIChildren())
+        ApplyFont(form);
+}
+
+void TFrameForm::ShowCaretPosition() {
+    TEditForm* active = ActiveMDIChild();
+    if (!active) {
+        FCaretPosition->clear();
+        return;
+    }
+    const QTextCursor c = active->Editor->textCursor();
+    FCaretPosition->setText(
+        tr("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
 }
 
 void TFrameForm::RebuildWindowList() {
@@ -382,7 +513,8 @@ void TFrameForm::RebuildWindowList() {
         ++n;
         const QString prefix =
             n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
-        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()));
+        const QString mark = form->Editor->Modified() ? QStringLiteral("*") : QString();
+        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()) + mark);
         a->setCheckable(true);
         a->setChecked(form == active);
         QPointer<QMdiSubWindow> target(sub);
@@ -429,6 +561,7 @@ void TFrameForm::FormShow(QObject*) {
 }
 
 void TFrameForm::FormClose(QObject*) {
+    FPreferences->SetFrame(saveGeometry(), saveState());
     SaveRecentFiles();
 }
 
@@ -507,8 +640,7 @@ QString TFrameForm::RunOpenDialog() {
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(
-        {tr("Html files (*.htm *.html)"), tr("Asp files (*.asp)"), tr("Template files (*.tpl)")});
+    dialog.setNameFilters(TEditForm::DocumentFilters());
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     dialog.setDirectory(QDir::currentPath());
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
@@ -596,15 +728,35 @@ void TFrameForm::Printersetup1Click(QObject* Sender) {
 }
 
 void TFrameForm::Tile1Click(QObject*) {
+    LeaveTabs();
     TileHorizontally();
 }
 
 void TFrameForm::Cascade1Click(QObject*) {
+    LeaveTabs();
     FMdiArea->cascadeSubWindows();
 }
 
 void TFrameForm::Arrangeicons1Click(QObject*) {
+    LeaveTabs();
     ArrangeIcons();
+}
+
+void TFrameForm::Tabbed1Click(QObject*) {
+    SetTabbed(Tabbed1->isChecked());
+    FPreferences->SetTabbed(Tabbed1->isChecked());
+}
+
+void TFrameForm::SetTabbed(bool on) {
+    Tabbed1->setChecked(on);
+    FMdiArea->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+}
+
+void TFrameForm::LeaveTabs() {
+    if (FMdiArea->viewMode() != QMdiArea::TabbedView)
+        return;
+    SetTabbed(false);
+    FPreferences->SetTabbed(false);
 }
 
 void TFrameForm::TileHorizontally() {

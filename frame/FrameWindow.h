@@ -3,11 +3,16 @@
 // recent-file list and the document commands it carries out or forwards.
 #pragma once
 
+#include "frame/Preferences.h"
+
 #include <QIcon>
+#include <QLabel>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -47,7 +52,12 @@ public:
     QAction* Printersetup1;
     QAction* N1;
     QAction* Exit1;
+    // View: the font documents are shown in.
+    QMenu* View1;
+    QAction* Font1;
+    QAction* ClassicFontSizes1;
     QMenu* Window1;
+    QAction* Tabbed1;
     QAction* Tile1;
     QAction* Cascade1;
     QAction* Arrangeicons1;
@@ -87,6 +97,14 @@ public:
     void Print1Click(QObject* Sender);
     void Printersetup1Click(QObject* Sender);
     void Tile1Click(QObject* Sender);
+    // Window > Tabbed: documents as tabs or as windows, remembered.
+    void Tabbed1Click(QObject* Sender);
+    // View > Font...: the family and size of every document, remembered.
+    void Font1Click(QObject* Sender);
+    // View > Classic font sizes: the colouring's sizes on or off, remembered.
+    void ClassicFontSizes1Click(QObject* Sender);
+    // The user's remembered preferences.
+    TPreferences& Preferences() { return *FPreferences; }
     void Cascade1Click(QObject* Sender);
     void Arrangeicons1Click(QObject* Sender);
 
@@ -140,6 +158,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from a file manager open, each in a window of its own.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
@@ -153,8 +174,20 @@ private:
     void SaveRecentFiles();
     QString RunOpenDialog();
     bool IsRecentEntry(const QAction* item) const;
+    // Shows the active document's caret line and column in the status bar's right part.
+    void ShowCaretPosition();
 
     QMdiArea* FMdiArea;
+    QLabel* FCaretPosition = nullptr;
+    std::unique_ptr<TPreferences> FPreferences;
+    // Shows form's document in the preferred font.
+    void ApplyFont(TEditForm* form);
+    // Where the frame was last time, or the first time 80% of the screen, centred.
+    void PlaceFrame();
+    // Shows the documents as tabs or windows.
+    void SetTabbed(bool on);
+    // The arrangements work on windows: tabs give way to them first.
+    void LeaveTabs();
     QList<QIcon> FImageList1; // 30 by 30 pictures, with the browser picture as number 11
     QList<QIcon> FImageList2; // 16 by 16 pictures
     QList<QMenu*> FMergedMenus;

@@ -190,9 +190,11 @@ public:
         QTextCharFormat& cf = FCharFormats[static_cast<size_t>(id)];
         if (!cf.isValid() || cf.propertyCount() == 0) {
             const TextFormat& f = FFormats[static_cast<size_t>(id)];
-            if (!f.fontName.empty())
+            // Under a display font the formats keep to colour and style.
+            if (!f.fontName.empty() && !FOwner.FHasDisplayFont)
                 cf.setFontFamilies(QStringList{QString::fromStdString(f.fontName)});
-            cf.setFontPointSize(f.sizeHalfPoints / 2.0);
+            if (!FOwner.FHasDisplayFont || FOwner.FClassicSizes)
+                cf.setFontPointSize(f.sizeHalfPoints / 2.0);
             cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
             cf.setFontItalic(f.italic);
             cf.setFontUnderline(f.underline);
@@ -238,6 +240,15 @@ public:
         // Setting formats leaves a pending change on the document that the next edit would
         // report as its own; marking the block dirty settles it now.
         Doc()->markContentsDirty(block.position(), block.length());
+    }
+
+    // Forgets the Qt formats made from the table and lays every line out again with new
+    // ones, after the way formats are shown changed.
+    void RebuildCharFormats() {
+        for (QTextCharFormat& cf : FCharFormats)
+            cf = QTextCharFormat();
+        if (!FBlocks.empty())
+            Reapply(0, static_cast<int>(FBlocks.size()) - 1);
     }
 
     // Re-sends the formats of the blocks [first, last] that are laid out, after their runs

@@ -323,11 +323,28 @@ bool TRichEdit::CanUndo() const {
     return document()->isUndoAvailable();
 }
 
+void TRichEdit::Redo() {
+    redo();
+}
+
+bool TRichEdit::CanRedo() const {
+    return document()->isRedoAvailable();
+}
+
 void TRichEdit::ClearUndo() {
     document()->clearUndoRedoStacks();
 }
 
 void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    // Ctrl with a letter edits only through the menus that carry the key: the control's own
+    // bindings (Ctrl+D, Ctrl+K, Ctrl+H, Ctrl+Y, Ctrl+Z, ...) would change the text behind
+    // their backs, also when the menu item is disabled. Ctrl+Alt is left alone (AltGr).
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && event->key() >= Qt::Key_A &&
+        event->key() <= Qt::Key_Z) {
+        event->ignore();
+        return;
+    }
     // Shift+Return would put a line separator inside the line: make it a plain line break.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & Qt::ShiftModifier)) {

@@ -215,6 +215,8 @@ public:
     void SetModified(bool modified);
     void Undo();
     bool CanUndo() const;
+    void Redo();
+    bool CanRedo() const;
     void ClearUndo();
     // Cut and copy put plain text and RTF of the selection with its formats on the clipboard.
     void CutToClipboard();
@@ -236,6 +238,14 @@ public:
 
     // Prints the whole document with its formats; title names the print job.
     void Print(const QString& title, QPrinter& printer);
+
+    // --- Display font ------------------------------------------------------------------
+    // Shows the whole document in font: the formats then give colour, weight and slant only,
+    // and with classicSizes also their sizes. The control's default attributes keep their
+    // colour and style but no longer change the font's family or size. Printing follows.
+    void SetDisplayFont(const QFont& font, bool classicSizes);
+    bool HasDisplayFont() const { return FHasDisplayFont; }
+    bool ClassicSizes() const { return FClassicSizes; }
 
 signals:
     // The text changed (typing, deleting, undo, paste, SetSelText). Never fired by loading,
@@ -278,6 +288,8 @@ private:
     int FromDocPos(int pos) const; // and back
 
     std::unique_ptr<FormatLayer> FLayer;
+    bool FHasDisplayFont = false;
+    bool FClassicSizes = false;
     TTextAttributes FSelAttributes;
     TTextAttributes FDefAttributes;
     TextEncoding FEncoding = TextEncoding::Utf8;

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -183,6 +184,9 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    for (const QUrl& url : source->urls())
+        if (url.isLocalFile())
+            return false;
     return HasMimeRtf(*source) || QPlainTextEdit::canInsertFromMimeData(source);
 }
 

@@ -88,8 +88,11 @@ void TRichEdit::ApplyAttributes(bool selection, const TextFormat& format, unsign
         FLayer->Restyle(c.selectionStart(), c.selectionEnd(), &format, parts, 0);
         return;
     }
-    // The defaults are the widget's font and text colour.
+    // The defaults are the widget's font and text colour; a display font keeps its family
+    // and size.
     QFont f = font();
+    if (FHasDisplayFont)
+        parts &= ~unsigned(fpName | fpSize);
     if (parts & fpName)
         f.setFamilies(QStringList{QString::fromStdString(format.fontName)});
     if (parts & fpSize)
@@ -117,6 +120,19 @@ void TRichEdit::RestyleRange(int start, int length, const TextFormat& format, un
         FLayer->Restyle(from, to, nullptr, 0, FLayer->Intern(format));
     else
         FLayer->Restyle(from, to, &format, parts, 0);
+}
+
+void TRichEdit::SetDisplayFont(const QFont& displayFont, bool classicSizes) {
+    FHasDisplayFont = true;
+    FClassicSizes = classicSizes;
+    // Only the family and size: the defaults' weight and slant stay.
+    QFont f = font();
+    f.setFamilies(displayFont.families().isEmpty() ? QStringList{displayFont.family()}
+                                                   : displayFont.families());
+    f.setPointSizeF(displayFont.pointSizeF() > 0 ? displayFont.pointSizeF() : 10.0);
+    setFont(f);
+    FLayer->RebuildCharFormats();
+    viewport()->update();
 }
 
 TextFormat TRichEdit::FormatAt(int pos) const {

@@ -92,6 +92,22 @@ bool FindNext(TSearchTarget& target, const std::u16string& find, TFindOptions op
     return true;
 }
 
+bool FindNextWrapping(TSearchTarget& target, const std::u16string& find, TFindOptions options,
+                      bool& wrapped) {
+    wrapped = false;
+    const int32_t start = target.SelStart() + target.SelLength();
+    int32_t pos = SearchFrom(target, find, start, options);
+    if (pos < 0 && start > 0) {
+        pos = SearchFrom(target, find, 0, options);
+        wrapped = pos >= 0;
+    }
+    if (pos < 0)
+        return false;
+    target.Focus();
+    target.Select(pos, static_cast<int32_t>(find.size()));
+    return true;
+}
+
 TReplaceResult ReplaceNext(TSearchTarget& target, const std::u16string& find,
                            const std::u16string& replacement, TFindOptions options) {
     TReplaceResult result;

@@ -56,6 +56,13 @@ public:
 // there is none.
 bool FindNext(TSearchTarget& target, const std::u16string& find, TFindOptions options);
 
+// Find Next from the caret: searches from the end of the selection (the caret when nothing
+// is selected) to the end of the text and, when nothing is found there, once more from the
+// start of the text, setting wrapped. Selects the match as FindNext does; returns false,
+// changing nothing, when the text holds no match at all.
+bool FindNextWrapping(TSearchTarget& target, const std::u16string& find, TFindOptions options,
+                      bool& wrapped);
+
 struct TReplaceResult {
     bool Replaced = false; // the selection was a match and was replaced
     bool Found = false;    // a (next) match is now selected

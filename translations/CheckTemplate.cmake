@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs lupdate over the sources, as the update_translations target does, into a fresh
-# template and compares it with the committed one.
+# Runs lupdate over the sources into a fresh template and compares it with the committed
+# one; with -DUPDATE=ON puts the fresh one in its place instead.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -DIN_FILE=${PROJECT_IN} -DOUT_FILE=${WORK}/project.json
@@ -15,9 +15,13 @@ execute_process(COMMAND ${LUPDATE} -silent -project ${WORK}/project.json -no-obs
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "lupdate failed (${rc})")
 endif()
+if(UPDATE)
+    file(COPY_FILE ${WORK}/brindle.ts ${TEMPLATE})
+    return()
+endif()
 file(READ ${WORK}/brindle.ts made)
 file(READ ${TEMPLATE} committed)
 if(NOT made STREQUAL committed)
     message(FATAL_ERROR "translations/brindle.ts is out of date: run "
-        "`cmake --build build --target update_translations` and commit it")
+        "`cmake --build build --target update_translation_template` and commit it")
 endif()

@@ -97,11 +97,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Could not find &quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot; in Editor.</source>
+        <source>Could not find &quot;%1&quot; in %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -224,15 +220,27 @@ Save it under another name?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>HTML (*.htm *.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style sheets (*.css)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Templates (*.tpl)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ASP (*.asp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Html files (*.htm)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Template files (*.tpl)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -242,6 +250,12 @@ Try again with a different file name.</source>
     </message>
     <message>
         <source>You must save file &apos;%1&apos; before you can browse it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show %1.
+
+Install a web browser (for example the firefox-esr or chromium package) and the xdg-utils package, which hands pages to it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -265,6 +279,10 @@ Try again with a different file name.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Copy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -278,6 +296,18 @@ Try again with a different file name.</source>
     </message>
     <message>
         <source>&amp;Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -377,6 +407,22 @@ Try again with a different file name.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Passed the start of %1; searched on from the end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passed the end of %1; searched on from the top.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The document has no BODY start tag to replace.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -402,10 +448,6 @@ Try again with a different file name.</source>
     </message>
     <message>
         <source>Text files (*.txt)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -444,6 +486,18 @@ Try again with a different file name.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Font...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Classic font sizes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Window</source>
         <translation type="unfinished"></translation>
     </message>
@@ -460,6 +514,10 @@ Try again with a different file name.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Ta&amp;bbed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
@@ -469,6 +527,14 @@ Try again with a different file name.</source>
     </message>
     <message>
         <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ln %1, Col %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -489,18 +555,6 @@ Try again with a different file name.</source>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Html files (*.htm *.html)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Asp files (*.asp)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Template files (*.tpl)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -119,6 +119,32 @@ TEST(FindReplace, FindNextStartsAfterASelection) {
     EXPECT_EQ(ed.selStart, 6);
 }
 
+TEST(FindReplace, FindNextWrappingStartsAtTheCaretAndWrapsOnce) {
+    struct Case {
+        int32_t caret, selLength;
+        const char16_t* find;
+        bool found, wrapped;
+        int32_t at;
+    };
+    // "ab cd ab": matches of "ab" at 0 and 6.
+    const Case cases[] = {
+        {1, 0, u"ab", true, false, 6},  // from the caret, not from the top
+        {7, 0, u"ab", true, true, 0},   // past the last match: from the top
+        {6, 2, u"ab", true, true, 0},   // after a selected last match
+        {0, 0, u"ab", true, false, 0},  // caret at the top: no wrap
+        {3, 0, u"cd", true, false, 3},  // a match at the caret
+        {4, 0, u"xy", false, false, 4}, // nowhere: nothing changes
+    };
+    for (const Case& c : cases) {
+        FakeEditor ed(u"ab cd ab");
+        ed.Select(c.caret, c.selLength);
+        bool wrapped = !c.wrapped;
+        EXPECT_EQ(FindNextWrapping(ed, c.find, 0, wrapped), c.found) << c.caret;
+        EXPECT_EQ(wrapped, c.wrapped) << c.caret;
+        EXPECT_EQ(ed.selStart, c.at) << c.caret;
+    }
+}
+
 TEST(FindReplace, ReplaceReplacesAMatchingSelectionAndSelectsTheNext) {
     FakeEditor ed(u"Cat cat concat cat");
     // Nothing selected: the first press only selects the first match.

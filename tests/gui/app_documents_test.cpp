@@ -216,8 +216,9 @@ private slots:
         ClickTool("ToolButton11");
         TEditForm* form = FrameForm->ActiveMDIChild();
         QVERIFY(form);
-        QCOMPARE(seen.nameFilters, QStringList({"Html files (*.htm *.html)", "Asp files (*.asp)",
-                                                "Template files (*.tpl)"}));
+        QCOMPARE(seen.nameFilters,
+                 QStringList({"HTML (*.htm *.html)", "Style sheets (*.css)", "Templates (*.tpl)",
+                              "ASP (*.asp)", "All files (*)"}));
         QCOMPARE(seen.defaultSuffix, QStringLiteral("htm"));
         QCOMPARE(seen.fileMode, QFileDialog::AnyFile); // the file need not exist
         QCOMPARE(form->FileName, page);

@@ -224,7 +224,8 @@ private slots:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QStringList>("edit");
         QTest::addColumn<QStringList>("popup");
-        const QStringList always{"Selectall1", "Find1", "Replace1"};
+        const QStringList always{"Selectall1",    "Find1",    "FindNext1",
+                                 "FindPrevious1", "Replace1", "GotoLine1"};
         const QStringList tags{"P2", "BR2", "HR2"};
         QTest::newRow("nothing") << false << false << false << always << tags;
         QTest::newRow("selection")
@@ -398,13 +399,15 @@ private slots:
         QTest::addColumn<int>("selStart");
         QTest::addColumn<int>("selLength");
         QTest::addColumn<QList<int>>("found"); // starts of the matches, press by press
-        // "The cat scattered Cats" with the caret at its end.
-        QTest::newRow("no boxes, from the top")
+        // "The cat scattered Cats"; found: the matches press by press, beginning at the caret
+        // (or after the selection) and wrapping round once past the end.
+        QTest::newRow("no boxes, caret at the end")
             << false << false << 22 << 0 << QList<int>{4, 9, 18};
+        QTest::newRow("caret in the middle") << false << false << 8 << 0 << QList<int>{9, 18, 4};
         QTest::newRow("whole word") << true << false << 22 << 0 << QList<int>{4};
         QTest::newRow("match case") << false << true << 22 << 0 << QList<int>{4, 9};
         QTest::newRow("both") << true << true << 22 << 0 << QList<int>{4};
-        QTest::newRow("after a selection") << false << false << 0 << 7 << QList<int>{9, 18};
+        QTest::newRow("after a selection") << false << false << 0 << 7 << QList<int>{9, 18, 4};
     }
 
     void findNextSearchesFromTheSelectionWithTheBoxes() {
@@ -423,18 +426,29 @@ private slots:
         find->FindEdit->setText(QStringLiteral("cat"));
         find->WholeWordBox->setChecked(wholeWord);
         find->MatchCaseBox->setChecked(matchCase);
-        for (int start : found) {
+        // Past the last match the search goes on from the top once, and the status bar says so.
+        QStatusBar* status = FrameForm->statusBar();
+        for (int start : found + QList<int>{found.first()}) {
+            const int from = editor->SelStart() + editor->SelLength();
+            status->clearMessage();
             find->FindNextBtn->click();
             QCOMPARE(editor->SelStart(), start);
             QCOMPARE(editor->SelLength(), 3);
+            QCOMPARE(status->currentMessage(),
+                     start < from ? QStringLiteral("Passed the end of Untitled; searched on from "
+                                                   "the top.")
+                                  : QString());
         }
-        // After the last match: the message, the selection stays, no wrapping round.
+        QVERIFY(dialogs.messages.isEmpty());
+        // A text that is nowhere: the message names the document, the selection stays.
+        find->FindEdit->setText(QStringLiteral("bird"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         find->FindNextBtn->click();
-        QCOMPARE(dialogs.messages, QStringList({"Could not find \"cat\" in Editor."}));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"bird\" in Untitled."}));
         QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
-        QCOMPARE(editor->SelStart(), found.last());
+        QCOMPARE(editor->SelStart(), found.first());
         QCOMPARE(editor->SelLength(), 3);
+        find->FindEdit->setText(QStringLiteral("cat"));
         // The dialog keeps its text for the next use.
         find->CancelBtn->click();
         QVERIFY(!find->isVisible());
@@ -506,7 +520,7 @@ private slots:
         // Nothing left: the message, and the text stays.
         dialogs.messageAnswers.push_back(ui::mbOK);
         replace->ReplaceBtn->click();
-        QCOMPARE(dialogs.messages, QStringList({"Could not find \"" + find + "\" in Editor."}));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"" + find + "\" in Untitled."}));
         QCOMPARE(editor->Text(), presses.last().section(QLatin1Char('|'), 0, 0));
     }
 
@@ -520,7 +534,7 @@ private slots:
         QCOMPARE(editor->Text(), QStringLiteral("one two one"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         FForm->ReplaceDialog1->FindNextBtn->click();
-        QCOMPARE(dialogs.messages, QStringList({"Could not find \"one\" in Editor."}));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"one\" in Untitled."}));
     }
 
     void replaceAllReplacesEveryMatchAsOneUndoStep() {
@@ -541,7 +555,7 @@ private slots:
         replace->FindEdit->setText(QStringLiteral("dog"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         replace->ReplaceAllBtn->click();
-        QCOMPARE(dialogs.messages.last(), QStringLiteral("Could not find \"dog\" in Editor."));
+        QCOMPARE(dialogs.messages.last(), QStringLiteral("Could not find \"dog\" in Untitled."));
         QCOMPARE(editor->Text(), QStringLiteral("cat Cat <B>cat</B> concat"));
     }
 };

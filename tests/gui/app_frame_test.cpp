@@ -79,14 +79,16 @@ private slots:
         QVERIFY(TemplateDialog && !TemplateDialog->isVisible());
         QVERIFY(FileMgrForm && !FileMgrForm->isVisible());
         QCOMPARE(FrameForm->MDIChildCount(), 0);
-        QCOMPARE(MenuBarCaptions(), QStringList({QStringLiteral("&File"), QStringLiteral("&Window"),
-                                                 QStringLiteral("&Help")}));
+        QCOMPARE(MenuBarCaptions(),
+                 QStringList({QStringLiteral("&File"), QStringLiteral("&View"),
+                              QStringLiteral("&Window"), QStringLiteral("&Help")}));
         QCOMPARE(ItemCaptions(FrameForm->File1),
-                 QStringList({"&New", "&Open...", "&Close", "&Save", "Save &as...", "&Print",
-                              "Printer setup...", "-", "E&xit"}));
+                 QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close\tCtrl+W", "&Save\tCtrl+S",
+                              "Save &as...\tCtrl+Shift+S", "&Print\tCtrl+P", "Printer setup...",
+                              "-", "E&xit\tCtrl+Q"}));
         QCOMPARE(ItemCaptions(FrameForm->Window1),
-                 QStringList({"&Tile", "&Cascade", "&Arrange icons"}));
-        QCOMPARE(ItemCaptions(FrameForm->Help1), QStringList({"&Contents", "&About"}));
+                 QStringList({"&Tile", "&Cascade", "&Arrange icons", "Ta&bbed"}));
+        QCOMPARE(ItemCaptions(FrameForm->Help1), QStringList({"&Contents\tF1", "&About"}));
 
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("E&xit")));
         QVERIFY(!FrameForm->isVisible());
@@ -103,14 +105,17 @@ private slots:
         TEditForm* form = NewDocument(dialogs);
         QVERIFY(form);
         QCOMPARE(MenuBarCaptions(), QStringList({"&File", "&Edit", "&Insert", "&Tags", "&Format",
-                                                 "T&ools", "&Window", "&Help"}));
-        // The fonts the forms name are drawn with their metric twin.
-        QCOMPARE(QFontInfo(form->Editor->font()).family(), QStringLiteral("Liberation Sans"));
+                                                 "T&ools", "&View", "&Window", "&Help"}));
+        // The document itself is shown in the system's fixed-width font; the fonts the forms
+        // name are drawn with their metric twin.
+        QVERIFY(QFontInfo(form->Editor->font()).fixedPitch());
         QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(ItemCaptions(form->Edit1),
-                 QStringList({"&Undo", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                              "De&lete\tCtrl+D", "-", "Select &all\tCtrl+A", "-", "&Find",
-                              "R&eplace", "-"}));
+        QCOMPARE(
+            ItemCaptions(form->Edit1),
+            QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                         "&Paste\tCtrl+V", "De&lete\tCtrl+D", "-", "Select &all\tCtrl+A", "-",
+                         "&Find\tCtrl+F", "Find &Next\tF3", "Find Pre&vious\tShift+F3",
+                         "R&eplace\tCtrl+H", "&Go to Line...\tCtrl+J", "-"}));
         QCOMPARE(ItemCaptions(form->Insert1),
                  QStringList({"&Image", "&Target\tCtrl+G", "T&able\tCtrl+T", "&List\tCtrl+L", "-",
                               "&Special Character", "Te&xt File", "&Meta Information", "-",
@@ -129,7 +134,7 @@ private slots:
 
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
         QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
-        QTRY_COMPARE(MenuBarCaptions(), QStringList({"&File", "&Window", "&Help"}));
+        QTRY_COMPARE(MenuBarCaptions(), QStringList({"&File", "&View", "&Window", "&Help"}));
         QCOMPARE(dialogs.unexpected, 0);
     }
 

@@ -95,14 +95,14 @@ private slots:
     }
 
     void notFoundMessage() {
-        QCOMPARE(brindle::NotFoundMessage(QStringLiteral("<B>")),
-                 QStringLiteral("Could not find \"<B>\" in Editor."));
+        QCOMPARE(brindle::NotFoundMessage(QStringLiteral("<B>"), QStringLiteral("index.html")),
+                 QStringLiteral("Could not find \"<B>\" in index.html."));
         brindle::test::ScriptedDialogs dialogs;
         dialogs.messageAnswers = {ui::mbOK, ui::mbOK};
-        brindle::ShowNotFound(QStringLiteral("x y"));
+        brindle::ShowNotFound(QStringLiteral("x y"), QStringLiteral("Untitled"));
         brindle::ShowReplaced(3);
         QCOMPARE(dialogs.messages,
-                 (QStringList{"Could not find \"x y\" in Editor.", "Replaced 3 occurrences."}));
+                 (QStringList{"Could not find \"x y\" in Untitled.", "Replaced 3 occurrences."}));
         QCOMPARE(dialogs.types, (QList<ui::MsgType>{ui::MsgType::Error, ui::MsgType::Information}));
         QCOMPARE(brindle::ReplacedMessage(1), QStringLiteral("Replaced 1 occurrence."));
     }

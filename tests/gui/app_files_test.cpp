@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Files in and out: the types Save As offers and the extension a bare name gets, files
+// dropped onto the frame, and several files named at the start.
+#include "app_support.h"
+
+#include "platform/Testing.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace brindle;
+using namespace brindle::test;
+
+class AppFilesTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir FConfig;
+    QTemporaryDir FDir;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path())); }
+
+    void cleanup() {
+        if (FrameForm)
+            for (TEditForm* form : FrameForm->MDIChildren())
+                form->Editor->SetModified(false);
+        EndProgram();
+    }
+
+    void saveAsGivesABareNameTheExtensionOfTheChosenType_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("HTML") << "HTML (*.htm *.html)"
+                              << "page.htm";
+        QTest::newRow("style sheet") << "Style sheets (*.css)"
+                                     << "page.css";
+        QTest::newRow("template") << "Templates (*.tpl)"
+                                  << "page.tpl";
+        QTest::newRow("ASP") << "ASP (*.asp)"
+                             << "page.asp";
+        QTest::newRow("all files") << "All files (*)"
+                                   << "page";
+    }
+
+    void saveAsGivesABareNameTheExtensionOfTheChosenType() {
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = FrameForm->CreateEditForm();
+        form->Editor->SetText(QStringLiteral("body { color: red }"));
+        QStringList offered;
+        const QString bare = FDir.filePath(QStringLiteral("page"));
+        dialogs.execAnswers.push_back([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            offered = fd->nameFilters();
+            fd->selectNameFilter(filter);
+            fd->selectFile(bare);
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("Save &as...")));
+        QCOMPARE(offered, QStringList({"HTML (*.htm *.html)", "Style sheets (*.css)",
+                                       "Templates (*.tpl)", "ASP (*.asp)", "All files (*)"}));
+        QCOMPARE(form->FileName, FDir.filePath(saved));
+        QCOMPARE(ReadBytes(FDir.filePath(saved)), QByteArray("body { color: red }"));
+        QFile::remove(FDir.filePath(saved));
+    }
+
+    void filesDroppedOnTheFrameOpen() {
+        StartProgram();
+        const QString a = FDir.filePath(QStringLiteral("a.htm"));
+        const QString b = FDir.filePath(QStringLiteral("b.css"));
+        QVERIFY(WriteBytes(a, "<P>a</P>"));
+        QVERIFY(WriteBytes(b, "p { }"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b),
+                      QUrl(QStringLiteral("https://example.org/"))});
+        const QPoint at = FrameForm->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(FrameForm, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(FrameForm, &drop);
+        QStringList opened;
+        for (TEditForm* form : FrameForm->MDIChildren())
+            opened << QFileInfo(form->FileName).fileName();
+        opened.sort();
+        QCOMPARE(opened, QStringList({"a.htm", "b.css"}));
+        // Dropped on a document, the files open too and do not go into its text.
+        TEditForm* form = FrameForm->ActiveMDIChild();
+        const QString text = form->Editor->Text();
+        QWidget* viewport = form->Editor->viewport();
+        QDragEnterEvent onText(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &onText);
+        QDropEvent dropOnText(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropOnText);
+        QCOMPARE(form->Editor->Text(), text);
+        QCOMPARE(FrameForm->MDIChildCount(), 4);
+    }
+
+    void previewWithoutABrowserSaysWhatToInstall() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        const QString page = FDir.filePath(QStringLiteral("shown.htm"));
+        QVERIFY(WriteBytes(page, "<P>x</P>"));
+        FrameForm->OpenDocument(page);
+        int asked = 0;
+        brindle::testing::SetUrlOpener([&asked](const QUrl&) {
+            ++asked;
+            return false;
+        });
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        ClickTool(QStringLiteral("ToolButton1"));
+        brindle::testing::SetUrlOpener(nullptr);
+        QCOMPARE(asked, 1);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().startsWith("No web browser could be started"));
+        QVERIFY(dialogs.messages.first().contains("firefox-esr"));
+        QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
+    }
+
+    void everyFileNamedAtTheStartOpens() {
+        const QString a = FDir.filePath(QStringLiteral("one.htm"));
+        const QString b = FDir.filePath(QStringLiteral("two.htm"));
+        QVERIFY(WriteBytes(a, "1"));
+        QVERIFY(WriteBytes(b, "2"));
+        StartProgram({a, b});
+        QCOMPARE(FrameForm->MDIChildCount(), 2);
+    }
+};
+
+QTEST_MAIN(AppFilesTest)
+#include "app_files_test.moc"
