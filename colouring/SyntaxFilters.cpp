@@ -246,11 +246,14 @@ void RunFilter(std::string_view text, const WrapTable& wraps, std::string& out, 
     line = 1;
     pos = 0;
     BodyWriter writer(out, line);
-    TViewStream stream(std::string_view(data, text.size()));
+    // A byte-order mark goes out as it is, as text before the first token: read by the
+    // tokenizer its three bytes could become three tokens, each a lone byte in a group.
+    const int32_t bom = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    TViewStream stream(std::string_view(data + bom, text.size() - bom));
     Parser parser(&stream);
     while (parser.Token != tkEnd) {
-        const int32_t start = parser.TokenPosition();
-        const int32_t end = parser.TokenEndPosition();
+        const int32_t start = parser.TokenPosition() + bom;
+        const int32_t end = parser.TokenEndPosition() + bom;
         writer.Reserve(static_cast<size_t>(end - pos));
         writer.Gap(data + pos, data + start);
         const Wrap& wrap = wraps[parser.Token];

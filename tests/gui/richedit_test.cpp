@@ -265,6 +265,14 @@ private slots:
         }
     }
 
+    void styleSheetWithAByteOrderMarkLoadsColoured() {
+        const QByteArray css = "\xEF\xBB\xBF/* c */ a { color: red }\n";
+        TRichEdit e;
+        QCOMPARE(OpenAndSave(e, QStringLiteral("bom.css"), css), css);
+        QVERIFY2(e.LastLoadColoured(), qPrintable(e.LastLoadNote()));
+        QVERIFY(e.FormatAt(0).italic);
+    }
+
     void longLinesLoadColoured() {
         const QByteArray css = "a { color: red }\n" + QByteArray(6000, 'x') + " { }\n";
         TRichEdit e;
