@@ -16,33 +16,19 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QGuiApplication>
-#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPointer>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace brindle {
@@ -62,54 +48,87 @@ struct ToolButtonDef {
 };
 
 const ToolButtonDef kToolButtons[] = {
-    {1, "ToolButton1", "Launch your browser", 11, &TFrameForm::ToolButton1Click},
-    {1, "ToolButton2", "Launch tags helper", 0, &TFrameForm::ToolButton2Click},
-    {1, "ToolButton3", "Launch tags helper", 1, &TFrameForm::ToolButton3Click},
-    {1, "ToolButton4", "Launch file manager", 2, &TFrameForm::ToolButton4Click},
-    {1, "ToolButton5", "Launch link helper", 3, &TFrameForm::ToolButton5Click},
-    {1, "ToolButton6", "Add an internal link", 4, &TFrameForm::ToolButton6Click},
-    {1, "ToolButton7", "Add a target", 5, &TFrameForm::ToolButton7Click},
-    {1, "ToolButton8", "Launch image helper", 6, &TFrameForm::ToolButton8Click},
-    {1, "ToolButton9", "Launch table helper", 7, &TFrameForm::ToolButton9Click},
-    {1, "ToolButton35", "Launch font helper", 8, &TFrameForm::ToolButton35Click},
-    {1, "ToolButton36", "Launch list helper", 9, &TFrameForm::ToolButton36Click},
-    {1, "ToolButton37", "Launch meta tags helper", 10, &TFrameForm::ToolButton37Click},
-    {2, "ToolButton10", "Create a new document", 0, &TFrameForm::New1Click},
-    {2, "ToolButton11", "Open an existing document", 1, &TFrameForm::Open1Click},
-    {2, "ToolButton12", "Save current document", 2, &TFrameForm::ToolButton12Click},
-    {2, "ToolButton13", "Print current document", 3, &TFrameForm::ToolButton13Click},
+    {1, "ToolButton1", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch your browser"), 11,
+     &TFrameForm::ToolButton1Click},
+    {1, "ToolButton2", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch tags helper"), 0,
+     &TFrameForm::ToolButton2Click},
+    {1, "ToolButton3", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch tags helper"), 1,
+     &TFrameForm::ToolButton3Click},
+    {1, "ToolButton4", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch file manager"), 2,
+     &TFrameForm::ToolButton4Click},
+    {1, "ToolButton5", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch link helper"), 3,
+     &TFrameForm::ToolButton5Click},
+    {1, "ToolButton6", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an internal link"), 4,
+     &TFrameForm::ToolButton6Click},
+    {1, "ToolButton7", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add a target"), 5,
+     &TFrameForm::ToolButton7Click},
+    {1, "ToolButton8", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch image helper"), 6,
+     &TFrameForm::ToolButton8Click},
+    {1, "ToolButton9", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch table helper"), 7,
+     &TFrameForm::ToolButton9Click},
+    {1, "ToolButton35", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch font helper"), 8,
+     &TFrameForm::ToolButton35Click},
+    {1, "ToolButton36", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch list helper"), 9,
+     &TFrameForm::ToolButton36Click},
+    {1, "ToolButton37", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Launch meta tags helper"), 10,
+     &TFrameForm::ToolButton37Click},
+    {2, "ToolButton10", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Create a new document"), 0,
+     &TFrameForm::New1Click},
+    {2, "ToolButton11", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Open an existing document"), 1,
+     &TFrameForm::Open1Click},
+    {2, "ToolButton12", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Save current document"), 2,
+     &TFrameForm::ToolButton12Click},
+    {2, "ToolButton13", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Print current document"), 3,
+     &TFrameForm::ToolButton13Click},
     {2, "ToolButton14", nullptr, -1, nullptr},
-    {2, "ToolButton15", "Cut selected text", 4, &TFrameForm::ToolButton15Click},
-    {2, "ToolButton16", "Copy selected text", 5, &TFrameForm::ToolButton16Click},
-    {2, "ToolButton17", "Paste contents of the clipboard", 6, &TFrameForm::ToolButton17Click},
-    {2, "ToolButton19", "Delete current selection", 7, &TFrameForm::ToolButton19Click},
+    {2, "ToolButton15", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Cut selected text"), 4,
+     &TFrameForm::ToolButton15Click},
+    {2, "ToolButton16", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Copy selected text"), 5,
+     &TFrameForm::ToolButton16Click},
+    {2, "ToolButton17", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Paste contents of the clipboard"),
+     6, &TFrameForm::ToolButton17Click},
+    {2, "ToolButton19", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Delete current selection"), 7,
+     &TFrameForm::ToolButton19Click},
     {2, "ToolButton18", nullptr, -1, nullptr},
-    {2, "ToolButton20", "Add a bold tag", 8, &TFrameForm::ToolButton20Click},
-    {2, "ToolButton21", "Add an italics tag", 9, &TFrameForm::ToolButton21Click},
-    {2, "ToolButton23", "Add an underlined tag", 10, &TFrameForm::ToolButton23Click},
+    {2, "ToolButton20", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add a bold tag"), 8,
+     &TFrameForm::ToolButton20Click},
+    {2, "ToolButton21", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an italics tag"), 9,
+     &TFrameForm::ToolButton21Click},
+    {2, "ToolButton23", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an underlined tag"), 10,
+     &TFrameForm::ToolButton23Click},
     {2, "ToolButton22", nullptr, -1, nullptr},
-    {2, "ToolButton24", "Add an H1 tag", 11, &TFrameForm::ToolButton24Click},
-    {2, "ToolButton25", "Add an H2 tag", 12, &TFrameForm::ToolButton25Click},
-    {2, "ToolButton26", "Add an H3 tag", 13, &TFrameForm::ToolButton26Click},
-    {2, "ToolButton27", "Add an H4 tag", 14, &TFrameForm::ToolButton27Click},
-    {2, "ToolButton28", "Add an H5 tag", 15, &TFrameForm::ToolButton28Click},
-    {2, "ToolButton30", "Add an H6 tag", 16, &TFrameForm::ToolButton30Click},
+    {2, "ToolButton24", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an H1 tag"), 11,
+     &TFrameForm::ToolButton24Click},
+    {2, "ToolButton25", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an H2 tag"), 12,
+     &TFrameForm::ToolButton25Click},
+    {2, "ToolButton26", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an H3 tag"), 13,
+     &TFrameForm::ToolButton26Click},
+    {2, "ToolButton27", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an H4 tag"), 14,
+     &TFrameForm::ToolButton27Click},
+    {2, "ToolButton28", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an H5 tag"), 15,
+     &TFrameForm::ToolButton28Click},
+    {2, "ToolButton30", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an H6 tag"), 16,
+     &TFrameForm::ToolButton30Click},
     {2, "ToolButton29", nullptr, -1, nullptr},
-    {2, "ToolButton31", "Add a center tag", 17, &TFrameForm::ToolButton31Click},
-    {2, "ToolButton32", "Add an paragraph tag", 18, &TFrameForm::ToolButton32Click},
-    {2, "ToolButton33", "Add an line break tag", 19, &TFrameForm::ToolButton33Click},
-    {2, "ToolButton34", "Add an HR tag", 20, &TFrameForm::ToolButton34Click},
+    {2, "ToolButton31", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add a center tag"), 17,
+     &TFrameForm::ToolButton31Click},
+    {2, "ToolButton32", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an paragraph tag"), 18,
+     &TFrameForm::ToolButton32Click},
+    {2, "ToolButton33", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an line break tag"), 19,
+     &TFrameForm::ToolButton33Click},
+    {2, "ToolButton34", QT_TRANSLATE_NOOP("brindle::TFrameForm", "Add an HR tag"), 20,
+     &TFrameForm::ToolButton34Click},
 };
-
-QString EscapeAmpersands(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 std::string Local8(const QString& s) {
     return QFile::encodeName(s).toStdString();
 }
 
 } // namespace
+
+QString TFrameForm::EscapeAmpersands(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 // --- Free routines --------------------------------------------------------------------------
 
@@ -288,7 +307,7 @@ void TFrameForm::CreateToolBars() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         // Hints show in the status bar only; no tool tips.
-        button->setStatusTip(QString::fromLatin1(def.hint));
+        button->setStatusTip(tr(def.hint));
         button->setProperty("picture", def.picture);
         if (def.bar == 1) {
             button->setIconSize(QSize(30, 30));
@@ -312,221 +331,6 @@ QToolButton* TFrameForm::ToolButton(const QString& name) const {
         if (auto* b = bar->findChild<QToolButton*>(name))
             return b;
     return nullptr;
-}
-
-// --- Document windows --------------------------------------------------------------------------
-
-namespace {
-TEditForm* FormOf(QMdiSubWindow* sub) {
-    return sub && !sub->isHidden() ? qobject_cast<TEditForm*>(sub->widget()) : nullptr;
-}
-} // namespace
-
-int TFrameForm::MDIChildCount() const {
-    return int(MDIChildren().size());
-}
-
-TEditForm* TFrameForm::ActiveMDIChild() const {
-    if (TEditForm* form = FormOf(FMdiArea->currentSubWindow()))
-        return form;
-    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = history.crbegin(); it != history.crend(); ++it)
-        if (TEditForm* form = FormOf(*it))
-            return form;
-    return nullptr;
-}
-
-QList<TEditForm*> TFrameForm::MDIChildren() const {
-    QList<TEditForm*> forms;
-    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = history.crbegin(); it != history.crend(); ++it)
-        if (TEditForm* form = FormOf(*it))
-            forms << form;
-    // The active one first.
-    if (TEditForm* active = ActiveMDIChild(); active && forms.indexOf(active) > 0) {
-        forms.removeOne(active);
-        forms.prepend(active);
-    }
-    return forms;
-}
-
-TEditForm* TFrameForm::CreateEditForm() {
-    QMdiSubWindow* previous = FMdiArea->currentSubWindow();
-    const bool maximized = previous && previous->isMaximized();
-    auto* form = new TEditForm(this);
-    connect(form, &TEditForm::NewRequested, this, [this] { Guarded([this] { New1Click(this); }); });
-    connect(form, &TEditForm::OpenRequested, this,
-            [this] { Guarded([this] { Open1Click(this); }); });
-    connect(form, &TEditForm::ExitRequested, this,
-            [this] { Guarded([this] { Exit1Click(this); }); });
-    ApplyFont(form);
-    QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
-    if (QMenu* system = sub->systemMenu())
-        for (QAction* a : system->actions())
-            for (QAction* mine : {Close1, Exit1})
-                if (a->shortcuts().contains(mine->shortcut()))
-                    a->setShortcuts({});
-    connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this,
-            [this] { ShowCaretPosition(); });
-    // A modified document shows an asterisk after its name in the title bar.
-    auto markModified = [sub, form] {
-        sub->setWindowTitle(form->windowTitle() + QStringLiteral("[*]"));
-        sub->setWindowModified(form->Editor->document()->isModified());
-    };
-    connect(form, &QWidget::windowTitleChanged, sub, markModified);
-    connect(form->Editor->document(), &QTextDocument::modificationChanged, sub, markModified);
-    markModified();
-    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    connect(sub, &QObject::destroyed, this,
-            [this] { QTimer::singleShot(0, this, [this] { MergeMenus(); }); });
-
-    // Like the window system's default placement: three quarters of the client area,
-    // each new window a title bar's height below and right of the one before.
-    if (layout())
-        layout()->activate();
-    const QSize area = FMdiArea->viewport()->size();
-    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
-    const int count = int(FMdiArea->subWindowList().size()) - 1;
-    const int slot = count % 8;
-    sub->resize(qMax(320, area.width() * 3 / 4), qMax(220, area.height() * 3 / 4));
-    sub->move(slot * step, slot * step);
-    if (maximized)
-        sub->showMaximized();
-    else
-        sub->show();
-    FMdiArea->setActiveSubWindow(sub);
-    form->Editor->setFocus();
-    MergeMenus();
-    return form;
-}
-
-void TFrameForm::MergeMenus() {
-    TEditForm* active = ActiveMDIChild();
-    QList<QMenu*> wanted{File1};
-    if (active)
-        wanted += active->MainMenu1;
-    wanted << View1 << Window1 << Help1;
-
-    QList<QAction*> current = menuBar()->actions();
-    QList<QAction*> target;
-    for (QMenu* m : wanted)
-        target << m->menuAction();
-    if (current == target)
-        return;
-    for (QAction* a : current)
-        menuBar()->removeAction(a);
-    for (QMenu* m : wanted)
-        menuBar()->addMenu(m);
-}
-
-namespace {
-QStringList DroppedFiles(const QMimeData* data) {
-    QStringList files;
-    if (data)
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
-                files << url.toLocalFile();
-    return files;
-}
-} // namespace
-
-void TFrameForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TFrameForm::dropEvent(QDropEvent* event) {
-    const QStringList files = DroppedFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
-    for (const QString& file : files)
-        Guarded([&] { OpenDocument(QFileInfo(file).absoluteFilePath()); });
-}
-
-void TFrameForm::PlaceFrame() {
-    if (restoreGeometry(FPreferences->FrameGeometry())) {
-        restoreState(FPreferences->FrameState());
-        return;
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        resize(900, 660);
-        return;
-    }
-    const QRect area = screen->availableGeometry();
-    const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
-}
-
-void TFrameForm::ApplyFont(TEditForm* form) {
-    form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
-}
-
-void TFrameForm::Font1Click(QObject*) {
-    QFontDialog dialog(FPreferences->EditorFont(), this);
-    dialog.setWindowTitle(tr("Font"));
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
-        return;
-    FPreferences->SetEditorFont(dialog.currentFont());
-    for (TEditForm* form : MDIChildren())
-        ApplyFont(form);
-}
-
-void TFrameForm::ClassicFontSizes1Click(QObject*) {
-    FPreferences->SetClassicFontSizes(ClassicFontSizes1->isChecked());
-    for (TEditForm* form : MDIChildren())
-        ApplyFont(form);
-}
-
-void TFrameForm::ShowCaretPosition() {
-    TEditForm* active = ActiveMDIChild();
-    if (!active) {
-        FCaretPosition->clear();
-        return;
-    }
-    const QTextCursor c = active->Editor->textCursor();
-    FCaretPosition->setText(
-        tr("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
-}
-
-void TFrameForm::RebuildWindowList() {
-    for (QAction* a : FWindowListItems) {
-        Window1->removeAction(a);
-        delete a;
-    }
-    FWindowListItems.clear();
-    const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList(QMdiArea::CreationOrder);
-    TEditForm* active = ActiveMDIChild();
-    int n = 0;
-    for (QMdiSubWindow* sub : subs) {
-        TEditForm* form = FormOf(sub);
-        if (!form)
-            continue;
-        if (n == 0) {
-            QAction* sep = Window1->addSeparator();
-            FWindowListItems << sep;
-        }
-        ++n;
-        const QString prefix =
-            n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
-        const QString mark = form->Editor->Modified() ? QStringLiteral("*") : QString();
-        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()) + mark);
-        a->setCheckable(true);
-        a->setChecked(form == active);
-        QPointer<QMdiSubWindow> target(sub);
-        connect(a, &QAction::triggered, this, [this, target] {
-            if (!target)
-                return;
-            if (target->isMinimized())
-                target->showNormal();
-            FMdiArea->setActiveSubWindow(target);
-        });
-        FWindowListItems << a;
-    }
 }
 
 // --- Frame handlers --------------------------------------------------------------------------
@@ -725,93 +529,6 @@ void TFrameForm::Print1Click(QObject* Sender) {
 void TFrameForm::Printersetup1Click(QObject* Sender) {
     if (TEditForm* form = ActiveMDIChild())
         form->Printersetup1Click(Sender);
-}
-
-void TFrameForm::Tile1Click(QObject*) {
-    LeaveTabs();
-    TileHorizontally();
-}
-
-void TFrameForm::Cascade1Click(QObject*) {
-    LeaveTabs();
-    FMdiArea->cascadeSubWindows();
-}
-
-void TFrameForm::Arrangeicons1Click(QObject*) {
-    LeaveTabs();
-    ArrangeIcons();
-}
-
-void TFrameForm::Tabbed1Click(QObject*) {
-    SetTabbed(Tabbed1->isChecked());
-    FPreferences->SetTabbed(Tabbed1->isChecked());
-}
-
-void TFrameForm::SetTabbed(bool on) {
-    Tabbed1->setChecked(on);
-    FMdiArea->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
-}
-
-void TFrameForm::LeaveTabs() {
-    if (FMdiArea->viewMode() != QMdiArea::TabbedView)
-        return;
-    SetTabbed(false);
-    FPreferences->SetTabbed(false);
-}
-
-void TFrameForm::TileHorizontally() {
-    QList<QMdiSubWindow*> windows;
-    bool anyMinimized = false;
-    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (!FormOf(sub))
-            continue;
-        if (sub->isMinimized())
-            anyMinimized = true;
-        else
-            windows << sub;
-    }
-    if (windows.isEmpty())
-        return;
-    QRect area = FMdiArea->viewport()->rect();
-    if (anyMinimized) {
-        ArrangeIcons();
-        area.setBottom(area.bottom() - style()->pixelMetric(QStyle::PM_TitleBarHeight) - 8);
-    }
-    // Horizontal tiling: windows one above the other, full width; with more than three,
-    // columns of such stacks.
-    const int n = int(windows.size());
-    const int columns = n <= 3 ? 1 : int(std::sqrt(double(n)));
-    int index = 0;
-    for (int c = 0; c < columns; ++c) {
-        const int inColumn = n / columns + (c >= columns - n % columns ? 1 : 0);
-        const int x0 = area.left() + area.width() * c / columns;
-        const int x1 = area.left() + area.width() * (c + 1) / columns;
-        for (int r = 0; r < inColumn; ++r, ++index) {
-            const int y0 = area.top() + area.height() * r / inColumn;
-            const int y1 = area.top() + area.height() * (r + 1) / inColumn;
-            QMdiSubWindow* sub = windows[index];
-            if (sub->isMaximized())
-                sub->showNormal();
-            sub->setGeometry(x0, y0, x1 - x0, y1 - y0);
-        }
-    }
-}
-
-void TFrameForm::ArrangeIcons() {
-    const QRect area = FMdiArea->viewport()->rect();
-    int x = area.left();
-    int y = area.bottom();
-    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        if (!FormOf(sub) || !sub->isMinimized())
-            continue;
-        const QSize size = sub->size();
-        if (x > area.left() && x + size.width() > area.right()) {
-            x = area.left();
-            y -= size.height();
-        }
-        sub->move(x, y - size.height() + 1);
-        x += size.width();
-    }
 }
 
 // --- Tool buttons -----------------------------------------------------------------------------

@@ -164,6 +164,8 @@ protected:
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    // A menu caption that shows text as it is: "&" doubled.
+    static QString EscapeAmpersands(QString text);
     void CreateMenus();
     void CreateToolBars();
     void MergeMenus();

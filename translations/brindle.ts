@@ -454,6 +454,142 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
 <context>
     <name>brindle::TFrameForm</name>
     <message>
+        <source>Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ln %1, Col %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch your browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch tags helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch link helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an internal link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch image helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch table helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch font helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch list helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Launch meta tags helper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open an existing document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save current document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print current document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut selected text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy selected text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste contents of the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete current selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a bold tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an italics tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an underlined tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an H1 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an H2 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an H3 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an H4 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an H5 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an H6 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a center tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an paragraph tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an line break tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an HR tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -527,14 +663,6 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Font</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ln %1, Col %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -77,8 +77,8 @@ class RichEditTest : public QObject {
         for (const char* name : brindle::pages::Names)
             QTest::newRow(name) << QString::fromStdString((dir / name).string());
     }
-    // Opens the page and saves it; the saved bytes are the page's. Only the minified style
-    // sheet, whose lines are longer than the tokenizer's window, opens uncoloured.
+    // Opens the page and saves it; the saved bytes are the page's, and every page opens
+    // coloured, the minified style sheet with its byte-order mark and long lines too.
     void ComesBackUnchanged() {
         QFETCH(QString, file);
         TRichEdit e;
@@ -86,7 +86,7 @@ class RichEditTest : public QObject {
         const QString out = Path(QStringLiteral("page-") + QFileInfo(file).fileName());
         e.SaveToFile(out);
         QVERIFY(ReadAll(out) == ReadAll(file));
-        QCOMPARE(e.LastLoadColoured(), !file.endsWith(QLatin1String("rtd-theme.css")));
+        QVERIFY2(e.LastLoadColoured(), qPrintable(e.LastLoadNote()));
     }
 
 private slots:

@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The frame's document windows: creating them, merging their menus, files dropped on the
+// frame, the document font, the Window list and the arrangement of the windows.
+#include "frame/FrameWindow.h"
+
+#include "editor/DocumentWindow.h"
+#include "platform/Commands.h"
+#include "platform/Dialogs.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace brindle {
+
+// --- Document windows --------------------------------------------------------------------------
+
+namespace {
+TEditForm* FormOf(QMdiSubWindow* sub) {
+    return sub && !sub->isHidden() ? qobject_cast<TEditForm*>(sub->widget()) : nullptr;
+}
+} // namespace
+
+int TFrameForm::MDIChildCount() const {
+    return int(MDIChildren().size());
+}
+
+TEditForm* TFrameForm::ActiveMDIChild() const {
+    if (TEditForm* form = FormOf(FMdiArea->currentSubWindow()))
+        return form;
+    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (TEditForm* form = FormOf(*it))
+            return form;
+    return nullptr;
+}
+
+QList<TEditForm*> TFrameForm::MDIChildren() const {
+    QList<TEditForm*> forms;
+    const QList<QMdiSubWindow*> history = FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (TEditForm* form = FormOf(*it))
+            forms << form;
+    // The active one first.
+    if (TEditForm* active = ActiveMDIChild(); active && forms.indexOf(active) > 0) {
+        forms.removeOne(active);
+        forms.prepend(active);
+    }
+    return forms;
+}
+
+TEditForm* TFrameForm::CreateEditForm() {
+    QMdiSubWindow* previous = FMdiArea->currentSubWindow();
+    const bool maximized = previous && previous->isMaximized();
+    auto* form = new TEditForm(this);
+    connect(form, &TEditForm::NewRequested, this, [this] { Guarded([this] { New1Click(this); }); });
+    connect(form, &TEditForm::OpenRequested, this,
+            [this] { Guarded([this] { Open1Click(this); }); });
+    connect(form, &TEditForm::ExitRequested, this,
+            [this] { Guarded([this] { Exit1Click(this); }); });
+    ApplyFont(form);
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* a : system->actions())
+            for (QAction* mine : {Close1, Exit1})
+                if (a->shortcuts().contains(mine->shortcut()))
+                    a->setShortcuts({});
+    connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { ShowCaretPosition(); });
+    // A modified document shows an asterisk after its name in the title bar.
+    auto markModified = [sub, form] {
+        sub->setWindowTitle(form->windowTitle() + QStringLiteral("[*]"));
+        sub->setWindowModified(form->Editor->document()->isModified());
+    };
+    connect(form, &QWidget::windowTitleChanged, sub, markModified);
+    connect(form->Editor->document(), &QTextDocument::modificationChanged, sub, markModified);
+    markModified();
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    connect(sub, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { MergeMenus(); }); });
+
+    // Like the window system's default placement: three quarters of the client area,
+    // each new window a title bar's height below and right of the one before.
+    if (layout())
+        layout()->activate();
+    const QSize area = FMdiArea->viewport()->size();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const int count = int(FMdiArea->subWindowList().size()) - 1;
+    const int slot = count % 8;
+    sub->resize(qMax(320, area.width() * 3 / 4), qMax(220, area.height() * 3 / 4));
+    sub->move(slot * step, slot * step);
+    if (maximized)
+        sub->showMaximized();
+    else
+        sub->show();
+    FMdiArea->setActiveSubWindow(sub);
+    form->Editor->setFocus();
+    MergeMenus();
+    return form;
+}
+
+void TFrameForm::MergeMenus() {
+    TEditForm* active = ActiveMDIChild();
+    QList<QMenu*> wanted{File1};
+    if (active)
+        wanted += active->MainMenu1;
+    wanted << View1 << Window1 << Help1;
+
+    QList<QAction*> current = menuBar()->actions();
+    QList<QAction*> target;
+    for (QMenu* m : wanted)
+        target << m->menuAction();
+    if (current == target)
+        return;
+    for (QAction* a : current)
+        menuBar()->removeAction(a);
+    for (QMenu* m : wanted)
+        menuBar()->addMenu(m);
+}
+
+namespace {
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                files << url.toLocalFile();
+    return files;
+}
+} // namespace
+
+void TFrameForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFrameForm::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& file : files)
+        Guarded([&] { OpenDocument(QFileInfo(file).absoluteFilePath()); });
+}
+
+void TFrameForm::PlaceFrame() {
+    if (restoreGeometry(FPreferences->FrameGeometry())) {
+        restoreState(FPreferences->FrameState());
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(900, 660);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void TFrameForm::ApplyFont(TEditForm* form) {
+    form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
+}
+
+void TFrameForm::Font1Click(QObject*) {
+    QFontDialog dialog(FPreferences->EditorFont(), this);
+    dialog.setWindowTitle(tr("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
+        return;
+    FPreferences->SetEditorFont(dialog.currentFont());
+    for (TEditForm* form : MDIChildren())
+        ApplyFont(form);
+}
+
+void TFrameForm::ClassicFontSizes1Click(QObject*) {
+    FPreferences->SetClassicFontSizes(ClassicFontSizes1->isChecked());
+    for (TEditForm* form : MDIChildren())
+        ApplyFont(form);
+}
+
+void TFrameForm::ShowCaretPosition() {
+    TEditForm* active = ActiveMDIChild();
+    if (!active) {
+        FCaretPosition->clear();
+        return;
+    }
+    const QTextCursor c = active->Editor->textCursor();
+    FCaretPosition->setText(
+        tr("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
+}
+
+void TFrameForm::RebuildWindowList() {
+    for (QAction* a : FWindowListItems) {
+        Window1->removeAction(a);
+        delete a;
+    }
+    FWindowListItems.clear();
+    const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList(QMdiArea::CreationOrder);
+    TEditForm* active = ActiveMDIChild();
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+        TEditForm* form = FormOf(sub);
+        if (!form)
+            continue;
+        if (n == 0) {
+            QAction* sep = Window1->addSeparator();
+            FWindowListItems << sep;
+        }
+        ++n;
+        const QString prefix =
+            n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
+        const QString mark = form->Editor->Modified() ? QStringLiteral("*") : QString();
+        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()) + mark);
+        a->setCheckable(true);
+        a->setChecked(form == active);
+        QPointer<QMdiSubWindow> target(sub);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            FMdiArea->setActiveSubWindow(target);
+        });
+        FWindowListItems << a;
+    }
+}
+
+// --- Window arrangement -------------------------------------------------------------------------
+
+void TFrameForm::Tile1Click(QObject*) {
+    LeaveTabs();
+    TileHorizontally();
+}
+
+void TFrameForm::Cascade1Click(QObject*) {
+    LeaveTabs();
+    FMdiArea->cascadeSubWindows();
+}
+
+void TFrameForm::Arrangeicons1Click(QObject*) {
+    LeaveTabs();
+    ArrangeIcons();
+}
+
+void TFrameForm::Tabbed1Click(QObject*) {
+    SetTabbed(Tabbed1->isChecked());
+    FPreferences->SetTabbed(Tabbed1->isChecked());
+}
+
+void TFrameForm::SetTabbed(bool on) {
+    Tabbed1->setChecked(on);
+    FMdiArea->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+}
+
+void TFrameForm::LeaveTabs() {
+    if (FMdiArea->viewMode() != QMdiArea::TabbedView)
+        return;
+    SetTabbed(false);
+    FPreferences->SetTabbed(false);
+}
+
+void TFrameForm::TileHorizontally() {
+    QList<QMdiSubWindow*> windows;
+    bool anyMinimized = false;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!FormOf(sub))
+            continue;
+        if (sub->isMinimized())
+            anyMinimized = true;
+        else
+            windows << sub;
+    }
+    if (windows.isEmpty())
+        return;
+    QRect area = FMdiArea->viewport()->rect();
+    if (anyMinimized) {
+        ArrangeIcons();
+        area.setBottom(area.bottom() - style()->pixelMetric(QStyle::PM_TitleBarHeight) - 8);
+    }
+    // Horizontal tiling: windows one above the other, full width; with more than three,
+    // columns of such stacks.
+    const int n = int(windows.size());
+    const int columns = n <= 3 ? 1 : int(std::sqrt(double(n)));
+    int index = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int inColumn = n / columns + (c >= columns - n % columns ? 1 : 0);
+        const int x0 = area.left() + area.width() * c / columns;
+        const int x1 = area.left() + area.width() * (c + 1) / columns;
+        for (int r = 0; r < inColumn; ++r, ++index) {
+            const int y0 = area.top() + area.height() * r / inColumn;
+            const int y1 = area.top() + area.height() * (r + 1) / inColumn;
+            QMdiSubWindow* sub = windows[index];
+            if (sub->isMaximized())
+                sub->showNormal();
+            sub->setGeometry(x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+}
+
+void TFrameForm::ArrangeIcons() {
+    const QRect area = FMdiArea->viewport()->rect();
+    int x = area.left();
+    int y = area.bottom();
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!FormOf(sub) || !sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        if (x > area.left() && x + size.width() > area.right()) {
+            x = area.left();
+            y -= size.height();
+        }
+        sub->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+} // namespace brindle
