@@ -306,32 +306,4 @@ void WriteCssRtfBody(std::string_view text, const RtfSink& sink) {
     RunFilter<TLongLineParser<TCSSParser>>(text, CssWraps(), buffer, &sink, line, pos);
 }
 
-std::string PlainRtfBody(std::string_view bytes) {
-    std::string body;
-    body.reserve(bytes.size() + bytes.size() / 8);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto ch = static_cast<unsigned char>(bytes[i]);
-        if (ch == 0)
-            break;
-        if (ch == '\\' || ch == '{' || ch == '}') {
-            body += '\\';
-            body += char(ch);
-        } else if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            body += "\\par ";
-        } else if (ch == '\t') {
-            body += "\\tab ";
-        } else if (ch < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            body += "\\'";
-            body += hex[ch >> 4];
-            body += hex[ch & 15];
-        } else {
-            body += char(ch);
-        }
-    }
-    return body;
-}
-
 } // namespace brindle

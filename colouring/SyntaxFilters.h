@@ -63,9 +63,4 @@ using RtfSink = std::function<void(std::string_view piece)>;
 void WriteHtmlRtfBody(std::string_view text, const RtfSink& sink);
 void WriteCssRtfBody(std::string_view text, const RtfSink& sink);
 
-// An RTF body that shows bytes (UTF-8) as they are, in the document frame's plain format:
-// what the syntax filter makes of text in which it finds no markup.
-// A zero byte ends the text.
-std::string PlainRtfBody(std::string_view bytes);
-
 } // namespace brindle

@@ -8,7 +8,6 @@
 #include "colouring/LiveHighlight.h"
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
-#include "colouring/Tokenizers.h"
 #include "editor/LiveHighlighting.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -89,21 +88,9 @@ void TEditForm::Paste1Click(QObject*) {
         return;
     const QString text = data->text();
     const bool ownLineBreaks = ui::HasOwnLineBreaks(*data);
-    const QByteArray bytes = text.toUtf8();
-    std::string rtf;
-    QString uncoloured;
-    try {
-        THtmlSyntaxFilter filter(std::string(bytes.constData(), size_t(bytes.size())));
-        rtf = RtfDocument(filter.RtfBody());
-    } catch (const EParserError& e) {
-        // A line too long for the tokenizer: the text goes in all the same, uncoloured.
-        rtf = RtfDocument(PlainRtfBody(std::string_view(bytes.constData(), size_t(bytes.size()))));
-        uncoloured = QString::fromUtf8(e.what());
-    }
+    const std::string rtf = ColouredRtf(text);
     ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text, ownLineBreaks);
     Editor->PasteFromClipboard();
-    if (!uncoloured.isEmpty())
-        ShowStatus(tr("The text was pasted without colours: %1").arg(uncoloured));
 }
 
 void TEditForm::PasteText(const QString& text) {

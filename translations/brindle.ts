@@ -403,10 +403,6 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The text was pasted without colours: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Passed the start of %1; searched on from the end.</source>
         <translation type="unfinished"></translation>
     </message>
