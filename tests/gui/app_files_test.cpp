@@ -135,7 +135,14 @@ private slots:
         QCOMPARE(FrameForm->MDIChildCount(), 2);
     }
 
+    void theLastSessionsDocumentsReopenWithTheirCarets_data() {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("closed") << false;
+        QTest::newRow("ended by a signal") << true;
+    }
+
     void theLastSessionsDocumentsReopenWithTheirCarets() {
+        QFETCH(bool, bySignal);
         testing::SetSessionRestore(true);
         const auto off = qScopeGuard([] { testing::SetSessionRestore(false); });
         QStringList files;
@@ -154,7 +161,12 @@ private slots:
         TEditForm* second = forms[int(files.indexOf(files[1]))];
         FrameForm->MdiArea()->setActiveSubWindow(
             qobject_cast<QMdiSubWindow*>(second->parentWidget()));
-        QVERIFY(EndProgram());
+        if (bySignal) {
+            TApplication::QuitWithoutQuestions();
+            TApplication::DestroyForms();
+        } else {
+            QVERIFY(EndProgram());
+        }
         QVERIFY(QFile::remove(files[2]));
 
         StartProgram();
