@@ -76,6 +76,7 @@ TEditForm* TFrameForm::CreateEditForm() {
     connect(form, &TEditForm::ExitRequested, this,
             [this] { Guarded([this] { Exit1Click(this); }); });
     ApplyFont(form);
+    ConnectDocks(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).

@@ -11,6 +11,7 @@ const QString kFontFamily = QStringLiteral("Editor/FontFamily");
 const QString kFontSize = QStringLiteral("Editor/FontSize");
 const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
+const QString kOutline = QStringLiteral("View/Outline");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
 } // namespace
@@ -46,6 +47,14 @@ bool TPreferences::ClassicFontSizes() const {
 void TPreferences::SetClassicFontSizes(bool on) {
     FSettings.setValue(kClassicSizes, on);
     FSettings.sync();
+}
+
+bool TPreferences::Outline() const {
+    return FSettings.value(kOutline, true).toBool();
+}
+
+void TPreferences::SetOutline(bool on) {
+    FSettings.setValue(kOutline, on);
 }
 
 bool TPreferences::Tabbed() const {

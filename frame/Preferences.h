@@ -26,6 +26,10 @@ public:
     bool ClassicFontSizes() const;
     void SetClassicFontSizes(bool on);
 
+    // Whether the outline dock is shown; it is until the user closes it.
+    bool Outline() const;
+    void SetOutline(bool on);
+
     // Whether the documents are shown as tabs rather than windows.
     bool Tabbed() const;
     void SetTabbed(bool on);
