@@ -64,6 +64,8 @@ std::vector<TCheckMessage> CheckHtml(std::string_view page) {
     tidyOptSetBool(*doc, TidyQuiet, yes);
     tidyOptSetInt(*doc, TidyShowErrors, 1 << 30);
     tidySetInCharEncoding(*doc, "utf8");
+    // Columns count characters: a tab is one, as in the editor.
+    tidyOptSetInt(*doc, TidyTabSize, 1);
     // Tidy's error output is not used: everything goes through the callback.
     TidyBuffer errors;
     tidyBufInit(&errors);

@@ -36,7 +36,7 @@ TEST(PageCheck, HtmlFaultsAreReportedWhereTheyAre) {
                              "<foo>x</foo>\n"
                              "</body></html>\n";
     const std::vector<TCheckMessage> messages = CheckHtml(page);
-    EXPECT_TRUE(Has(messages, 4, 14, "missing </b> before </p>")) << Show(messages);
+    EXPECT_TRUE(Has(messages, 4, 7, "missing </b> before </p>")) << Show(messages);
     EXPECT_TRUE(Has(messages, 5, 1, "lacks \"alt\" attribute")) << Show(messages);
     EXPECT_TRUE(Has(messages, 6, 1, "<foo> is not recognized")) << Show(messages);
     EXPECT_EQ(CountLevel(messages, TCheckLevel::Error), 1) << Show(messages);
