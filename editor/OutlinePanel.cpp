@@ -12,34 +12,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ctime>
 
 namespace brindle {
 
 namespace {
 
-// UTF-16 positions of ascending byte offsets of a UTF-8 text, in one pass.
-std::vector<int64_t> Utf16Positions(const QByteArray& text,
-                                    const std::vector<TOutlineEntry>& entries) {
-    std::vector<int64_t> positions;
-    positions.reserve(entries.size());
-    int64_t byte = 0;
-    int64_t units = 0;
-    for (const TOutlineEntry& e : entries) {
-        const int64_t offset = std::clamp<int64_t>(e.offset, 0, text.size());
-        if (offset < byte) {
-            byte = 0;
-            units = 0;
-        }
-        for (; byte < offset; ++byte) {
-            const auto b = static_cast<unsigned char>(text[static_cast<qsizetype>(byte)]);
-            if ((b & 0xC0) != 0x80)
-                ++units;
-            if (b >= 0xF0)
-                ++units;
-        }
-        positions.push_back(units);
-    }
-    return positions;
+// The processor time of this thread, in milliseconds: what a slice costs the event loop
+// without the time other programs had the processor.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -119,7 +103,7 @@ TOutlinePanel::TOutlinePanel(QWidget* parent) : QWidget(parent) {
     FList = new QListView(this);
     FList->setObjectName(QStringLiteral("OutlineList"));
     FList->setModel(FModel);
-    FList->setUniformItemSizes(false);
+    FList->setUniformItemSizes(true);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setTextElideMode(Qt::ElideRight);
     auto* layout = new QVBoxLayout(this);
@@ -149,16 +133,12 @@ void TOutlinePanel::SetDocument(TEditForm* form) {
         disconnect(FForm->Editor->document(), nullptr, this, nullptr);
     }
     FForm = form;
-    FScan.reset();
-    FSlice.stop();
-    FDelay.stop();
+    StopReading();
     FModel->SetEntries({}, {});
     if (!form)
         return;
     connect(form, &QObject::destroyed, this, [this] {
-        FScan.reset();
-        FSlice.stop();
-        FDelay.stop();
+        StopReading();
         FModel->SetEntries({}, {});
     });
     // Every edit puts the reading off until typing pauses; a reading under way is dropped,
@@ -178,21 +158,30 @@ void TOutlinePanel::SetActive(bool on) {
         return;
     FActive = on;
     if (!on) {
-        FScan.reset();
-        FSlice.stop();
-        FDelay.stop();
+        StopReading();
     } else if (FForm) {
         Schedule(0);
     }
 }
 
 bool TOutlinePanel::Busy() const {
-    return FDelay.isActive() || FScan != nullptr;
+    return FDelay.isActive() || FGathering || FScan != nullptr;
+}
+
+void TOutlinePanel::StopReading() {
+    FScan.reset();
+    FPositions.clear();
+    FMapByte = 0;
+    FMapUnits = 0;
+    FGathering = false;
+    FBlock = QTextBlock();
+    FText.clear();
+    FSlice.stop();
+    FDelay.stop();
 }
 
 void TOutlinePanel::Schedule(int delayMs) {
-    FScan.reset();
-    FSlice.stop();
+    StopReading();
     if (!FActive || !FForm)
         return;
     FDelay.start(delayMs);
@@ -201,31 +190,78 @@ void TOutlinePanel::Schedule(int delayMs) {
 void TOutlinePanel::StartReading() {
     if (!FForm || !FActive)
         return;
-    FText = FForm->Editor->document()->toPlainText().toUtf8();
-    const std::string_view view(FText.constData(), static_cast<size_t>(FText.size()));
-    FScan = std::make_unique<TOutlineScan>(view, FForm->IsStyleSheet() ? TOutlineLanguage::Css
-                                                                       : TOutlineLanguage::Html);
-    ReadSlice();
+    FText.clear();
+    FText.reserve(FForm->Editor->document()->characterCount() + 64);
+    FBlock = FForm->Editor->document()->begin();
+    FGathering = true;
+    FSlice.start(0);
+}
+
+bool TOutlinePanel::Gather(const QElapsedTimer& clock) {
+    // Every edit stops the reading, so the blocks stay valid from slice to slice.
+    const QTextBlock first = FForm->Editor->document()->begin();
+    int n = 0;
+    while (FBlock.isValid()) {
+        if (FBlock != first)
+            FText += '\n';
+        FText += FBlock.text().toUtf8();
+        FBlock = FBlock.next();
+        if (++n % 16 == 0 && clock.elapsed() >= SliceMs)
+            return !FBlock.isValid();
+    }
+    return true;
 }
 
 void TOutlinePanel::ReadSlice() {
-    if (!FScan)
+    if (!FForm || (!FGathering && !FScan))
         return;
     QElapsedTimer clock;
     clock.start();
-    while (!FScan->Step(4096))
-        if (clock.elapsed() >= SliceMs) {
-            FSlice.start(0);
-            return;
+    const double cpu = ThreadCpuMs();
+    if (FGathering && Gather(clock)) {
+        FGathering = false;
+        const std::string_view view(FText.constData(), static_cast<size_t>(FText.size()));
+        FScan = std::make_unique<TOutlineScan>(
+            view, FForm->IsStyleSheet() ? TOutlineLanguage::Css : TOutlineLanguage::Html);
+    }
+    if (FScan && !FScan->Done())
+        while (!FScan->Step(1024) && clock.elapsed() < SliceMs) {
         }
-    Publish();
+    const bool done = FScan && FScan->Done() && Map(clock);
+    FLongestSliceMs = std::max(FLongestSliceMs, ThreadCpuMs() - cpu);
+    if (done)
+        Publish();
+    else
+        FSlice.start(0);
+}
+
+bool TOutlinePanel::Map(const QElapsedTimer& clock) {
+    // The entries' byte offsets in order, turned into positions of the document's text,
+    // which counts UTF-16 code units.
+    const std::vector<TOutlineEntry>& entries = FScan->Entries();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(FText.constData());
+    while (FPositions.size() < entries.size()) {
+        const int64_t offset =
+            std::clamp<int64_t>(entries[FPositions.size()].offset, 0, FText.size());
+        if (offset < FMapByte) {
+            FMapByte = 0;
+            FMapUnits = 0;
+        }
+        for (; FMapByte < offset; ++FMapByte) {
+            const unsigned char b = bytes[FMapByte];
+            FMapUnits += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+        }
+        FPositions.push_back(FMapUnits);
+        if (FPositions.size() % 16 == 0 && clock.elapsed() >= SliceMs)
+            return FPositions.size() == entries.size();
+    }
+    return true;
 }
 
 void TOutlinePanel::Publish() {
     std::vector<TOutlineEntry> entries = FScan->TakeEntries();
-    FScan.reset();
-    std::vector<int64_t> positions = Utf16Positions(FText, entries);
-    FText.clear();
+    std::vector<int64_t> positions = std::move(FPositions);
+    StopReading();
     // The list keeps its place across a refresh.
     const int scroll = FList->verticalScrollBar()->value();
     const int current = FList->currentIndex().row();

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,20 +65,39 @@ public:
     // Puts the caret of the document at the entry of row and shows it.
     void JumpToRow(int row, bool focusDocument);
 
+    // The most processor time one slice of reading took so far, in milliseconds (for
+    // measuring).
+    double LongestSliceMs() const { return FLongestSliceMs; }
+
 private:
     void Schedule(int delayMs);
     void StartReading();
+    void StopReading();
     void ReadSlice();
+    // Copies blocks of the document into FText until the clock passes the slice's end;
+    // true once the whole text is there.
+    bool Gather(const QElapsedTimer& clock);
+    // Turns the entries' byte offsets into positions of the document until the clock passes
+    // the slice's end; true once all are done.
+    bool Map(const QElapsedTimer& clock);
     void Publish();
 
     QPointer<TEditForm> FForm;
     bool FActive = true;
     QListView* FList;
     TOutlineModel* FModel;
-    QTimer FDelay;    // waits for typing to pause
-    QTimer FSlice;    // runs the next slice of reading
-    QByteArray FText; // the text being read, as it stood when reading began
+    QTimer FDelay; // waits for typing to pause
+    QTimer FSlice; // runs the next slice of reading
+    // The text being read, as it stood when reading began: gathered block by block while
+    // FGathering (the next block is FBlock), then scanned by FScan.
+    QByteArray FText;
+    bool FGathering = false;
+    QTextBlock FBlock;
     std::unique_ptr<TOutlineScan> FScan;
+    std::vector<int64_t> FPositions; // of the entries mapped so far
+    int64_t FMapByte = 0;            // where the mapping has counted to
+    int64_t FMapUnits = 0;
+    double FLongestSliceMs = 0;
 };
 
 } // namespace brindle
