@@ -4,10 +4,13 @@
 
 #include "editor/DocumentWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -48,7 +51,16 @@ std::vector<TCheckMessage> TEditForm::CheckPage() const {
 }
 
 void TEditForm::CheckPage1Click(QObject*) {
-    const std::vector<TCheckMessage> messages = CheckPage();
+    // A long page takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<TCheckMessage> messages;
+    try {
+        messages = CheckPage();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
     emit PageChecked(messages);
     ShowStatus(tr("Check Page: %1 errors, %2 warnings in %3")
                    .arg(CountLevel(messages, TCheckLevel::Error))
@@ -59,6 +71,10 @@ void TEditForm::CheckPage1Click(QObject*) {
 void JumpToPlace(TEditForm* form, int line, int column) {
     if (!form)
         return;
+    // The checked document may no longer be the active one.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
     QTextDocument* doc = form->Editor->document();
     const QTextBlock block = doc->findBlockByNumber(std::clamp(line, 1, doc->blockCount()) - 1);
     QTextCursor c(block);

@@ -131,6 +131,19 @@ private slots:
         QVERIFY(!form->Editor->Modified());
     }
 
+    void jumpingBringsTheCheckedDocumentToTheFront() {
+        TEditForm* page = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
+        page->CheckPage1Click(nullptr);
+        TEditForm* other = NewDocument(QString(), QStringLiteral("other"));
+        QCOMPARE(FrameForm->ActiveMDIChild(), other);
+        QTreeWidget* list = FrameForm->PageCheckPanel1->List();
+        emit list->itemActivated(list->findItems(QStringLiteral("5"), Qt::MatchExactly, 0).first(),
+                                 0);
+        QCOMPARE(FrameForm->ActiveMDIChild(), page);
+        QCOMPARE(Caret(page), QStringLiteral("5:1"));
+        QCOMPARE(other->Editor->Text(), QStringLiteral("other"));
+    }
+
     void checkedDocumentClosedEmptiesTheList() {
         TEditForm* form = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
         form->CheckPage1Click(nullptr);
