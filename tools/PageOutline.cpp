@@ -112,8 +112,10 @@ std::string CollapseSpace(std::string_view text, size_t limit) {
             out += ' ';
             space = false;
         }
-        // Stop at a character boundary once past the limit.
-        if (out.size() >= limit && (static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        // Stop at a character boundary once past the limit (a character has at most four
+        // bytes; a longer run of continuation bytes is not one).
+        if (out.size() >= limit &&
+            ((static_cast<unsigned char>(c) & 0xC0) != 0x80 || out.size() >= limit + 3))
             break;
         out += c;
     }
