@@ -191,7 +191,9 @@ void TOutlinePanel::StartReading() {
     if (!FForm || !FActive)
         return;
     FText.clear();
-    FText.reserve(FForm->Editor->document()->characterCount() + 64);
+    // Room for the longest UTF-8 form of the text, so that it never moves while it grows
+    // (only the pages written to take memory).
+    FText.reserve(3 * qsizetype(FForm->Editor->document()->characterCount()) + 64);
     FBlock = FForm->Editor->document()->begin();
     FGathering = true;
     FSlice.start(0);
