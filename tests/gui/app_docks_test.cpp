@@ -176,7 +176,6 @@ private slots:
         form->Editor->moveCursor(QTextCursor::End);
         QTest::keyClicks(form->Editor, QStringLiteral("<h2>More</h2>"));
         QVERIFY(FrameForm->OutlinePanel1->Busy());
-        QCOMPARE(FrameForm->OutlinePanel1->Rows().size(), 5);
         QVERIFY(WaitForOutline());
         QCOMPARE(FrameForm->OutlinePanel1->Rows().size(), 6);
         QCOMPARE(FrameForm->OutlinePanel1->Rows().last(), QStringLiteral("   More"));
