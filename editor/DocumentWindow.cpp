@@ -180,6 +180,9 @@ void TEditForm::CreateMenus() {
     N5 = item(Tools1, "N5", tr("&Absolute to Relative"), &TEditForm::AbsolutetoRelative1Click);
     RelativetoAbsolute1 = item(Tools1, "RelativetoAbsolute1", tr("&Relative to Absolute"),
                                &TEditForm::RelativetoAbsolute1Click);
+    N10 = separator(Tools1, "N10");
+    CheckPage1 = item(Tools1, "CheckPage1", tr("&Check Page"), &TEditForm::CheckPage1Click,
+                      QKeySequence(Qt::Key_F7));
 
     MainMenu1 = {Edit1, Insert1, Tags1, Format1, Tools1};
 

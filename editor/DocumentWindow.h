@@ -5,6 +5,7 @@
 
 #include "platform/PreviewFile.h"
 #include "platform/RichEdit.h"
+#include "tools/PageCheck.h"
 #include "tools/TagCase.h"
 
 #include <QList>
@@ -34,6 +35,8 @@ signals:
     void NewRequested();
     void OpenRequested();
     void ExitRequested();
+    // Tools > Check Page ran over the document: what it found, for the frame to list.
+    void PageChecked(const std::vector<brindle::TCheckMessage>& messages);
 
 public:
     // The name of a document that has no file yet.
@@ -96,6 +99,8 @@ public:
     QMenu* Tools1;
     QAction* N5;
     QAction* RelativetoAbsolute1;
+    QAction* N10;
+    QAction* CheckPage1;
     ui::TRichEdit* Editor;
     QMenu* PopupMenu1;
     QAction* Cut2;
@@ -191,6 +196,12 @@ public:
     // Tools menu.
     void AbsolutetoRelative1Click(QObject* Sender);
     void RelativetoAbsolute1Click(QObject* Sender);
+    // Checks the text as it stands (HTML Tidy for pages, our own checks for style sheets)
+    // without changing it, hands the messages to the frame and shows their counts.
+    void CheckPage1Click(QObject* Sender);
+    std::vector<TCheckMessage> CheckPage() const;
+    // Whether the document is a style sheet (by its file name), else a page.
+    bool IsStyleSheet() const;
     // The file manager's Make Link: a link around the selection to the file name in folder.
     void MakeFileLink(const QString& folder, const QString& name);
 

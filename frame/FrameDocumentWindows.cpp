@@ -77,6 +77,7 @@ TEditForm* TFrameForm::CreateEditForm() {
             [this] { Guarded([this] { Exit1Click(this); }); });
     ApplyFont(form);
     ApplyTagCase(form);
+    ConnectDocks(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -204,13 +205,18 @@ TFrameForm::TFrameForm(QWidget* parent)
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         MergeMenus();
         ShowCaretPosition();
+        FollowActiveDocument();
     });
 
+    CreateDocks();
     PlaceFrame();
     FMdiArea->setTabsClosable(true);
     FMdiArea->setTabsMovable(true);
     FMdiArea->setDocumentMode(true);
     SetTabbed(FPreferences->Tabbed());
+    // The outline as the user left it; the page check's dock opens with a check.
+    OutlineDock->setVisible(FPreferences->Outline());
+    PageCheckDock->hide();
     Guarded([this] { FormCreate(this); });
 }
 
@@ -387,6 +393,7 @@ void TFrameForm::FormShow(QObject*) {
 void TFrameForm::FormClose(QObject*) {
     FPreferences->SetFrame(saveGeometry(), saveState());
     SaveSession();
+    FPreferences->SetOutline(!OutlineDock->isHidden());
     SaveRecentFiles();
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -25,6 +26,8 @@ namespace brindle {
 
 class TAboutDlg;
 class TEditForm;
+class TOutlinePanel;
+class TPageCheckPanel;
 
 class TFrameForm : public QMainWindow {
     Q_OBJECT
@@ -61,6 +64,13 @@ public:
     QAction* TagCaseDocument1;
     QAction* TagCaseLower1;
     QAction* TagCaseUpper1;
+    // View > Outline: shows or hides the outline dock, remembered.
+    QAction* Outline1;
+    // The docks: the active document's outline, and the messages of the last page check.
+    QDockWidget* OutlineDock;
+    TOutlinePanel* OutlinePanel1;
+    QDockWidget* PageCheckDock;
+    TPageCheckPanel* PageCheckPanel1;
     QMenu* Window1;
     QAction* Tabbed1;
     QAction* Tile1;
@@ -193,6 +203,10 @@ private:
     bool IsRecentEntry(const QAction* item) const;
     // Shows the active document's caret line and column in the status bar's right part.
     void ShowCaretPosition();
+    // The outline and page-check docks, and their ties to a document window.
+    void CreateDocks();
+    void ConnectDocks(TEditForm* form);
+    void FollowActiveDocument();
 
     QMdiArea* FMdiArea;
     QLabel* FCaretPosition = nullptr;

@@ -12,6 +12,7 @@ const QString kFontSize = QStringLiteral("Editor/FontSize");
 const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
 const QString kTagCase = QStringLiteral("Editor/TagCase");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
+const QString kOutline = QStringLiteral("View/Outline");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
 const QString kSession = QStringLiteral("Session");
@@ -60,6 +61,15 @@ QString TPreferences::TagCase() const {
 
 void TPreferences::SetTagCase(const QString& choice) {
     FSettings.setValue(kTagCase, choice);
+    FSettings.sync();
+}
+
+bool TPreferences::Outline() const {
+    return FSettings.value(kOutline, true).toBool();
+}
+
+void TPreferences::SetOutline(bool on) {
+    FSettings.setValue(kOutline, on);
     FSettings.sync();
 }
 

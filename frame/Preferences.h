@@ -37,6 +37,9 @@ public:
     // default), "lower" or "upper".
     QString TagCase() const;
     void SetTagCase(const QString& choice);
+    // Whether the outline dock is shown; it is until the user closes it.
+    bool Outline() const;
+    void SetOutline(bool on);
 
     // Whether the documents are shown as tabs rather than windows.
     bool Tabbed() const;

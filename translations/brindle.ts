@@ -202,6 +202,25 @@
     </message>
 </context>
 <context>
+    <name>brindle::PageCheck</name>
+    <message>
+        <source>Comment not closed: &quot;/*&quot; without &quot;*/&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Block not closed: &quot;{&quot; without &quot;}&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;}&quot; without &quot;{&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>String not closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindle::TAboutDlg</name>
     <message>
         <source>%1 version %2</source>
@@ -395,6 +414,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Check Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Delete</source>
         <translation type="unfinished"></translation>
     </message>
@@ -416,6 +439,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
     <message>
         <source>Passed the end of %1; searched on from the top.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Page: %1 errors, %2 warnings in %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -449,6 +476,18 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
 </context>
 <context>
     <name>brindle::TFrameForm</name>
+    <message>
+        <source>Outline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Outline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Page</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Font</source>
         <translation type="unfinished"></translation>
@@ -710,6 +749,72 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     <name>brindle::THelpWindow</name>
     <message>
         <source>Cannot find the help file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TOutlineModel</name>
+    <message>
+        <source>(empty heading %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heading %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At-rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TPageCheckPanel</name>
+    <message>
+        <source>Tools &gt; Check Page (F7) lists the faults of the current document here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The checked document was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: no errors or warnings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 errors, %3 warnings. Double-click a line to go there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

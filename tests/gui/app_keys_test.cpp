@@ -92,6 +92,8 @@ private slots:
                                  << "Ctrl+H";
         QTest::newRow("Go to Line") << "GotoLine1"
                                     << "Ctrl+J";
+        QTest::newRow("Check Page") << "CheckPage1"
+                                    << "F7";
         // Keys the menus had before stay where they were.
         QTest::newRow("Delete") << "Delete1"
                                 << "Ctrl+D";

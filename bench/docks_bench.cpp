@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > Check Page over the 1 MB corpus page and a style sheet, and the outline of the
+// 10 MB page, each through the document window as the program runs them: the text taken
+// from the control, checked or read, and for the outline the panel's slices run by the
+// event loop until the list is filled. The outline also reports the longest time the event
+// loop waited for it in one go, which is what typing could notice.
+#include "colouring/RtfConversions.h"
+#include "editor/DocumentWindow.h"
+#include "editor/OutlinePanel.h"
+#include "tools/PageOutline.h"
+
+#include "BenchCorpus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// This thread's processor time in milliseconds: on a loaded machine the wall clock also
+// counts the time other programs had the processor.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+std::unique_ptr<brindle::TEditForm> OpenForm(benchmark::State& state, const char* name) {
+    auto form = std::make_unique<brindle::TEditForm>();
+    form->resize(900, 700);
+    form->OpenFile(QString::fromStdString((brindle::bench::CorpusDir() / name).string()));
+    if (form->Editor->document()->characterCount() < 1000)
+        state.SkipWithError("the corpus file did not load");
+    return form;
+}
+
+void CheckPage(benchmark::State& state, const char* name) {
+    const auto form = OpenForm(state, name);
+    size_t messages = 0;
+    for (auto _ : state)
+        messages = form->CheckPage().size();
+    state.counters["messages"] = static_cast<double>(messages);
+}
+
+void BM_CheckPage_1MB(benchmark::State& state) {
+    CheckPage(state, "r-exts.html");
+}
+BENCHMARK(BM_CheckPage_1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CheckStyleSheet_Bootstrap(benchmark::State& state) {
+    CheckPage(state, "bootstrap.css");
+}
+BENCHMARK(BM_CheckStyleSheet_Bootstrap)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Outline_10MB(benchmark::State& state) {
+    const auto form = OpenForm(state, "py10m.html");
+    brindle::TOutlinePanel panel;
+    // Whatever the control still has to do after loading is not the outline's.
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    double longest = 0;
+    double longestCpu = 0;
+    int turns = 0;
+    for (auto _ : state) {
+        QElapsedTimer total;
+        total.start();
+        panel.SetDocument(nullptr);
+        panel.SetDocument(form.get());
+        turns = 0;
+        while (panel.Busy()) {
+            QElapsedTimer turn;
+            turn.start();
+            const double cpu = ThreadCpuMs();
+            QApplication::processEvents();
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - cpu);
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+            ++turns;
+        }
+        state.SetIterationTime(total.nsecsElapsed() / 1e9);
+    }
+    state.counters["entries"] = panel.Rows().size();
+    state.counters["turns"] = turns;
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
+    state.counters["longest_slice_ms"] = panel.LongestSliceMs();
+}
+BENCHMARK(BM_Outline_10MB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Taking the text from the control: the one part of the path not done in slices.
+void BM_OutlineSnapshot_10MB(benchmark::State& state) {
+    const auto form = OpenForm(state, "py10m.html");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form->Editor->document()->toPlainText().toUtf8());
+}
+BENCHMARK(BM_OutlineSnapshot_10MB)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The scan alone over the page's bytes, beside the whole path above.
+void BM_OutlineScanOnly_10MB(benchmark::State& state) {
+    const std::string page = brindle::bench::ReadCorpus("py10m.html");
+    size_t entries = 0;
+    for (auto _ : state)
+        entries = brindle::ScanOutline(page, brindle::TOutlineLanguage::Html).size();
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_OutlineScanOnly_10MB)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    brindle::RegisterConversions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

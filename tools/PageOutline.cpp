@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/PageOutline.h"
+
+#include "core/Streams.h"
+
+#include <algorithm>
+
+namespace brindle {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+// The element name at the start of a tag's body.
+std::string_view TagName(std::string_view body) {
+    size_t n = 0;
+    while (n < body.size() && !IsSpace(body[n]) && body[n] != '/' && body[n] != '>')
+        ++n;
+    return body.substr(0, n);
+}
+
+// 1 to 6 for h1 to h6, else 0.
+int HeadingLevel(std::string_view name) {
+    if (name.size() == 2 && Lower(name[0]) == 'h' && name[1] >= '1' && name[1] <= '6')
+        return name[1] - '0';
+    return 0;
+}
+
+// Calls found(name, value, valueOffset) for each attribute of a tag's body after its name.
+template <class Found> void EachAttribute(std::string_view body, Found found) {
+    size_t i = TagName(body).size();
+    const size_t n = body.size();
+    while (i < n) {
+        while (i < n && (IsSpace(body[i]) || body[i] == '/'))
+            ++i;
+        const size_t nameStart = i;
+        while (i < n && !IsSpace(body[i]) && body[i] != '=' && body[i] != '/')
+            ++i;
+        const std::string_view name = body.substr(nameStart, i - nameStart);
+        size_t j = i;
+        while (j < n && IsSpace(body[j]))
+            ++j;
+        if (j >= n || body[j] != '=') {
+            if (name.empty())
+                ++i;
+            continue;
+        }
+        ++j;
+        while (j < n && IsSpace(body[j]))
+            ++j;
+        size_t valueStart = j;
+        size_t valueEnd;
+        if (j < n && (body[j] == '"' || body[j] == '\'')) {
+            const char quote = body[j];
+            valueStart = j + 1;
+            valueEnd = body.find(quote, valueStart);
+            if (valueEnd == std::string_view::npos)
+                valueEnd = n;
+            i = std::min(n, valueEnd + 1);
+        } else {
+            valueEnd = j;
+            while (valueEnd < n && !IsSpace(body[valueEnd]))
+                ++valueEnd;
+            i = valueEnd;
+        }
+        found(name, body.substr(valueStart, valueEnd - valueStart), valueStart);
+    }
+}
+
+// The character of a few common entities; the entity itself for the others.
+std::string EntityText(std::string_view entity) {
+    static const struct {
+        std::string_view name;
+        std::string_view text;
+    } known[] = {{"&amp;", "&"},   {"&lt;", "<"},          {"&gt;", ">"},
+                 {"&quot;", "\""}, {"&nbsp;", "\xC2\xA0"}, {"&#39;", "'"}};
+    for (const auto& k : known)
+        if (entity == k.name)
+            return std::string(k.text);
+    return std::string(entity);
+}
+
+} // namespace
+
+std::string CollapseSpace(std::string_view text, size_t limit) {
+    std::string out;
+    out.reserve(std::min(text.size(), limit + 4));
+    bool space = false;
+    for (const char c : text) {
+        if (IsSpace(c)) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) {
+            if (out.size() >= limit)
+                break;
+            out += ' ';
+            space = false;
+        }
+        // Stop at a character boundary once past the limit (a character has at most four
+        // bytes; a longer run of continuation bytes is not one).
+        if (out.size() >= limit &&
+            ((static_cast<unsigned char>(c) & 0xC0) != 0x80 || out.size() >= limit + 3))
+            break;
+        out += c;
+    }
+    return out;
+}
+
+TOutlineScan::TOutlineScan(std::string_view text, TOutlineLanguage language)
+    : FText(text), FLanguage(language), FStream(std::make_unique<TViewStream>(text)) {
+    if (language == TOutlineLanguage::Css)
+        FParser = std::make_unique<TLongLineParser<TCSSParser>>(FStream.get());
+    else
+        FParser = std::make_unique<TLongLineParser<THtmlParser>>(FStream.get());
+}
+
+TOutlineScan::~TOutlineScan() = default;
+
+bool TOutlineScan::Step(int64_t tokens) {
+    if (FDone)
+        return true;
+    for (int64_t i = 0; i < tokens; ++i) {
+        const uint8_t kind = FParser->Token;
+        if (kind == tkEnd) {
+            Finish();
+            return true;
+        }
+        if (FLanguage == TOutlineLanguage::Css)
+            CssToken(kind);
+        else
+            HtmlToken(kind);
+        FParser->NextToken();
+    }
+    return false;
+}
+
+void TOutlineScan::Finish() {
+    if (FLanguage == TOutlineLanguage::Css)
+        CssRegion(static_cast<int64_t>(FText.size()), false, FDepth);
+    else
+        CloseHeading();
+    FDone = true;
+}
+
+// --- Pages -----------------------------------------------------------------------------------
+
+void TOutlineScan::HtmlToken(uint8_t kind) {
+    const int64_t start = FParser->TokenPosition();
+    const int64_t end = FParser->TokenEndPosition();
+    switch (kind) {
+    case tkTag: {
+        // The body between "<" and ">" (or the end of the text for an open tag).
+        const int64_t bodyEnd = FParser->TokenClosed() ? end - 1 : end;
+        const std::string_view body = FText.substr(start + 1, bodyEnd - start - 1);
+        const std::string_view name = TagName(body);
+        if (const int level = HeadingLevel(name)) {
+            CloseHeading();
+            FLevel = level;
+            FHeading = static_cast<int64_t>(FEntries.size());
+            FHeadingTextEnd = -1;
+            FEntries.push_back({TOutlineKind::Heading, level - 1, std::string(), start});
+        }
+        const bool anchor = SameName(name, "a");
+        EachAttribute(body, [&](std::string_view attr, std::string_view value, size_t at) {
+            if (SameName(attr, "id") || (anchor && SameName(attr, "name")))
+                AddTarget(value, start + 1 + static_cast<int64_t>(at));
+        });
+        break;
+    }
+    case tkEndTag: {
+        const std::string_view body =
+            FText.substr(start + 2, std::max<int64_t>(0, end - start - 2));
+        if (HeadingLevel(TagName(body)))
+            CloseHeading();
+        break;
+    }
+    case tkComment:
+    case tkHashTag:
+    case 33: // "<!" of a declaration
+        break;
+    default:
+        if (FHeading >= 0) {
+            std::string& text = FEntries[static_cast<size_t>(FHeading)].text;
+            if (text.size() < 160) {
+                // A space where white space parts this text from the text before it.
+                const bool spaced = !text.empty() && start > FHeadingTextEnd &&
+                                    (IsSpace(FText[static_cast<size_t>(start - 1)]) ||
+                                     IsSpace(FText[static_cast<size_t>(FHeadingTextEnd)]));
+                if (spaced)
+                    text += ' ';
+                const std::string_view source = FText.substr(start, end - start);
+                text += kind == tkEntity ? EntityText(source) : std::string(source);
+            }
+            FHeadingTextEnd = end;
+        }
+        break;
+    }
+}
+
+void TOutlineScan::CloseHeading() {
+    if (FHeading < 0)
+        return;
+    std::string& text = FEntries[static_cast<size_t>(FHeading)].text;
+    text = CollapseSpace(text);
+    FHeading = -1;
+}
+
+void TOutlineScan::AddTarget(std::string_view value, int64_t offset) {
+    const std::string name = CollapseSpace(value);
+    if (name.empty())
+        return;
+    FEntries.push_back({TOutlineKind::Target, FLevel, name, offset});
+}
+
+// --- Style sheets ----------------------------------------------------------------------------
+
+void TOutlineScan::CssToken(uint8_t kind) {
+    const int64_t start = FParser->TokenPosition();
+    const int64_t end = FParser->TokenEndPosition();
+    switch (kind) {
+    case tkComment:
+        CssRegion(start, false, FDepth);
+        FRegionStart = -1;
+        break;
+    case tkBlock: {
+        CssRegion(start, true, FDepth);
+        // A "{" inside the block opens a rule inside an at-rule: the text before it is that
+        // rule's selector, and the block's "}" closes the innermost of them.
+        const int64_t bodyEnd = FParser->TokenClosed() ? end - 1 : end;
+        int64_t from = start + 1;
+        int32_t depth = FDepth;
+        for (int64_t p = from; p < bodyEnd; ++p) {
+            if (FText[static_cast<size_t>(p)] != '{')
+                continue;
+            FRegionStart = from;
+            CssRegion(p, true, ++depth);
+            from = p + 1;
+        }
+        FDepth = depth;
+        FRegionStart = -1;
+        break;
+    }
+    case '}':
+        CssRegion(start, false, FDepth);
+        FRegionStart = -1;
+        FDepth = std::max(0, FDepth - 1);
+        break;
+    default:
+        if (FRegionStart < 0)
+            FRegionStart = start;
+        break;
+    }
+}
+
+void TOutlineScan::CssRegion(int64_t end, bool opensBlock, int32_t depth) {
+    if (FRegionStart < 0 || end <= FRegionStart)
+        return;
+    const std::string_view region = FText.substr(FRegionStart, end - FRegionStart);
+    size_t from = 0;
+    for (;;) {
+        const size_t semicolon = region.find(';', from);
+        const bool last = semicolon == std::string_view::npos;
+        const std::string_view part =
+            region.substr(from, last ? region.size() - from : semicolon - from);
+        size_t lead = 0;
+        while (lead < part.size() && IsSpace(part[lead]))
+            ++lead;
+        const std::string text = CollapseSpace(part);
+        const int64_t offset = FRegionStart + static_cast<int64_t>(from + lead);
+        if (!text.empty()) {
+            if (text[0] == '@')
+                FEntries.push_back({TOutlineKind::AtRule, depth, text, offset});
+            else if (last && opensBlock)
+                FEntries.push_back({TOutlineKind::Selector, depth, text, offset});
+        }
+        if (last)
+            break;
+        from = semicolon + 1;
+    }
+    FRegionStart = -1;
+}
+
+std::vector<TOutlineEntry> ScanOutline(std::string_view text, TOutlineLanguage language) {
+    TOutlineScan scan(text, language);
+    while (!scan.Step(1 << 20)) {
+    }
+    return scan.TakeEntries();
+}
+
+} // namespace brindle
