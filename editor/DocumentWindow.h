@@ -24,6 +24,7 @@ namespace brindle {
 
 class TFindDialog;
 class TReplaceDialog;
+class TTypingAids;
 
 class TEditForm : public QWidget {
     Q_OBJECT
@@ -108,6 +109,8 @@ public:
     // Modeless; their texts and boxes keep their values from one use to the next.
     TFindDialog* FindDialog1;
     TReplaceDialog* ReplaceDialog1;
+    // Closing tags and completion while typing.
+    TTypingAids* TypingAids;
 
     // --- Fields --------------------------------------------------------------------------
     QString PreviewFileName; // the preview copy Browse writes; empty while untitled

@@ -209,6 +209,10 @@ TFrameForm::TFrameForm(QWidget* parent)
     FMdiArea->setTabsMovable(true);
     FMdiArea->setDocumentMode(true);
     SetTabbed(FPreferences->Tabbed());
+    // The typing aids of every document window follow the remembered choice.
+    TTypingSettings::Instance().SetOptions(FPreferences->TypingOptions());
+    connect(&TTypingSettings::Instance(), &TTypingSettings::Changed, this,
+            [this] { FPreferences->SetTypingOptions(TTypingSettings::Instance().Options()); });
     Guarded([this] { FormCreate(this); });
 }
 

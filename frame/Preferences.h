@@ -3,6 +3,8 @@
 // settings file, whose format they leave alone.
 #pragma once
 
+#include "editor/TypingAids.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QSettings>
@@ -33,6 +35,10 @@ public:
     QByteArray FrameGeometry() const;
     QByteArray FrameState() const;
     void SetFrame(const QByteArray& geometry, const QByteArray& state);
+
+    // Closing tags and completion while typing: all on until the user turns them off.
+    TTypingOptions TypingOptions() const;
+    void SetTypingOptions(const TTypingOptions& options);
 
 private:
     QSettings FSettings;

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Closing tags as the user types, and the tag case of a document: scans of the text before
+// and after the caret that find the tag just typed, the innermost element left open and
+// whether a place lies inside a comment.
+//
+// Positions as in the live highlighting: T[1] .. T[n] with CR LF line breaks, the caret c
+// 0-based, so T[c] is the character just before it.
+#pragma once
+
+#include "colouring/LiveHighlight.h"
+
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+// The case the program writes tag names in for a document.
+enum class TTagCase { Lower, Upper };
+
+// DocumentTagCase: lower case when most tag names of the document are written in lower case,
+// or when it has none (an empty or new document); upper case otherwise. A name counts as
+// upper case when it has upper-case letters and no lower-case ones. Large documents are
+// judged by their first 256 K characters.
+TTagCase DocumentTagCase(const TTextSource& T);
+// The name (ASCII letters only) in that case.
+std::u16string InTagCase(std::u16string_view name, TTagCase tagCase);
+
+// The name, as written, of the innermost element whose start tag lies before the caret and
+// is not closed before it: end tags close the elements they name (and what those hold),
+// void and self-closing tags close nothing, comments are skipped. Empty when every element
+// before the caret is closed.
+std::u16string InnermostOpenElement(const TTextSource& T, int32_t c);
+
+// Whether the caret lies inside a comment: after a "<!--" that no "-->" has closed yet.
+bool InsideComment(const TTextSource& T, int32_t c);
+
+// After a ">" typed just before the caret: the end tag to put after the caret, without its
+// case applied ("</p>"), or empty when none belongs there: the tag is no start tag, is a void
+// element or closes itself ("<br/>"), lies inside a comment or inside a script or style
+// element, or its end tag already follows the caret (after white space at most).
+std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c);
+
+// After a "/" typed just after a "<": the rest of the end tag that closes the innermost open
+// element ("p>"), without its case applied, or empty when none is open or the caret lies
+// inside a comment.
+std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c);
+
+} // namespace brindle
