@@ -701,6 +701,33 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
 </context>
 <context>
+    <name>brindle::TTypingAids</name>
+    <message>
+        <source>Close Tags &amp;Automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Co&amp;mplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete &amp;While Typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Element Names after &amp;&lt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Attributes after a Space in a Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Character &amp;References after &amp;&amp;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindle::TyfAboutBox</name>
     <message>
         <source>About</source>
