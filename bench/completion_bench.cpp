@@ -106,9 +106,11 @@ void BM_PopupReferences(benchmark::State& state) {
 }
 BENCHMARK(BM_PopupReferences)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A ">" typed after "<div" in the middle of the page: the key, the end tag put after it and
-// the live highlighting of both changes.
-void BM_GreaterClosesTheTag(benchmark::State& state) {
+// A key typed after "<div" in the middle of the page: the key, for ">" the end tag put after
+// it, and the live highlighting of each change. The plain key beside it is the measure of the
+// end tag's cost; first_ms is the first ">", which reads back to the start of the page to know
+// it lies in no comment.
+void TypeAfterATagName(benchmark::State& state, QChar key, int added) {
     auto form = OpenPage(state);
     if (!form)
         return;
@@ -121,23 +123,35 @@ void BM_GreaterClosesTheTag(benchmark::State& state) {
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Greater, Qt::NoModifier, QStringLiteral(">"));
+        QKeyEvent press(QEvent::KeyPress, key == u'>' ? Qt::Key_Greater : Qt::Key_A, Qt::NoModifier,
+                        QString(key));
         QApplication::sendEvent(&e, &press);
         e.repaint();
         times.push_back(t.nsecsElapsed() / 1e6);
         state.SetIterationTime(times.back() / 1000.0);
-        if (e.TextLength() != length + 7) {
-            state.SkipWithError("no end tag was put in");
+        if (e.TextLength() != length + added) {
+            state.SkipWithError("the key did not add what it should");
             return;
         }
-        e.Undo();
+        if (added > 1)
+            e.Undo();
         e.SetSelection(caret, 1);
         e.ClearSelection();
     }
+    state.counters["first_ms"] = times.empty() ? 0 : times.front();
     state.counters["median_ms"] = Median(times);
     e.SetModified(false);
 }
+
+void BM_GreaterClosesTheTag(benchmark::State& state) {
+    TypeAfterATagName(state, u'>', 7);
+}
 BENCHMARK(BM_GreaterClosesTheTag)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainKeyInTheTag(benchmark::State& state) {
+    TypeAfterATagName(state, u'a', 1);
+}
+BENCHMARK(BM_PlainKeyInTheTag)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -162,15 +162,25 @@ std::u16string InnermostOpen(TCharReader& r, int32_t c) {
     return {};
 }
 
-bool InComment(TCharReader& r, int32_t c) {
-    for (int32_t k = c; k >= 4; --k) {
+bool InComment(TCharReader& r, int32_t c, TCommentState* known) {
+    const int32_t stop = known && known->at >= 0 && known->at <= c ? known->at : 0;
+    bool inside = stop > 0 && known->inside;
+    // A marker that ends after the known place counts, though it begins before it.
+    for (int32_t k = c; k > stop && k >= 3; --k) {
         const char16_t ch = r.At(k);
-        if (ch == u'>' && r.At(k - 1) == u'-' && r.At(k - 2) == u'-')
-            return false;
-        if (ch == u'-' && r.At(k - 1) == u'-' && r.At(k - 2) == u'!' && r.At(k - 3) == u'<')
-            return true;
+        if (ch == u'>' && r.At(k - 1) == u'-' && r.At(k - 2) == u'-') {
+            inside = false;
+            break;
+        }
+        if (ch == u'-' && k >= 4 && r.At(k - 1) == u'-' && r.At(k - 2) == u'!' &&
+            r.At(k - 3) == u'<') {
+            inside = true;
+            break;
+        }
     }
-    return false;
+    if (known)
+        *known = {c, inside};
+    return inside;
 }
 
 } // namespace
@@ -222,19 +232,19 @@ std::u16string InnermostOpenElement(const TTextSource& T, int32_t c) {
     return InnermostOpen(r, std::min(c, r.Length()));
 }
 
-bool InsideComment(const TTextSource& T, int32_t c) {
+bool InsideComment(const TTextSource& T, int32_t c, TCommentState* known) {
     TCharReader r(T);
-    return InComment(r, std::min(c, r.Length()));
+    return InComment(r, std::min(c, r.Length()), known);
 }
 
-std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c) {
+std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c, TCommentState* known) {
     TCharReader r(T);
     if (c < 1 || c > r.Length() || r.At(c) != u'>')
         return {};
     const TTag tag = TagEndingAt(r, c);
     if (tag.kind != TTag::Start || ClosesNothing(tag))
         return {};
-    if (InComment(r, tag.open - 1))
+    if (InComment(r, tag.open - 1, known))
         return {};
     if (IsRawText(Lowered(InnermostOpen(r, tag.open - 1))))
         return {};
@@ -255,11 +265,11 @@ std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c) {
     return u"</" + tag.name + u">";
 }
 
-std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c) {
+std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c, TCommentState* known) {
     TCharReader r(T);
     if (c < 2 || c > r.Length() || r.At(c) != u'/' || r.At(c - 1) != u'<')
         return {};
-    if (InComment(r, c - 2))
+    if (InComment(r, c - 2, known))
         return {};
     const std::u16string name = InnermostOpen(r, c - 2);
     if (name.empty())

@@ -9,10 +9,17 @@
 #include <QAction>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -22,6 +29,21 @@ enum Role { NameRole = Qt::UserRole, InsertRole, CaretBackRole };
 
 QString Q(const std::u16string& s) {
     return QString::fromStdU16String(s);
+}
+
+void Fill(QStandardItemModel& model, const std::vector<TCompletionItem>& items) {
+    model.clear();
+    QList<QStandardItem*> rows;
+    rows.reserve(qsizetype(items.size()));
+    for (const TCompletionItem& item : items) {
+        auto* row = new QStandardItem(item.display);
+        row->setData(item.name, NameRole);
+        row->setData(item.insert, InsertRole);
+        row->setData(item.caretBack, CaretBackRole);
+        row->setEditable(false);
+        rows.append(row);
+    }
+    model.invisibleRootItem()->appendRows(rows);
 }
 
 } // namespace
@@ -75,10 +97,20 @@ TTypingAids::TTypingAids(TEditForm* form)
     Completer->setCaseSensitivity(Qt::CaseInsensitive);
     Completer->setCompletionRole(NameRole);
     Completer->setMaxVisibleItems(12);
+    // Rows of one height are laid out without measuring each of the thousands of references.
+    if (auto* list = qobject_cast<QListView*>(Completer->popup()))
+        list->setUniformItemSizes(true);
     Completer->popup()->installEventFilter(this);
     connect(Completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) { Guarded([&] { Choose(index); }); });
     FEditor->installEventFilter(this);
+    QTextDocument* document = FEditor->document();
+    connect(document, &QTextDocument::contentsChange, this, [this, document](int pos, int, int) {
+        // A change before the place known forgets it; the control counts each line break as
+        // two characters, the document as one.
+        if (FComment.at >= 0 && pos + document->findBlock(pos).blockNumber() < FComment.at)
+            FComment = {};
+    });
 }
 
 void TTypingAids::OptionsChanged() {
@@ -121,19 +153,25 @@ bool TTypingAids::ShowCompletion() {
                         QString::number(int(tagCase)) + u'/' + QString::number(FContext.quoted);
     if (key != FModelKey) {
         FModelKey = key;
-        FModel->clear();
-        const std::vector<TCompletionItem> items = CompletionItems(FContext, tagCase);
-        QList<QStandardItem*> rows;
-        rows.reserve(qsizetype(items.size()));
-        for (const TCompletionItem& item : items) {
-            auto* row = new QStandardItem(item.display);
-            row->setData(item.name, NameRole);
-            row->setData(item.insert, InsertRole);
-            row->setData(item.caretBack, CaretBackRole);
-            row->setEditable(false);
-            rows.append(row);
+        const bool fixed =
+            FContext.kind == TCompletionKind::Element || FContext.kind == TCompletionKind::Entity;
+        if (fixed) {
+            // The same for every window and the whole run: made once.
+            static QHash<QString, QStandardItemModel*> shared;
+            QStandardItemModel*& model = shared[key];
+            if (!model) {
+                model = new QStandardItemModel(QCoreApplication::instance());
+                Fill(*model, CompletionItems(FContext, tagCase));
+            }
+            Completer->setModel(model);
+        } else {
+            Fill(*FModel, CompletionItems(FContext, tagCase));
+            Completer->setModel(FModel);
         }
-        FModel->invisibleRootItem()->appendRows(rows);
+        // A new model sets the popup up again, with the completer's own key handling first;
+        // the keys go to this object's first.
+        Completer->popup()->removeEventFilter(this);
+        Completer->popup()->installEventFilter(this);
     }
     // Reference names differ by case alone (Aacute, aacute); element and attribute names do not.
     Completer->setCaseSensitivity(FContext.kind == TCompletionKind::Entity ? Qt::CaseSensitive
@@ -145,9 +183,14 @@ bool TTypingAids::ShowCompletion() {
     }
     QAbstractItemView* popup = Completer->popup();
     popup->setCurrentIndex(Completer->completionModel()->index(0, 0));
+    // As wide as the widest of the first rows: measuring them all would take long.
+    const QAbstractItemModel* shown = Completer->completionModel();
+    const QFontMetrics metrics(popup->font());
+    int width = 0;
+    for (int row = 0; row < std::min(shown->rowCount(), 64); ++row)
+        width = std::max(width, metrics.horizontalAdvance(shown->index(row, 0).data().toString()));
     QRect place = FEditor->cursorRect();
-    place.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width() +
-                   8);
+    place.setWidth(width + popup->verticalScrollBar()->sizeHint().width() + 24);
     Completer->complete(place);
     return true;
 }
@@ -179,8 +222,8 @@ void TTypingAids::AfterTyped(QChar ch, bool listWasOpen) {
     const int caret = FEditor->SelStart();
     if (o.CloseTags && (ch == u'>' || ch == u'/')) {
         const TEditorTextSource text(*FEditor);
-        const std::u16string end =
-            ch == u'>' ? EndTagAfterGreater(text, caret) : EndTagAfterSlash(text, caret);
+        const std::u16string end = ch == u'>' ? EndTagAfterGreater(text, caret, &FComment)
+                                              : EndTagAfterSlash(text, caret, &FComment);
         if (!end.empty()) {
             HideList();
             const QString cased = Q(InTagCase(end, DocumentTagCase(text)));

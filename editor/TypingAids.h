@@ -87,6 +87,8 @@ private:
     QStandardItemModel* FModel;
     TCompletionContext FContext;
     QString FModelKey; // what the model's items were made for
+    // Whether a place before the caret lies in a comment, kept while the text before it stays.
+    TCommentState FComment;
 };
 
 } // namespace brindle
