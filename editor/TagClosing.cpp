@@ -162,6 +162,20 @@ std::u16string InnermostOpen(TCharReader& r, int32_t c) {
     return {};
 }
 
+// Whether the end tag of name follows the caret, after white space at most.
+bool EndTagFollows(TCharReader& r, int32_t c, std::u16string_view name) {
+    int32_t k = c + 1;
+    while (k <= r.Length() && k <= c + kMaxTag && IsSpace(r.At(k)))
+        ++k;
+    if (r.At(k) != u'<' || r.At(k + 1) != u'/')
+        return false;
+    k += 2;
+    for (char16_t ch : name)
+        if (Lower(r.At(k++)) != Lower(ch))
+            return false;
+    return !IsNameChar(r.At(k));
+}
+
 bool InComment(TCharReader& r, int32_t c, TCommentState* known) {
     const int32_t stop = known && known->at >= 0 && known->at <= c ? known->at : 0;
     bool inside = stop > 0 && known->inside;
@@ -248,20 +262,8 @@ std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c, TCommentState
         return {};
     if (IsRawText(Lowered(InnermostOpen(r, tag.open - 1))))
         return {};
-    // The end tag already follows.
-    int32_t k = c + 1;
-    while (k <= r.Length() && k <= c + kMaxTag && IsSpace(r.At(k)))
-        ++k;
-    if (r.At(k) == u'<' && r.At(k + 1) == u'/') {
-        k += 2;
-        size_t i = 0;
-        while (i < tag.name.size() && Lower(r.At(k)) == Lower(tag.name[i])) {
-            ++i;
-            ++k;
-        }
-        if (i == tag.name.size() && !IsNameChar(r.At(k)))
-            return {};
-    }
+    if (EndTagFollows(r, c, tag.name))
+        return {};
     return u"</" + tag.name + u">";
 }
 
@@ -272,7 +274,7 @@ std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c, TCommentState* 
     if (InComment(r, c - 2, known))
         return {};
     const std::u16string name = InnermostOpen(r, c - 2);
-    if (name.empty())
+    if (name.empty() || EndTagFollows(r, c, name))
         return {};
     return name + u">";
 }

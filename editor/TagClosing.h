@@ -51,8 +51,9 @@ bool InsideComment(const TTextSource& T, int32_t c, TCommentState* known = nullp
 std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c, TCommentState* known = nullptr);
 
 // After a "/" typed just after a "<": the rest of the end tag that closes the innermost open
-// element ("p>"), without its case applied, or empty when none is open or the caret lies
-// inside a comment. known is handed to InsideComment.
+// element ("p>"), without its case applied, or empty when none is open, its end tag already
+// follows the caret (after white space at most) or the caret lies inside a comment. known is
+// handed to InsideComment.
 std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c, TCommentState* known = nullptr);
 
 } // namespace brindle

@@ -145,6 +145,9 @@ private slots:
         QTest::newRow("slash: void elements stay closed") << "<td>a<br><img src=x>|"
                                                           << "</"
                                                           << "<td>a<br><img src=x></td>|";
+        QTest::newRow("slash: its end tag already follows") << "<ul><li>Tea|</li></ul>"
+                                                            << "</"
+                                                            << "<ul><li>Tea</|</li></ul>";
         QTest::newRow("slash: nothing open") << "<p>a</p>|"
                                              << "</"
                                              << "<p>a</p></|";
