@@ -276,7 +276,8 @@ bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched != FEditor)
+    // Style sheets are no markup: their ">" and "&" are combinators and nesting.
+    if (watched != FEditor || FForm->FileName.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive))
         return QObject::eventFilter(watched, event);
     const Qt::KeyboardModifiers mods = key->modifiers();
     if (key->key() == Qt::Key_Space && (mods & Qt::ControlModifier)) {

@@ -203,6 +203,13 @@ private slots:
         QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</"));
     }
 
+    void styleSheetsAreLeftAlone() {
+        FForm->FileName = QStringLiteral("/site/site.CSS");
+        QTest::keyClicks(Editor(), "ul > li { } <p> &");
+        QCOMPARE(Editor()->Text(), QStringLiteral("ul > li { } <p> &"));
+        QVERIFY(!Aids()->Completer->popup()->isVisible());
+    }
+
     void listsWhatCanCompleteTheCaret_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("first"); // the first names offered
