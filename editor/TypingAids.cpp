@@ -71,7 +71,7 @@ TTypingAids::TTypingAids(TEditForm* form)
         return a;
     };
     QMenu* edit = form->Edit1;
-    CloseTags1 = check(edit, "CloseTags1", tr("Close Tags &Automatically"));
+    CloseTags1 = check(edit, "CloseTags1", tr("Cl&ose tags automatically"));
     Complete1 = edit->addAction(tr("Co&mplete"));
     Complete1->setObjectName(QStringLiteral("Complete1"));
     Complete1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
@@ -79,13 +79,13 @@ TTypingAids::TTypingAids(TEditForm* form)
     form->addAction(Complete1);
     connect(Complete1, &QAction::triggered, this,
             [this] { Guarded([this] { Complete1Click(Complete1); }); });
-    Completion1 = edit->addMenu(tr("Complete &While Typing"));
+    Completion1 = edit->addMenu(tr("Complete &while typing"));
     Completion1->setObjectName(QStringLiteral("Completion1"));
-    CompleteAfterLess1 = check(Completion1, "CompleteAfterLess1", tr("Element Names after &<"));
+    CompleteAfterLess1 = check(Completion1, "CompleteAfterLess1", tr("Element names after &<"));
     CompleteInTags1 =
-        check(Completion1, "CompleteInTags1", tr("&Attributes after a Space in a Tag"));
+        check(Completion1, "CompleteInTags1", tr("&Attributes after a space in a tag"));
     CompleteAfterAmpersand1 =
-        check(Completion1, "CompleteAfterAmpersand1", tr("Character &References after &&"));
+        check(Completion1, "CompleteAfterAmpersand1", tr("Character &references after &&"));
     connect(&TTypingSettings::Instance(), &TTypingSettings::Changed, this,
             &TTypingAids::OptionsChanged);
     OptionsChanged();

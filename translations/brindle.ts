@@ -703,7 +703,7 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
 <context>
     <name>brindle::TTypingAids</name>
     <message>
-        <source>Close Tags &amp;Automatically</source>
+        <source>Cl&amp;ose tags automatically</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -711,19 +711,19 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Complete &amp;While Typing</source>
+        <source>Complete &amp;while typing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Element Names after &amp;&lt;</source>
+        <source>Element names after &amp;&lt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Attributes after a Space in a Tag</source>
+        <source>&amp;Attributes after a space in a tag</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Character &amp;References after &amp;&amp;</source>
+        <source>Character &amp;references after &amp;&amp;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
