@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPointer>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -157,8 +158,8 @@ bool TTypingAids::ShowCompletion() {
             FContext.kind == TCompletionKind::Element || FContext.kind == TCompletionKind::Entity;
         if (fixed) {
             // The same for every window and the whole run: made once.
-            static QHash<QString, QStandardItemModel*> shared;
-            QStandardItemModel*& model = shared[key];
+            static QHash<QString, QPointer<QStandardItemModel>> shared;
+            QPointer<QStandardItemModel>& model = shared[key];
             if (!model) {
                 model = new QStandardItemModel(QCoreApplication::instance());
                 Fill(*model, CompletionItems(FContext, tagCase));

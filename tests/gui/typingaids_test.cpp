@@ -196,6 +196,15 @@ private slots:
         QVERIFY(Editor()->FormatAt(6).bold);
     }
 
+    void chosenReferenceIsColoured() {
+        SetWithCaret(*Editor(), "x &nbs|");
+        QVERIFY(Aids()->ShowCompletion());
+        QTest::keyClick(Aids()->Completer->popup(), Qt::Key_Return);
+        QCOMPARE(Editor()->Text(), QStringLiteral("x &nbsp;"));
+        for (int pos : {2, 7})
+            QCOMPARE(Editor()->FormatAt(pos).color, 0x008000u);
+    }
+
     void offLeavesTheTypingAlone() {
         Aids()->CloseTags1->trigger();
         QVERIFY(!TTypingSettings::Instance().Options().CloseTags);
