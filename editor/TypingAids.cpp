@@ -13,8 +13,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QListView>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextBlock>
@@ -82,6 +82,7 @@ TTypingAids::TTypingAids(TEditForm* form)
             [this] { Guarded([this] { Complete1Click(Complete1); }); });
     Completion1 = edit->addMenu(tr("Complete &while typing"));
     Completion1->setObjectName(QStringLiteral("Completion1"));
+    Completion1->menuAction()->setObjectName(QStringLiteral("Completion1"));
     CompleteAfterLess1 = check(Completion1, "CompleteAfterLess1", tr("Element names after &<"));
     CompleteInTags1 =
         check(Completion1, "CompleteInTags1", tr("&Attributes after a space in a tag"));
