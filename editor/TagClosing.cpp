@@ -20,11 +20,14 @@ public:
         if (k < 1 || k > FLength)
             return 0;
         if (k < FFirst || k >= FFirst + int32_t(FWindow.size())) {
-            // Load a window that reaches mostly backwards when reading backwards.
+            // Load a window that reaches mostly backwards when reading backwards. A long scan
+            // reads ever larger windows: every read has to find its line first.
             const bool backwards = k < FFirst;
-            const int32_t first = backwards ? std::max(1, k - kWindow + 1)
-                                            : std::max(1, std::min(k, FLength - kWindow + 1));
-            const int32_t count = std::min(kWindow, FLength - first + 1);
+            if (!FWindow.empty())
+                FSize = std::min(FSize * 2, kLargestWindow);
+            const int32_t first = backwards ? std::max(1, k - FSize + 1)
+                                            : std::max(1, std::min(k, FLength - FSize + 1));
+            const int32_t count = std::min(FSize, FLength - first + 1);
             FWindow.resize(size_t(count));
             FText.Read(first, count, FWindow.data());
             FFirst = first;
@@ -33,8 +36,9 @@ public:
     }
 
 private:
-    static constexpr int32_t kWindow = 4096;
+    static constexpr int32_t kLargestWindow = 256 * 1024;
     const TTextSource& FText;
+    int32_t FSize = 4096;
     int32_t FLength;
     int32_t FFirst = 0;
     std::u16string FWindow;
