@@ -10,6 +10,7 @@ namespace {
 const QString kFontFamily = QStringLiteral("Editor/FontFamily");
 const QString kFontSize = QStringLiteral("Editor/FontSize");
 const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
+const QString kTagCase = QStringLiteral("Editor/TagCase");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
@@ -17,6 +18,8 @@ const QString kCloseTags = QStringLiteral("Typing/CloseTags");
 const QString kCompleteAfterLess = QStringLiteral("Typing/CompleteElements");
 const QString kCompleteInTags = QStringLiteral("Typing/CompleteAttributes");
 const QString kCompleteAfterAmpersand = QStringLiteral("Typing/CompleteReferences");
+const QString kSession = QStringLiteral("Session");
+const QString kSessionActive = QStringLiteral("SessionActive/Index");
 } // namespace
 
 TPreferences::TPreferences() : FSettings(FileName(), QSettings::IniFormat) {}
@@ -49,6 +52,18 @@ bool TPreferences::ClassicFontSizes() const {
 
 void TPreferences::SetClassicFontSizes(bool on) {
     FSettings.setValue(kClassicSizes, on);
+    FSettings.sync();
+}
+
+QString TPreferences::TagCase() const {
+    const QString choice = FSettings.value(kTagCase).toString();
+    return choice == QLatin1String("lower") || choice == QLatin1String("upper")
+               ? choice
+               : QStringLiteral("document");
+}
+
+void TPreferences::SetTagCase(const QString& choice) {
+    FSettings.setValue(kTagCase, choice);
     FSettings.sync();
 }
 
@@ -90,6 +105,32 @@ void TPreferences::SetTypingOptions(const TTypingOptions& options) {
     FSettings.setValue(kCompleteAfterLess, options.CompleteAfterLess);
     FSettings.setValue(kCompleteInTags, options.CompleteInTags);
     FSettings.setValue(kCompleteAfterAmpersand, options.CompleteAfterAmpersand);
+    FSettings.sync();
+}
+
+QList<TSessionDocument> TPreferences::Session(int* active) const {
+    QList<TSessionDocument> documents;
+    const int count = FSettings.beginReadArray(kSession);
+    for (int i = 0; i < count; ++i) {
+        FSettings.setArrayIndex(i);
+        documents.append({FSettings.value(QStringLiteral("File")).toString(),
+                          FSettings.value(QStringLiteral("Caret")).toInt()});
+    }
+    FSettings.endArray();
+    *active = FSettings.value(kSessionActive, -1).toInt();
+    return documents;
+}
+
+void TPreferences::SetSession(const QList<TSessionDocument>& documents, int active) {
+    FSettings.remove(kSession);
+    FSettings.beginWriteArray(kSession, int(documents.size()));
+    for (int i = 0; i < documents.size(); ++i) {
+        FSettings.setArrayIndex(i);
+        FSettings.setValue(QStringLiteral("File"), documents[i].FileName);
+        FSettings.setValue(QStringLiteral("Caret"), documents[i].Caret);
+    }
+    FSettings.endArray();
+    FSettings.setValue(kSessionActive, active);
     FSettings.sync();
 }
 
