@@ -40,9 +40,9 @@ QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
-QString Cased(const char* name, TTagCase tagCase) {
+QString Cased(const char* name, TagCase tagCase) {
     const QString s = QString::fromLatin1(name);
-    return tagCase == TTagCase::Upper ? s.toUpper() : s;
+    return tagCase == TagCase::Upper ? s.toUpper() : s;
 }
 
 QString CharactersOf(const markup::NamedReference& r) {
@@ -171,7 +171,7 @@ TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
     }
 }
 
-std::vector<TCompletionItem> CompletionItems(const TCompletionContext& context, TTagCase tagCase) {
+std::vector<TCompletionItem> CompletionItems(const TCompletionContext& context, TagCase tagCase) {
     std::vector<TCompletionItem> items;
     switch (context.kind) {
     case TCompletionKind::None:

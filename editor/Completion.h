@@ -42,6 +42,6 @@ struct TCompletionItem {
 
 // Every item that can complete the context, in the order the list shows them; names in the
 // tag case given (element and attribute names only).
-std::vector<TCompletionItem> CompletionItems(const TCompletionContext& context, TTagCase tagCase);
+std::vector<TCompletionItem> CompletionItems(const TCompletionContext& context, TagCase tagCase);
 
 } // namespace brindle

@@ -219,6 +219,7 @@ public:
     // The case of the tags the commands insert: the one the document uses, or a fixed one.
     enum class TagCaseChoice { FollowDocument, Lower, Upper };
     void SetTagCaseChoice(TagCaseChoice choice) { FTagCaseChoice = choice; }
+    TagCaseChoice TagCaseChoiceMade() const { return FTagCaseChoice; }
     TagCase InsertedTagCase() const;
     // markup with its tag and attribute names in InsertedTagCase().
     QString InDocumentCase(const QString& markup) const;

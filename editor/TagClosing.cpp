@@ -203,43 +203,12 @@ bool InComment(TCharReader& r, int32_t c, TCommentState* known) {
 
 } // namespace
 
-TTagCase DocumentTagCase(const TTextSource& T) {
-    constexpr int32_t kLook = 256 * 1024;
-    const int32_t n = std::min(T.Length(), kLook);
-    std::u16string text(size_t(n), u'\0');
-    if (n > 0)
-        T.Read(1, n, text.data());
-    int lower = 0;
-    int upper = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'<')
-            continue;
-        size_t k = i + 1;
-        if (text[k] == u'/')
-            ++k;
-        bool hasLower = false;
-        bool hasUpper = false;
-        for (; k < text.size() && IsNameChar(text[k]); ++k) {
-            hasLower = hasLower || (text[k] >= u'a' && text[k] <= u'z');
-            hasUpper = hasUpper || (text[k] >= u'A' && text[k] <= u'Z');
-        }
-        if (!IsAsciiLetter(text[i + 1]) &&
-            !(text[i + 1] == u'/' && i + 2 < text.size() && IsAsciiLetter(text[i + 2])))
-            continue;
-        if (hasUpper && !hasLower)
-            ++upper;
-        else if (hasLower)
-            ++lower;
-    }
-    return upper > lower ? TTagCase::Upper : TTagCase::Lower;
-}
-
-std::u16string InTagCase(std::u16string_view name, TTagCase tagCase) {
+std::u16string InTagCase(std::u16string_view name, TagCase tagCase) {
     std::u16string out(name);
     for (char16_t& ch : out) {
-        if (tagCase == TTagCase::Upper && ch >= u'a' && ch <= u'z')
+        if (tagCase == TagCase::Upper && ch >= u'a' && ch <= u'z')
             ch = char16_t(ch - u'a' + u'A');
-        else if (tagCase == TTagCase::Lower)
+        else if (tagCase == TagCase::Lower)
             ch = Lower(ch);
     }
     return out;

@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Closing tags as the user types, and the tag case of a document: scans of the text before
-// and after the caret that find the tag just typed, the innermost element left open and
-// whether a place lies inside a comment.
+// Closing tags as the user types: scans of the text before and after the caret that find the
+// tag just typed, the innermost element left open and whether a place lies inside a comment.
 //
 // Positions as in the live highlighting: T[1] .. T[n] with CR LF line breaks, the caret c
 // 0-based, so T[c] is the character just before it.
 #pragma once
 
 #include "colouring/LiveHighlight.h"
+#include "tools/TagCase.h"
 
 #include <string>
 #include <string_view>
 
 namespace brindle {
 
-// The case the program writes tag names in for a document.
-enum class TTagCase { Lower, Upper };
-
-// DocumentTagCase: lower case when most tag names of the document are written in lower case,
-// or when it has none (an empty or new document); upper case otherwise. A name counts as
-// upper case when it has upper-case letters and no lower-case ones. Large documents are
-// judged by their first 256 K characters.
-TTagCase DocumentTagCase(const TTextSource& T);
 // The name (ASCII letters only) in that case.
-std::u16string InTagCase(std::u16string_view name, TTagCase tagCase);
+std::u16string InTagCase(std::u16string_view name, TagCase tagCase);
 
 // The name, as written, of the innermost element whose start tag lies before the caret and
 // is not closed before it: end tags close the elements they name (and what those hold),

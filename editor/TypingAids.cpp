@@ -132,6 +132,24 @@ void TTypingAids::OptionClicked() {
     TTypingSettings::Instance().SetOptions(o);
 }
 
+TagCase TTypingAids::InsertCase() const {
+    switch (FForm->TagCaseChoiceMade()) {
+    case TEditForm::TagCaseChoice::Lower:
+        return TagCase::Lower;
+    case TEditForm::TagCaseChoice::Upper:
+        return TagCase::Upper;
+    case TEditForm::TagCaseChoice::FollowDocument:
+        break;
+    }
+    // The document's, judged by its first 256 K characters: a keystroke reads no more of a
+    // long page.
+    const TEditorTextSource text(*FEditor);
+    std::u16string start(size_t(std::min(text.Length(), 256 * 1024)), u'\0');
+    if (!start.empty())
+        text.Read(1, int32_t(start.size()), start.data());
+    return DocumentTagCase(start);
+}
+
 void TTypingAids::Complete1Click(QObject*) {
     ShowCompletion();
 }
@@ -148,7 +166,7 @@ bool TTypingAids::ShowCompletion() {
         HideList();
         return false;
     }
-    const TTagCase tagCase = DocumentTagCase(text);
+    const TagCase tagCase = InsertCase();
     const QString key = QString::number(int(FContext.kind)) + u'/' +
                         QString::fromStdString(FContext.element) + u'/' +
                         QString::fromStdString(FContext.attribute) + u'/' +
@@ -228,7 +246,7 @@ void TTypingAids::AfterTyped(QChar ch, bool listWasOpen) {
                                               : EndTagAfterSlash(text, caret, &FComment);
         if (!end.empty()) {
             HideList();
-            const QString cased = Q(InTagCase(end, DocumentTagCase(text)));
+            const QString cased = Q(InTagCase(end, InsertCase()));
             InsertColoured(cased, ch == u'>' ? int(cased.size()) : 0);
             return;
         }

@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The case of the names put in: the one View > Tag case chose for the window.
+    TagCase InsertCase() const;
     void OptionsChanged();
     void OptionClicked();
     // After the control took a typed character.

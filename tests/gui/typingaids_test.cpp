@@ -170,6 +170,20 @@ private slots:
         QCOMPARE(WithCaret(*Editor()), after);
     }
 
+    void namesTakeTheTagCaseChosen() {
+        FForm->SetTagCaseChoice(TEditForm::TagCaseChoice::Upper);
+        SetWithCaret(*Editor(), "<p>x</p>|");
+        QTest::keyClicks(Editor(), "<b>");
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<p>x</p><b>|</B>"));
+        SetWithCaret(*Editor(), "<p>x</p><im|");
+        QVERIFY(Aids()->ShowCompletion());
+        QCOMPARE(Offered(Aids()->Completer), QStringList{"IMG"});
+        FForm->SetTagCaseChoice(TEditForm::TagCaseChoice::Lower);
+        SetWithCaret(*Editor(), "<P>X|");
+        QTest::keyClicks(Editor(), "</");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<P>X</p>"));
+    }
+
     void oneUndoTakesTheEndTagAlone() {
         QTest::keyClicks(Editor(), "<h1>");
         QCOMPARE(WithCaret(*Editor()), QStringLiteral("<h1>|</h1>"));
