@@ -2,6 +2,7 @@
 #include "editor/DocumentWindow.h"
 
 #include "editor/FindReplaceDialogs.h"
+#include "editor/TypingAids.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
 #include "tools/FindReplace.h"
@@ -56,6 +57,7 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
             [this] { Guarded([this] { ReplaceDialog1ReplaceAll(ReplaceDialog1); }); });
     Editor->installEventFilter(this);
+    TypingAids = new TTypingAids(this);
     Editor->ColourForeignText = [](const QString& text) { return ColouredRtf(text); };
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });

@@ -26,6 +26,7 @@ namespace brindle {
 
 class TFindDialog;
 class TReplaceDialog;
+class TTypingAids;
 
 class TEditForm : public QWidget {
     Q_OBJECT
@@ -114,6 +115,8 @@ public:
     // Modeless; their texts and boxes keep their values from one use to the next.
     TFindDialog* FindDialog1;
     TReplaceDialog* ReplaceDialog1;
+    // Closing tags and completion while typing.
+    TTypingAids* TypingAids;
 
     // --- Fields --------------------------------------------------------------------------
     QString PreviewFileName; // the preview copy Browse writes; empty while untitled
@@ -227,6 +230,8 @@ public:
     // The case of the tags the commands insert: the one the document uses, or a fixed one.
     enum class TagCaseChoice { FollowDocument, Lower, Upper };
     void SetTagCaseChoice(TagCaseChoice choice) { FTagCaseChoice = choice; }
+    // Under FollowDocument, judged by the document's first 256 K characters, so that typing
+    // reads no more of a long page.
     TagCase InsertedTagCase() const;
     // markup with its tag and attribute names in InsertedTagCase().
     QString InDocumentCase(const QString& markup) const;

@@ -5,6 +5,7 @@
 
 #include "colouring/Tokenizers.h"
 #include "editor/InternalLinkDialog.h"
+#include "editor/LiveHighlighting.h"
 #include "editor/TargetDialog.h"
 #include "platform/Dialogs.h"
 #include "tools/PathConversion.h"
@@ -51,7 +52,11 @@ TagCase TEditForm::InsertedTagCase() const {
     case TagCaseChoice::FollowDocument:
         break;
     }
-    return DocumentTagCase(Utf16(Editor->Text()));
+    const TEditorTextSource text(*Editor);
+    std::u16string start(size_t(std::min(text.Length(), 256 * 1024)), u'\0');
+    if (!start.empty())
+        text.Read(1, int32_t(start.size()), start.data());
+    return DocumentTagCase(start);
 }
 
 QString TEditForm::InDocumentCase(const QString& markup) const {

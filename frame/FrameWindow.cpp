@@ -217,6 +217,10 @@ TFrameForm::TFrameForm(QWidget* parent)
     // The outline as the user left it; the page check's dock opens with a check.
     OutlineDock->setVisible(FPreferences->Outline());
     PageCheckDock->hide();
+    // The typing aids of every document window follow the remembered choice.
+    TTypingSettings::Instance().SetOptions(FPreferences->TypingOptions());
+    connect(&TTypingSettings::Instance(), &TTypingSettings::Changed, this,
+            [this] { FPreferences->SetTypingOptions(TTypingSettings::Instance().Options()); });
     Guarded([this] { FormCreate(this); });
 }
 

@@ -15,6 +15,10 @@ const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
+const QString kCloseTags = QStringLiteral("Typing/CloseTags");
+const QString kCompleteAfterLess = QStringLiteral("Typing/CompleteElements");
+const QString kCompleteInTags = QStringLiteral("Typing/CompleteAttributes");
+const QString kCompleteAfterAmpersand = QStringLiteral("Typing/CompleteReferences");
 const QString kSession = QStringLiteral("Session");
 const QString kSessionActive = QStringLiteral("SessionActive/Index");
 } // namespace
@@ -93,6 +97,24 @@ QByteArray TPreferences::FrameState() const {
 void TPreferences::SetFrame(const QByteArray& geometry, const QByteArray& state) {
     FSettings.setValue(kGeometry, geometry);
     FSettings.setValue(kState, state);
+    FSettings.sync();
+}
+
+TTypingOptions TPreferences::TypingOptions() const {
+    TTypingOptions o;
+    o.CloseTags = FSettings.value(kCloseTags, o.CloseTags).toBool();
+    o.CompleteAfterLess = FSettings.value(kCompleteAfterLess, o.CompleteAfterLess).toBool();
+    o.CompleteInTags = FSettings.value(kCompleteInTags, o.CompleteInTags).toBool();
+    o.CompleteAfterAmpersand =
+        FSettings.value(kCompleteAfterAmpersand, o.CompleteAfterAmpersand).toBool();
+    return o;
+}
+
+void TPreferences::SetTypingOptions(const TTypingOptions& options) {
+    FSettings.setValue(kCloseTags, options.CloseTags);
+    FSettings.setValue(kCompleteAfterLess, options.CompleteAfterLess);
+    FSettings.setValue(kCompleteInTags, options.CompleteInTags);
+    FSettings.setValue(kCompleteAfterAmpersand, options.CompleteAfterAmpersand);
     FSettings.sync();
 }
 

@@ -3,6 +3,8 @@
 // settings file, whose format they leave alone.
 #pragma once
 
+#include "editor/TypingAids.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QList>
@@ -48,6 +50,10 @@ public:
     QByteArray FrameGeometry() const;
     QByteArray FrameState() const;
     void SetFrame(const QByteArray& geometry, const QByteArray& state);
+
+    // Closing tags and completion while typing: all on until the user turns them off.
+    TTypingOptions TypingOptions() const;
+    void SetTypingOptions(const TTypingOptions& options);
 
     // The documents open at the last exit in the order they were opened, and the index of the
     // one that was active (-1: none).

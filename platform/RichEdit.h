@@ -225,6 +225,10 @@ public:
     // clipboard holds RTF, else its plain text. The new lines take the document's line-break
     // style, or the text's own breaks when the clipboard marks them so (HasOwnLineBreaks).
     void PasteFromClipboard();
+    // Replaces the selection with an RTF document's text in its formats as a paste does (one
+    // undo step, OnChange once, the caret after it), leaving the clipboard alone. Raw bytes
+    // above 7F are read as UTF-8.
+    void InsertRtf(std::string_view rtf);
     // Colours text dropped from elsewhere or pasted with the middle button (the primary
     // selection) as a paste would, giving an RTF document whose raw bytes are UTF-8. When
     // set, such text goes in only this way and data without text is refused; a drag inside

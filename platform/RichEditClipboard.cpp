@@ -33,6 +33,10 @@ void TRichEdit::PasteFromClipboard() {
     paste();
 }
 
+void TRichEdit::InsertRtf(std::string_view rtf) {
+    InsertRtfAtSelection(rtf, RawByteEncoding::Utf8);
+}
+
 void TRichEdit::dropEvent(QDropEvent* event) {
     FOwnInsert = event->source() == this || event->source() == viewport();
     const auto done = qScopeGuard([this] { FOwnInsert = false; });

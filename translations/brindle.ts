@@ -826,6 +826,33 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
 </context>
 <context>
+    <name>brindle::TTypingAids</name>
+    <message>
+        <source>Cl&amp;ose tags automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Co&amp;mplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete &amp;while typing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Element names after &amp;&lt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Attributes after a space in a tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Character &amp;references after &amp;&amp;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brindle::TyfAboutBox</name>
     <message>
         <source>About</source>

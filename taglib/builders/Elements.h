@@ -3,6 +3,8 @@
 // named character references.
 #pragma once
 
+#include "markup/HtmlElements.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,25 +12,15 @@
 
 namespace brindle::taglib {
 
-enum class AttributeKind { Text, Choice, Boolean };
+// The tables themselves are shared with the editor.
+using markup::AttributeKind;
+using markup::AttributeSpec;
+using markup::Elements;
+using markup::ElementSpec;
+using markup::GlobalAttributes;
+using markup::NamedReference;
+using markup::NamedReferences;
 
-struct AttributeSpec {
-    const char* name;
-    AttributeKind kind = AttributeKind::Text;
-    const char* choices = ""; // for Choice: the values, separated by '|'
-};
-
-struct ElementSpec {
-    const char* name;
-    const char* description;
-    bool isVoid; // has no content and no end tag
-    QList<AttributeSpec> attributes;
-};
-
-// The elements, sorted by name.
-std::span<const ElementSpec> Elements();
-// The attributes every element may take, offered after its own.
-std::span<const AttributeSpec> GlobalAttributes();
 const ElementSpec* FindElement(const QString& name);
 // Elements whose name or description contains the text (case-insensitive), those whose name
 // begins with it first.
@@ -46,14 +38,6 @@ QString BuildElement(const ElementSpec& element, const QList<AttributeValue>& va
 
 // ---- Named character references ----
 
-struct NamedReference {
-    const char* name; // as written after '&': "amp;", or "amp" for the legacy form
-    char32_t first;
-    char32_t second; // 0 when the reference stands for one character
-};
-
-// Every named character reference of HTML (2,231), sorted by name.
-std::span<const NamedReference> NamedReferences();
 // The characters a reference stands for.
 QString CharactersOf(const NamedReference& reference);
 // Whether the name lacks its semicolon (one of the legacy forms).

@@ -326,7 +326,8 @@ private slots:
         QVERIFY(dialogs.messages[0].contains("does not exist yet"));
         QVERIFY(form->Editor->Text().isEmpty());
         QVERIFY(!QFile::exists(path));
-        QTest::keyClicks(form->Editor, "<P>new</P>");
+        // The end tag comes by itself.
+        QTest::keyClicks(form->Editor, "<P>new");
         QVERIFY(ChooseMenu("&File", "&Save"));
         QCOMPARE(ReadBytes(path), QByteArray("<P>new</P>"));
         QVERIFY(!form->Editor->Modified());

@@ -4,6 +4,7 @@
 #include "app_support.h"
 
 #include "editor/FindReplaceDialogs.h"
+#include "editor/TypingAids.h"
 #include "platform/Clipboard.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -224,8 +226,9 @@ private slots:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QStringList>("edit");
         QTest::addColumn<QStringList>("popup");
-        const QStringList always{"Selectall1",    "Find1",    "FindNext1",
-                                 "FindPrevious1", "Replace1", "GotoLine1"};
+        const QStringList always{"Selectall1",    "Find1",     "FindNext1",
+                                 "FindPrevious1", "Replace1",  "GotoLine1",
+                                 "CloseTags1",    "Complete1", "Completion1"};
         const QStringList tags{"P2", "BR2", "HR2"};
         QTest::newRow("nothing") << false << false << false << always << tags;
         QTest::newRow("selection")
@@ -336,6 +339,9 @@ private slots:
         QFETCH(int, tagEnd);
         QFETCH(QString, span);
         QFETCH(QString, style);
+        // Only the live highlighting: no end tag or list follows the keys.
+        TTypingSettings::Instance().SetOptions({false, false, false, false});
+        const auto aids = qScopeGuard([] { TTypingSettings::Instance().SetOptions({}); });
         ui::TRichEdit* editor = Document(text, caret);
         // Everything red, so that what is restyled shows.
         editor->RestyleRange(0, editor->TextLength(), Red(), ui::fpAll);

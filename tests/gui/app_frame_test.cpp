@@ -110,12 +110,13 @@ private slots:
         // name are drawn with their metric twin.
         QVERIFY(QFontInfo(form->Editor->font()).fixedPitch());
         QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(
-            ItemCaptions(form->Edit1),
-            QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                         "&Paste\tCtrl+V", "De&lete\tCtrl+D", "-", "Select &all\tCtrl+A", "-",
-                         "&Find\tCtrl+F", "Find &Next\tF3", "Find Pre&vious\tShift+F3",
-                         "R&eplace\tCtrl+H", "&Go to Line...\tCtrl+J", "-"}));
+        QCOMPARE(ItemCaptions(form->Edit1),
+                 QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X",
+                              "&Copy\tCtrl+C", "&Paste\tCtrl+V", "De&lete\tCtrl+D", "-",
+                              "Select &all\tCtrl+A", "-", "&Find\tCtrl+F", "Find &Next\tF3",
+                              "Find Pre&vious\tShift+F3", "R&eplace\tCtrl+H",
+                              "&Go to Line...\tCtrl+J", "-", "Cl&ose tags automatically",
+                              "Co&mplete\tCtrl+Space", "Complete &while typing"}));
         QCOMPARE(ItemCaptions(form->Insert1),
                  QStringList({"&Image", "&Target\tCtrl+G", "T&able\tCtrl+T", "&List\tCtrl+L", "-",
                               "&Special Character", "Te&xt File", "&Meta Information", "-",

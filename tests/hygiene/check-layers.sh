@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Each folder includes only its own headers and those of the folders below it:
 # core -> colouring -> tools -> platform -> about, editor -> frame -> app. The tag-builder
-# library stands beside them and uses none of the program's folders.
+# library stands beside them and uses none of the program's folders; below both lies markup,
+# the HTML tables they share.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
@@ -12,10 +13,11 @@ declare -A allowed=(
     [tools]="core colouring tools"
     [platform]="core colouring tools platform"
     [about]="core colouring tools platform about"
-    [editor]="core colouring tools platform editor taglib"
+    [editor]="core colouring tools platform editor taglib markup"
     [frame]="core colouring tools platform about editor frame"
     [app]="core colouring tools platform about editor frame app"
-    [taglib]="taglib"
+    [taglib]="taglib markup"
+    [markup]="markup"
 )
 
 status=0
@@ -32,7 +34,7 @@ for folder in "${!allowed[@]}"; do
         xargs grep -H '^#include "[a-z]*/' || true)
 done
 # The Qt-free folders include no Qt header.
-if git ls-files core colouring tools | grep -E '\.(h|cpp)$' | xargs grep -Hn '^#include <Q'; then
+if git ls-files core colouring tools markup | grep -E '\.(h|cpp)$' | xargs grep -Hn '^#include <Q'; then
     echo "Qt headers in the Qt-free folders"
     status=1
 fi

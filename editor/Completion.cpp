@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/Completion.h"
+
+#include "markup/HtmlElements.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace brindle {
+
+namespace {
+
+// Longest stretch read back from the caret to find the tag it is in.
+constexpr int32_t kLookBack = 4096;
+
+bool IsAsciiLetter(char16_t ch) {
+    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
+}
+
+bool IsNameChar(char16_t ch) {
+    return IsAsciiLetter(ch) || (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u':' ||
+           ch == u'_' || ch == u'.';
+}
+
+bool IsSpace(char16_t ch) {
+    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f';
+}
+
+std::string LowerAscii(std::u16string_view s) {
+    std::string out;
+    for (char16_t ch : s)
+        out.push_back(ch >= u'A' && ch <= u'Z' ? char(ch - u'A' + u'a')
+                      : ch < 128               ? char(ch)
+                                               : '?');
+    return out;
+}
+
+QString Q(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
+
+QString Cased(const char* name, TagCase tagCase) {
+    const QString s = QString::fromLatin1(name);
+    return tagCase == TagCase::Upper ? s.toUpper() : s;
+}
+
+QString CharactersOf(const markup::NamedReference& r) {
+    QString text = QString::fromUcs4(&r.first, 1);
+    if (r.second)
+        text += QString::fromUcs4(&r.second, 1);
+    return text;
+}
+
+} // namespace
+
+TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
+    TCompletionContext context;
+    c = std::clamp(c, 0, T.Length());
+    const int32_t first = std::max(1, c - kLookBack + 1);
+    std::u16string before(size_t(c - first + 1 > 0 ? c - first + 1 : 0), u'\0');
+    if (!before.empty())
+        T.Read(first, int32_t(before.size()), before.data());
+    const auto size = int32_t(before.size());
+
+    // A reference: "&" and letters or digits.
+    int32_t k = size;
+    while (k > 0 && (IsAsciiLetter(before[size_t(k - 1)]) ||
+                     (before[size_t(k - 1)] >= u'0' && before[size_t(k - 1)] <= u'9')))
+        --k;
+    if (k > 0 && before[size_t(k - 1)] == u'&') {
+        context.kind = TCompletionKind::Entity;
+        context.from = first - 1 + k - 1;
+        context.prefix = Q(std::u16string_view(before).substr(size_t(k)));
+        return context;
+    }
+
+    // The tag the caret is in: a "<" with no ">" after it.
+    int32_t open = -1;
+    for (int32_t i = size - 1; i >= 0; --i) {
+        if (before[size_t(i)] == u'>')
+            return context;
+        if (before[size_t(i)] == u'<') {
+            open = i;
+            break;
+        }
+    }
+    if (open < 0)
+        return context;
+    const std::u16string_view tag = std::u16string_view(before).substr(size_t(open + 1));
+    size_t p = 0;
+    if (!tag.empty() && tag[0] == u'/')
+        p = 1;
+    size_t nameEnd = p;
+    while (nameEnd < tag.size() && IsNameChar(tag[nameEnd]))
+        ++nameEnd;
+    if (nameEnd == tag.size()) {
+        // Only a name (or nothing) so far.
+        if (nameEnd > p && !IsAsciiLetter(tag[p]))
+            return context;
+        context.kind = TCompletionKind::Element;
+        context.from = first - 1 + open + 1 + int32_t(p);
+        context.prefix = Q(tag.substr(p));
+        return context;
+    }
+    if (p == 1 || nameEnd == p || !IsAsciiLetter(tag[p]) || !IsSpace(tag[nameEnd]))
+        return context;
+    context.element = LowerAscii(tag.substr(p, nameEnd - p));
+
+    // Walk the attributes to the caret.
+    size_t i = nameEnd;
+    while (true) {
+        while (i < tag.size() && IsSpace(tag[i]))
+            ++i;
+        if (i == tag.size()) {
+            context.kind = TCompletionKind::Attribute;
+            context.from = c;
+            return context;
+        }
+        const size_t nameStart = i;
+        while (i < tag.size() && IsNameChar(tag[i]))
+            ++i;
+        if (i == nameStart) {
+            if (tag[i] == u'/' && i + 1 == tag.size())
+                return context;
+            ++i; // a stray character
+            continue;
+        }
+        if (i == tag.size()) {
+            context.kind = TCompletionKind::Attribute;
+            context.from = c - int32_t(i - nameStart);
+            context.prefix = Q(tag.substr(nameStart, i - nameStart));
+            return context;
+        }
+        const std::string attribute = LowerAscii(tag.substr(nameStart, i - nameStart));
+        size_t j = i;
+        while (j < tag.size() && IsSpace(tag[j]))
+            ++j;
+        if (j == tag.size() || tag[j] != u'=') {
+            i = j;
+            continue;
+        }
+        ++j;
+        while (j < tag.size() && IsSpace(tag[j]))
+            ++j;
+        if (j == tag.size()) {
+            // Right after "=": a value to be quoted.
+            context.kind = TCompletionKind::Value;
+            context.attribute = attribute;
+            context.from = c;
+            return context;
+        }
+        if (tag[j] == u'"' || tag[j] == u'\'') {
+            const size_t close = tag.find(tag[j], j + 1);
+            if (close == std::u16string_view::npos) {
+                context.kind = TCompletionKind::Value;
+                context.attribute = attribute;
+                context.quoted = true;
+                context.from = c - int32_t(tag.size() - j - 1);
+                context.prefix = Q(tag.substr(j + 1));
+                return context;
+            }
+            i = close + 1;
+        } else {
+            while (j < tag.size() && !IsSpace(tag[j]))
+                ++j;
+            if (j == tag.size())
+                return context; // inside an unquoted value
+            i = j;
+        }
+    }
+}
+
+std::vector<TCompletionItem> CompletionItems(const TCompletionContext& context, TagCase tagCase) {
+    std::vector<TCompletionItem> items;
+    switch (context.kind) {
+    case TCompletionKind::None:
+        break;
+    case TCompletionKind::Element:
+        for (const markup::ElementSpec& e : markup::Elements()) {
+            const QString name = Cased(e.name, tagCase);
+            items.push_back(
+                {name, name + QStringLiteral("  \u2013 ") + QString::fromLatin1(e.description),
+                 name, 0});
+        }
+        break;
+    case TCompletionKind::Attribute: {
+        const markup::ElementSpec* element = markup::FindElement(context.element);
+        auto add = [&](const markup::AttributeSpec& a) {
+            const QString name = Cased(a.name, tagCase);
+            if (a.kind == markup::AttributeKind::Boolean)
+                items.push_back({name, name, name, 0});
+            else
+                items.push_back({name, name, name + QStringLiteral("=\"\""), 1});
+        };
+        if (element)
+            for (const markup::AttributeSpec& a : element->attributes)
+                add(a);
+        for (const markup::AttributeSpec& a : markup::GlobalAttributes())
+            if (!element || std::none_of(element->attributes.begin(), element->attributes.end(),
+                                         [&](const markup::AttributeSpec& own) {
+                                             return qstrcmp(own.name, a.name) == 0;
+                                         }))
+                add(a);
+        break;
+    }
+    case TCompletionKind::Value: {
+        const markup::AttributeSpec* a =
+            markup::FindAttribute(markup::FindElement(context.element), context.attribute);
+        if (!a || a->kind != markup::AttributeKind::Choice)
+            break;
+        for (const QString& value : QString::fromLatin1(a->choices).split(u'|')) {
+            if (context.quoted)
+                items.push_back({value, value, value, 0});
+            else
+                items.push_back({value, value, u'"' + value + u'"', 0});
+        }
+        break;
+    }
+    case TCompletionKind::Entity:
+        for (const markup::NamedReference& r : markup::NamedReferences()) {
+            // The legacy forms without their semicolon are left out.
+            const QString name = QString::fromLatin1(r.name);
+            if (!name.endsWith(u';'))
+                continue;
+            items.push_back(
+                {name, u'&' + name + QStringLiteral("   ") + CharactersOf(r), u'&' + name, 0});
+        }
+        break;
+    }
+    return items;
+}
+
+} // namespace brindle

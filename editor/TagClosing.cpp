@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/TagClosing.h"
+
+#include "markup/HtmlElements.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace brindle {
+
+namespace {
+
+// Reads T one character at a time in either direction, through a window of characters.
+class TCharReader {
+public:
+    explicit TCharReader(const TTextSource& text) : FText(text), FLength(text.Length()) {}
+    int32_t Length() const { return FLength; }
+    // T[k]; 0 outside 1 .. n.
+    char16_t At(int32_t k) {
+        if (k < 1 || k > FLength)
+            return 0;
+        if (k < FFirst || k >= FFirst + int32_t(FWindow.size())) {
+            // Load a window that reaches mostly backwards when reading backwards. A long scan
+            // reads ever larger windows: every read has to find its line first.
+            const bool backwards = k < FFirst;
+            if (!FWindow.empty())
+                FSize = std::min(FSize * 2, kLargestWindow);
+            const int32_t first = backwards ? std::max(1, k - FSize + 1)
+                                            : std::max(1, std::min(k, FLength - FSize + 1));
+            const int32_t count = std::min(FSize, FLength - first + 1);
+            FWindow.resize(size_t(count));
+            FText.Read(first, count, FWindow.data());
+            FFirst = first;
+        }
+        return FWindow[size_t(k - FFirst)];
+    }
+
+private:
+    static constexpr int32_t kLargestWindow = 256 * 1024;
+    const TTextSource& FText;
+    int32_t FSize = 4096;
+    int32_t FLength;
+    int32_t FFirst = 0;
+    std::u16string FWindow;
+};
+
+bool IsAsciiLetter(char16_t ch) {
+    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
+}
+
+bool IsNameChar(char16_t ch) {
+    return IsAsciiLetter(ch) || (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u':' ||
+           ch == u'_' || ch == u'.';
+}
+
+bool IsSpace(char16_t ch) {
+    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f';
+}
+
+char16_t Lower(char16_t ch) {
+    return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch;
+}
+
+std::u16string Lowered(std::u16string_view s) {
+    std::u16string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+std::string Ascii(std::u16string_view s) {
+    std::string out;
+    for (char16_t ch : s)
+        out.push_back(ch < 128 ? char(ch) : '?');
+    return out;
+}
+
+// A tag that ends with the ">" at T[close].
+struct TTag {
+    enum Kind { None, Start, End, Comment, Other } kind = None;
+    int32_t open = 0; // the "<"
+    std::u16string name;
+    bool selfClosing = false;
+};
+
+// Longest tag looked at; a ">" further from its "<" is taken for text.
+constexpr int32_t kMaxTag = 8192;
+
+// The tag whose ">" is T[close], found backwards from it.
+TTag TagEndingAt(TCharReader& r, int32_t close) {
+    TTag tag;
+    // "-->" ends a comment, whatever it holds.
+    if (r.At(close - 1) == u'-' && r.At(close - 2) == u'-') {
+        for (int32_t k = close - 3; k >= 1; --k)
+            if (r.At(k) == u'<' && r.At(k + 1) == u'!' && r.At(k + 2) == u'-' &&
+                r.At(k + 3) == u'-') {
+                tag.kind = TTag::Comment;
+                tag.open = k;
+                return tag;
+            }
+        return tag;
+    }
+    int32_t open = 0;
+    for (int32_t k = close - 1; k >= 1 && k > close - kMaxTag; --k) {
+        const char16_t ch = r.At(k);
+        if (ch == u'<') {
+            open = k;
+            break;
+        }
+        if (ch == u'>')
+            return tag;
+    }
+    if (open == 0)
+        return tag;
+    tag.open = open;
+    int32_t k = open + 1;
+    if (r.At(k) == u'/') {
+        tag.kind = TTag::End;
+        ++k;
+    } else if (IsAsciiLetter(r.At(k))) {
+        tag.kind = TTag::Start;
+    } else {
+        tag.kind = TTag::Other;
+        return tag;
+    }
+    while (k < close && IsNameChar(r.At(k)))
+        tag.name.push_back(r.At(k++));
+    if (tag.name.empty()) {
+        tag.kind = TTag::Other;
+        return tag;
+    }
+    if (tag.kind == TTag::Start && r.At(close - 1) == u'/')
+        tag.selfClosing = true;
+    return tag;
+}
+
+bool ClosesNothing(const TTag& tag) {
+    return tag.selfClosing || markup::IsVoidElement(Ascii(tag.name));
+}
+
+// Elements whose content is text, not markup.
+bool IsRawText(std::u16string_view lowered) {
+    return lowered == u"script" || lowered == u"style";
+}
+
+std::u16string InnermostOpen(TCharReader& r, int32_t c) {
+    std::vector<std::u16string> closed; // end tags met, innermost last
+    for (int32_t k = c; k >= 1; --k) {
+        if (r.At(k) != u'>')
+            continue;
+        const TTag tag = TagEndingAt(r, k);
+        if (tag.kind == TTag::None)
+            continue;
+        k = tag.open;
+        if (tag.kind == TTag::End) {
+            closed.push_back(Lowered(tag.name));
+        } else if (tag.kind == TTag::Start && !ClosesNothing(tag)) {
+            const std::u16string name = Lowered(tag.name);
+            if (closed.empty())
+                return tag.name;
+            // An element whose end tag was met, or one closed by its parent's end tag.
+            const auto it = std::find(closed.rbegin(), closed.rend(), name);
+            if (it != closed.rend())
+                closed.erase(std::next(it).base(), closed.end());
+        }
+    }
+    return {};
+}
+
+// Whether the end tag of name follows the caret, after white space at most.
+bool EndTagFollows(TCharReader& r, int32_t c, std::u16string_view name) {
+    int32_t k = c + 1;
+    while (k <= r.Length() && k <= c + kMaxTag && IsSpace(r.At(k)))
+        ++k;
+    if (r.At(k) != u'<' || r.At(k + 1) != u'/')
+        return false;
+    k += 2;
+    for (char16_t ch : name)
+        if (Lower(r.At(k++)) != Lower(ch))
+            return false;
+    return !IsNameChar(r.At(k));
+}
+
+bool InComment(TCharReader& r, int32_t c, TCommentState* known) {
+    const int32_t stop = known && known->at >= 0 && known->at <= c ? known->at : 0;
+    bool inside = stop > 0 && known->inside;
+    // A marker that ends after the known place counts, though it begins before it.
+    for (int32_t k = c; k > stop && k >= 3; --k) {
+        const char16_t ch = r.At(k);
+        if (ch == u'>' && r.At(k - 1) == u'-' && r.At(k - 2) == u'-') {
+            inside = false;
+            break;
+        }
+        if (ch == u'-' && k >= 4 && r.At(k - 1) == u'-' && r.At(k - 2) == u'!' &&
+            r.At(k - 3) == u'<') {
+            inside = true;
+            break;
+        }
+    }
+    if (known)
+        *known = {c, inside};
+    return inside;
+}
+
+} // namespace
+
+std::u16string InTagCase(std::u16string_view name, TagCase tagCase) {
+    std::u16string out(name);
+    for (char16_t& ch : out) {
+        if (tagCase == TagCase::Upper && ch >= u'a' && ch <= u'z')
+            ch = char16_t(ch - u'a' + u'A');
+        else if (tagCase == TagCase::Lower)
+            ch = Lower(ch);
+    }
+    return out;
+}
+
+std::u16string InnermostOpenElement(const TTextSource& T, int32_t c) {
+    TCharReader r(T);
+    return InnermostOpen(r, std::min(c, r.Length()));
+}
+
+bool InsideComment(const TTextSource& T, int32_t c, TCommentState* known) {
+    TCharReader r(T);
+    return InComment(r, std::min(c, r.Length()), known);
+}
+
+std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c, TCommentState* known) {
+    TCharReader r(T);
+    if (c < 1 || c > r.Length() || r.At(c) != u'>')
+        return {};
+    const TTag tag = TagEndingAt(r, c);
+    if (tag.kind != TTag::Start || ClosesNothing(tag))
+        return {};
+    if (InComment(r, tag.open - 1, known))
+        return {};
+    if (IsRawText(Lowered(InnermostOpen(r, tag.open - 1))))
+        return {};
+    if (EndTagFollows(r, c, tag.name))
+        return {};
+    return u"</" + tag.name + u">";
+}
+
+std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c, TCommentState* known) {
+    TCharReader r(T);
+    if (c < 2 || c > r.Length() || r.At(c) != u'/' || r.At(c - 1) != u'<')
+        return {};
+    if (InComment(r, c - 2, known))
+        return {};
+    const std::u16string name = InnermostOpen(r, c - 2);
+    if (name.empty() || EndTagFollows(r, c, name))
+        return {};
+    return name + u">";
+}
+
+} // namespace brindle

@@ -1,0 +1,393 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Closing tags as they are typed and the completion list, on a document window.
+#include "app_support.h"
+#include "editor/DocumentWindow.h"
+#include "editor/TypingAids.h"
+#include "frame/Preferences.h"
+#include "markup/HtmlElements.h"
+#include "platform/RichEdit.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+// The text with "|" where the caret is.
+QString WithCaret(const ui::TRichEdit& editor) {
+    QString text = editor.Text();
+    text.insert(editor.SelStart(), u'|');
+    return text;
+}
+
+// Puts text with "|" for the caret into the editor.
+void SetWithCaret(ui::TRichEdit& editor, const QString& marked) {
+    QString text = marked;
+    const int caret = int(text.indexOf(u'|'));
+    text.remove(caret, 1);
+    editor.SetText(text);
+    editor.SetSelStart(caret);
+}
+
+// The names the open list offers, in order.
+QStringList Offered(QCompleter* completer) {
+    QStringList names;
+    if (!completer->popup()->isVisible())
+        return names;
+    QAbstractItemModel* model = completer->completionModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data(Qt::UserRole).toString();
+    return names;
+}
+
+} // namespace
+
+class TypingAidsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FConfig;
+    std::unique_ptr<TEditForm> FForm;
+
+    ui::TRichEdit* Editor() { return FForm->Editor; }
+    TTypingAids* Aids() { return FForm->TypingAids; }
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path())); }
+
+    void init() {
+        TTypingSettings::Instance().SetOptions({});
+        FForm = std::make_unique<TEditForm>();
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+        Editor()->setFocus();
+    }
+
+    void cleanup() {
+        Aids()->Completer->popup()->hide();
+        Editor()->SetModified(false);
+        FForm.reset();
+    }
+
+    void closesTagsAsTheyAreTyped_data() {
+        QTest::addColumn<QString>("before"); // "|" marks the caret
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("new document") << "|"
+                                      << "<p>"
+                                      << "<p>|</p>";
+        QTest::newRow("with attributes") << "|"
+                                         << "<a href=\"x.htm\">"
+                                         << "<a href=\"x.htm\">|</a>";
+        QTest::newRow("nested") << "<div>|</div>"
+                                << "<p>"
+                                << "<div><p>|</p></div>";
+        QTest::newRow("upper-case document") << "<HTML><BODY>|"
+                                             << "<p>"
+                                             << "<HTML><BODY><p>|</P>";
+        QTest::newRow("lower-case document wins over the typed case") << "<html><body>|"
+                                                                      << "<DIV>"
+                                                                      << "<html><body><DIV>|</div>";
+        QTest::newRow("void br") << "|"
+                                 << "<br>"
+                                 << "<br>|";
+        QTest::newRow("void img with attributes") << "|"
+                                                  << "<img src=\"a.png\">"
+                                                  << "<img src=\"a.png\">|";
+        QTest::newRow("void input, upper case") << "|"
+                                                << "<INPUT type=\"text\">"
+                                                << "<INPUT type=\"text\">|";
+        QTest::newRow("void meta") << "|"
+                                   << "<meta charset=\"utf-8\">"
+                                   << "<meta charset=\"utf-8\">|";
+        QTest::newRow("self-closing") << "|"
+                                      << "<span/>"
+                                      << "<span/>|";
+        QTest::newRow("inside a comment") << "<!-- |"
+                                          << "<p>"
+                                          << "<!-- <p>|";
+        QTest::newRow("after a closed comment") << "<!-- x -->|"
+                                                << "<p>"
+                                                << "<!-- x --><p>|</p>";
+        QTest::newRow("doctype") << "|"
+                                 << "<!DOCTYPE html>"
+                                 << "<!DOCTYPE html>|";
+        QTest::newRow("end tag already follows") << "|</p>"
+                                                 << "<p>"
+                                                 << "<p>|</p>";
+        QTest::newRow("end tag follows after white space") << "|\n  </li>"
+                                                           << "<li>"
+                                                           << "<li>|\r\n  </li>";
+        QTest::newRow("a different end tag follows") << "<b>|</b>"
+                                                     << "<i>"
+                                                     << "<b><i>|</i></b>";
+        QTest::newRow("inside a script") << "<script>|</script>"
+                                         << "if (a<b>"
+                                         << "<script>if (a<b>|</script>";
+        QTest::newRow("greater-than in text") << "a |"
+                                              << "> b"
+                                              << "a > b|";
+        QTest::newRow("slash completes the open element") << "<p>text|"
+                                                          << "</"
+                                                          << "<p>text</p>|";
+        QTest::newRow("slash: innermost of nested") << "<div><p>a</p><em>b|"
+                                                    << "</"
+                                                    << "<div><p>a</p><em>b</em>|";
+        QTest::newRow("slash: after a closed child") << "<div><p>a</p>|"
+                                                     << "</"
+                                                     << "<div><p>a</p></div>|";
+        QTest::newRow("slash: elements closed by their parent's end tag")
+            << "<div><ul><li>a<li>b</ul>|"
+            << "</"
+            << "<div><ul><li>a<li>b</ul></div>|";
+        QTest::newRow("slash: void elements stay closed") << "<td>a<br><img src=x>|"
+                                                          << "</"
+                                                          << "<td>a<br><img src=x></td>|";
+        QTest::newRow("slash: its end tag already follows") << "<ul><li>Tea|</li></ul>"
+                                                            << "</"
+                                                            << "<ul><li>Tea</|</li></ul>";
+        QTest::newRow("slash: nothing open") << "<p>a</p>|"
+                                             << "</"
+                                             << "<p>a</p></|";
+        QTest::newRow("slash: inside a comment") << "<p><!-- |"
+                                                 << "</"
+                                                 << "<p><!-- </|";
+        QTest::newRow("slash: comments are skipped") << "<b><!-- <i> -->|"
+                                                     << "</"
+                                                     << "<b><!-- <i> --></b>|";
+        QTest::newRow("slash: upper-case document") << "<UL><LI>a|"
+                                                    << "</"
+                                                    << "<UL><LI>a</LI>|";
+    }
+    void closesTagsAsTheyAreTyped() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        SetWithCaret(*Editor(), before);
+        QTest::keyClicks(Editor(), typed);
+        QCOMPARE(WithCaret(*Editor()), after);
+    }
+
+    void namesTakeTheTagCaseChosen() {
+        FForm->SetTagCaseChoice(TEditForm::TagCaseChoice::Upper);
+        SetWithCaret(*Editor(), "<p>x</p>|");
+        QTest::keyClicks(Editor(), "<b>");
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<p>x</p><b>|</B>"));
+        SetWithCaret(*Editor(), "<p>x</p><im|");
+        QVERIFY(Aids()->ShowCompletion());
+        QCOMPARE(Offered(Aids()->Completer), QStringList{"IMG"});
+        FForm->SetTagCaseChoice(TEditForm::TagCaseChoice::Lower);
+        SetWithCaret(*Editor(), "<P>X|");
+        QTest::keyClicks(Editor(), "</");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<P>X</p>"));
+    }
+
+    void oneUndoTakesTheEndTagAlone() {
+        QTest::keyClicks(Editor(), "<h1>");
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<h1>|</h1>"));
+        Editor()->Undo();
+        QCOMPARE(Editor()->Text(), QStringLiteral("<h1>"));
+        Editor()->Redo();
+        QCOMPARE(Editor()->Text(), QStringLiteral("<h1></h1>"));
+        // Typing on between the tags and undoing that leaves both tags.
+        Editor()->SetSelStart(4);
+        QTest::keyClicks(Editor(), "Title");
+        Editor()->Undo();
+        QCOMPARE(Editor()->Text(), QStringLiteral("<h1></h1>"));
+
+        SetWithCaret(*Editor(), "<p>x|");
+        QTest::keyClicks(Editor(), "</");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</p>"));
+        Editor()->Undo();
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</"));
+    }
+
+    void insertedEndTagIsColoured() {
+        QTest::keyClicks(Editor(), "<b>");
+        QVERIFY(Editor()->FormatAt(4).bold);
+        QVERIFY(Editor()->FormatAt(6).bold);
+    }
+
+    void chosenReferenceIsColoured() {
+        SetWithCaret(*Editor(), "x &nbs|");
+        QVERIFY(Aids()->ShowCompletion());
+        QTest::keyClick(Aids()->Completer->popup(), Qt::Key_Return);
+        QCOMPARE(Editor()->Text(), QStringLiteral("x &nbsp;"));
+        for (int pos : {2, 7})
+            QCOMPARE(Editor()->FormatAt(pos).color, 0x008000u);
+    }
+
+    void offLeavesTheTypingAlone() {
+        Aids()->CloseTags1->trigger();
+        QVERIFY(!TTypingSettings::Instance().Options().CloseTags);
+        QTest::keyClicks(Editor(), "<p>x</");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</"));
+    }
+
+    void styleSheetsAreLeftAlone() {
+        FForm->FileName = QStringLiteral("/site/site.CSS");
+        QTest::keyClicks(Editor(), "ul > li { } <p> &");
+        QCOMPARE(Editor()->Text(), QStringLiteral("ul > li { } <p> &"));
+        QVERIFY(!Aids()->Completer->popup()->isVisible());
+    }
+
+    void listsWhatCanCompleteTheCaret_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("first"); // the first names offered
+        QTest::addColumn<int>("count");
+        QTest::newRow("element names")
+            << "<|" << QStringList{"a", "abbr", "address"} << int(markup::Elements().size());
+        QTest::newRow("element names by prefix") << "x <ta|" << QStringList{"table"} << 1;
+        QTest::newRow("end tag names") << "<p></st|" << QStringList{"strong", "style"} << 2;
+        QTest::newRow("upper-case document") << "<HTML><TI|" << QStringList{"TIME", "TITLE"} << 2;
+        QTest::newRow("attributes: own, then global")
+            << "<input |" << QStringList{"type", "name", "value"} << 16 + 8;
+        QTest::newRow("attributes by prefix") << "<a hr|" << QStringList{"href", "hreflang"} << 2;
+        QTest::newRow("attributes of an unknown element")
+            << "<blink |" << QStringList{"id", "class", "style"} << 8;
+        QTest::newRow("attributes after others")
+            << "<img src=\"a.png\" alt='x' width=3 l|" << QStringList{"loading", "lang"} << 2;
+        QTest::newRow("values of input type")
+            << "<input type=\"|" << QStringList{"text", "password", "email"} << 22;
+        QTest::newRow("values by prefix") << "<a target=\"_b|" << QStringList{"_blank"} << 1;
+        QTest::newRow("values after =") << "<link rel=|" << QStringList{"stylesheet", "icon"} << 9;
+        QTest::newRow("values of a global attribute")
+            << "<p dir=\"|" << QStringList{"ltr", "rtl", "auto"} << 3;
+        QTest::newRow("references") << "caf&eac|" << QStringList{"eacute;"} << 1;
+        QTest::newRow("references in the case typed") << "&Aacu|" << QStringList{"Aacute;"} << 1;
+        QTest::newRow("no enumerated values") << "<p class=\"|" << QStringList{} << 0;
+        QTest::newRow("plain text") << "hello|" << QStringList{} << 0;
+        QTest::newRow("after a closed tag") << "<p>|" << QStringList{} << 0;
+        QTest::newRow("inside an unquoted value") << "<td width=3|" << QStringList{} << 0;
+    }
+    void listsWhatCanCompleteTheCaret() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        SetWithCaret(*Editor(), text);
+        QTest::keyClick(Editor(), Qt::Key_Space, Qt::ControlModifier);
+        const QStringList offered = Offered(Aids()->Completer);
+        QCOMPARE(offered.size(), count);
+        QCOMPARE(offered.mid(0, first.size()), first);
+        QCOMPARE(Editor()->Text(), QString(text).remove(u'|'));
+    }
+
+    void referencesShowTheirCharacter() {
+        SetWithCaret(*Editor(), "&copy|");
+        QVERIFY(Aids()->ShowCompletion());
+        const QString shown = Aids()->Completer->completionModel()->index(0, 0).data().toString();
+        QVERIFY2(shown.contains(QStringLiteral("&copy;")) && shown.contains(QChar(0xA9)),
+                 qPrintable(shown));
+    }
+
+    void choosingInsertsTheName_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("down"); // rows down from the first
+        QTest::addColumn<QString>("after");
+        QTest::newRow("element") << "<ta|" << 0 << "<table|";
+        QTest::newRow("element, upper-case document") << "<P>x</P><di|" << 1 << "<P>x</P><DIV|";
+        QTest::newRow("attribute with quotes") << "<a hr|" << 0 << "<a href=\"|\"";
+        QTest::newRow("boolean attribute") << "<input disa|" << 0 << "<input disabled|";
+        QTest::newRow("value inside quotes")
+            << "<input type=\"ch|\">" << 0 << "<input type=\"checkbox|\">";
+        QTest::newRow("value after =") << "<form method=|" << 1 << "<form method=\"post\"|";
+        QTest::newRow("reference") << "caf&eac| au lait" << 0 << "caf&eacute;| au lait";
+    }
+    void choosingInsertsTheName() {
+        QFETCH(QString, text);
+        QFETCH(int, down);
+        QFETCH(QString, after);
+        SetWithCaret(*Editor(), text);
+        QVERIFY(Aids()->ShowCompletion());
+        QAbstractItemView* popup = Aids()->Completer->popup();
+        for (int i = 0; i < down; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(WithCaret(*Editor()), after);
+        // One undo step takes the choice back.
+        Editor()->Undo();
+        QCOMPARE(Editor()->Text(), QString(text).remove(u'|'));
+    }
+
+    void listOpensWhileTyping() {
+        QAbstractItemView* popup = Aids()->Completer->popup();
+        QTest::keyClicks(Editor(), "<");
+        QVERIFY(popup->isVisible());
+        QTest::keyClicks(Editor(), "inp");
+        QCOMPARE(Offered(Aids()->Completer), QStringList{"input"});
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTest::keyClicks(Editor(), " ");
+        QCOMPARE(Offered(Aids()->Completer).mid(0, 2), (QStringList{"type", "name"}));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<input type=\"|\""));
+        // Keys typed while the list is open go to the document and narrow the list.
+        QVERIFY(Aids()->ShowCompletion());
+        QTest::keyClicks(popup, "ra");
+        QCOMPARE(Offered(Aids()->Completer), (QStringList{"range", "radio"}));
+        QTest::keyClick(popup, Qt::Key_Backspace);
+        QCOMPARE(Offered(Aids()->Completer).size(), 3); // range, radio, reset
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<input type=\"r|\""));
+
+        Editor()->SetSelStart(Editor()->TextLength());
+        QTest::keyClicks(Editor(), ">x &");
+        QVERIFY(popup->isVisible());
+        QTest::keyClicks(Editor(), "nbsp;");
+        QVERIFY(!popup->isVisible()); // ";" ends the reference
+        QCOMPARE(Editor()->Text(), QStringLiteral("<input type=\"r\">x &nbsp;"));
+    }
+
+    void eachAutomaticListCanBeTurnedOff() {
+        QAbstractItemView* popup = Aids()->Completer->popup();
+        Aids()->CompleteAfterLess1->trigger();
+        QTest::keyClicks(Editor(), "<");
+        QVERIFY(!popup->isVisible());
+        QTest::keyClicks(Editor(), "p ");
+        QVERIFY(popup->isVisible());
+        popup->hide();
+        Aids()->CompleteInTags1->trigger();
+        Aids()->CompleteAfterAmpersand1->trigger();
+        QTest::keyClicks(Editor(), "x>a &");
+        QVERIFY(!popup->isVisible());
+        QTest::keyClicks(Editor(), "<b ");
+        QVERIFY(!popup->isVisible());
+        // Ctrl+Space still completes.
+        QTest::keyClick(Editor(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(popup->isVisible());
+    }
+
+    void optionsAreRememberedAndShared() {
+        TEditForm other;
+        Aids()->CloseTags1->trigger();
+        Aids()->CompleteInTags1->trigger();
+        QVERIFY(!other.TypingAids->CloseTags1->isChecked());
+        QVERIFY(!other.TypingAids->CompleteInTags1->isChecked());
+        QVERIFY(other.TypingAids->CompleteAfterLess1->isChecked());
+
+        TPreferences preferences;
+        QVERIFY(preferences.TypingOptions() == TTypingOptions{});
+        preferences.SetTypingOptions(TTypingSettings::Instance().Options());
+        const TTypingOptions read = TPreferences().TypingOptions();
+        QVERIFY(!read.CloseTags && !read.CompleteInTags);
+        QVERIFY(read.CompleteAfterLess && read.CompleteAfterAmpersand);
+    }
+
+    void programRemembersTheChoice() {
+        test::StartProgram();
+        TTypingSettings::Instance().SetOptions({false, true, true, false});
+        QVERIFY(test::EndProgram());
+        TTypingSettings::Instance().SetOptions({});
+        test::StartProgram();
+        QVERIFY(TTypingSettings::Instance().Options() ==
+                (TTypingOptions{false, true, true, false}));
+        TTypingSettings::Instance().SetOptions({});
+        QVERIFY(test::EndProgram());
+    }
+};
+
+QTEST_MAIN(TypingAidsTest)
+#include "typingaids_test.moc"
