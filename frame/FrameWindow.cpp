@@ -257,6 +257,10 @@ void TFrameForm::CreateMenus() {
                              &TFrameForm::ClassicFontSizes1Click);
     ClassicFontSizes1->setCheckable(true);
     ClassicFontSizes1->setChecked(FPreferences->ClassicFontSizes());
+    LiveColouring1 =
+        item(View1, "LiveColouring1", tr("&Live colouring"), &TFrameForm::LiveColouring1Click);
+    LiveColouring1->setCheckable(true);
+    LiveColouring1->setChecked(FPreferences->LiveColouring());
 
     Window1 = new QMenu(tr("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));

@@ -56,6 +56,7 @@ public:
     QMenu* View1;
     QAction* Font1;
     QAction* ClassicFontSizes1;
+    QAction* LiveColouring1;
     QMenu* Window1;
     QAction* Tabbed1;
     QAction* Tile1;
@@ -103,6 +104,8 @@ public:
     void Font1Click(QObject* Sender);
     // View > Classic font sizes: the colouring's sizes on or off, remembered.
     void ClassicFontSizes1Click(QObject* Sender);
+    // View > Live colouring: the colours follow every change of the text, remembered.
+    void LiveColouring1Click(QObject* Sender);
     // The user's remembered preferences.
     TPreferences& Preferences() { return *FPreferences; }
     void Cascade1Click(QObject* Sender);
@@ -182,7 +185,7 @@ private:
     QMdiArea* FMdiArea;
     QLabel* FCaretPosition = nullptr;
     std::unique_ptr<TPreferences> FPreferences;
-    // Shows form's document in the preferred font.
+    // Shows form's document in the preferred font, with live colouring as preferred.
     void ApplyFont(TEditForm* form);
     // Where the frame was last time, or the first time 80% of the screen, centred.
     void PlaceFrame();

@@ -25,6 +25,9 @@ public:
     // Whether the colouring gives the text its sizes, as the older look had it.
     bool ClassicFontSizes() const;
     void SetClassicFontSizes(bool on);
+    // Whether the documents' colours follow every change of their text (on at first).
+    bool LiveColouring() const;
+    void SetLiveColouring(bool on);
 
     // Whether the documents are shown as tabs rather than windows.
     bool Tabbed() const;

@@ -58,7 +58,10 @@ class AppEditTest : public QObject {
     TEditForm* FForm = nullptr;
 
     // The document window, holding text with selection [start, start + length).
+    // These cases show the colouring without live colouring, as the paste route and the
+    // live highlighting give it.
     ui::TRichEdit* Document(const QString& text, int start = 0, int length = 0) {
+        FForm->SetLiveColouring(false);
         FForm->Editor->SetText(text);
         FForm->Editor->SetSelection(start, length);
         return FForm->Editor;
