@@ -362,7 +362,9 @@ private slots:
             } else if (style == "default") {
                 QVERIFY2(f == defaults, where);
             } else if (style == "tag") {
-                QVERIFY2(f.bold && !f.italic && f.color == kRed, where);
+                // The typed character came in plain; the restyle keeps its colour.
+                QVERIFY2(f.bold && !f.italic && f.color == (pos == caret ? defaults.color : kRed),
+                         where);
             } else if (style == "directive") {
                 QVERIFY2(f.bold && !f.italic && f.color == kTeal, where);
             } else if (style == "entity") {
