@@ -33,7 +33,7 @@ double Type(brindle::ui::TRichEdit& e, const QString& text) {
     QElapsedTimer t;
     t.start();
     for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
         QApplication::sendEvent(&e, &press);
     }
     e.repaint();
@@ -90,7 +90,10 @@ BENCHMARK(BM_KeystrokeLiveColouringOff)
 void TypeAt(benchmark::State& state, brindle::ui::TRichEdit& e, int at, const QString& text,
             const char* name) {
     e.SetSelStart(at);
+    const int before = e.TextLength();
     const double input = Type(e, text);
+    if (e.TextLength() != before + text.size())
+        state.SkipWithError("the keys did not type");
     QElapsedTimer whole;
     whole.start();
     double slowest = 0;
@@ -116,8 +119,14 @@ void TypeAt(benchmark::State& state, brindle::ui::TRichEdit& e, int at, const QS
     state.counters[std::string(name) + "_slowest_key_ms"] = slowest;
 }
 
-void BM_CommentOpenerAtTheTopOfALargeSheet(benchmark::State& state) {
-    const std::string sheet = brindle::bench::ReadCorpus("bootstrap.css");
+void CommentOpener(benchmark::State& state, bool withComments) {
+    std::string sheet = brindle::bench::ReadCorpus("bootstrap.css");
+    if (!withComments) {
+        // Without comments, "/*" at the top makes all the rest a comment.
+        for (const char* mark : {"/*", "*/"})
+            for (size_t at; (at = sheet.find(mark)) != std::string::npos;)
+                sheet.erase(at, 2);
+    }
     std::string big;
     while (big.size() < 10'000'000)
         big += sheet;
@@ -148,7 +157,18 @@ void BM_CommentOpenerAtTheTopOfALargeSheet(benchmark::State& state) {
         e.CompleteLiveColouring();
     }
 }
+void BM_CommentOpenerAtTheTopOfALargeSheet(benchmark::State& state) {
+    CommentOpener(state, true);
+}
 BENCHMARK(BM_CommentOpenerAtTheTopOfALargeSheet)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CommentOpenerAtTheTopOfALargeSheetWithoutComments(benchmark::State& state) {
+    CommentOpener(state, false);
+}
+BENCHMARK(BM_CommentOpenerAtTheTopOfALargeSheetWithoutComments)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
