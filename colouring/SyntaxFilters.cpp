@@ -281,6 +281,16 @@ void RunFilter(std::string_view text, const WrapTable& wraps, std::string& out, 
 
 } // namespace
 
+std::string_view HtmlTokenGroup(uint8_t kind) {
+    const Wrap& w = HtmlWraps()[kind];
+    return {w.open, w.openSize};
+}
+
+std::string_view CssTokenGroup(uint8_t kind) {
+    const Wrap& w = CssWraps()[kind];
+    return {w.open, w.openSize};
+}
+
 std::string TFilter::RtfBody() {
     Run();
     return std::move(FRtf);

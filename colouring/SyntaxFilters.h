@@ -63,4 +63,10 @@ using RtfSink = std::function<void(std::string_view piece)>;
 void WriteHtmlRtfBody(std::string_view text, const RtfSink& sink);
 void WriteCssRtfBody(std::string_view text, const RtfSink& sink);
 
+// The opening of the RTF group the filter writes a token of kind in (closed by "}"); empty
+// for kinds written without a group, in the document's plain format like the text between
+// tokens.
+std::string_view HtmlTokenGroup(uint8_t kind);
+std::string_view CssTokenGroup(uint8_t kind);
+
 } // namespace brindle

@@ -2,6 +2,9 @@
 // The document window's file commands: open, save, preview in the browser, print.
 #include "editor/DocumentWindow.h"
 
+#include "colouring/RtfConversions.h"
+#include "core/Conversion.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "tools/TempFileNames.h"
@@ -68,6 +71,30 @@ void TEditForm::NameFile(const QString& AFileName) {
     setWindowTitle(QFileInfo(FileName).fileName());
     // The tag builders find the document's folder (and its anchors) through this.
     setWindowFilePath(FileName);
+    UpdateLiveColouring();
+}
+
+void TEditForm::SetLiveColouring(bool on) {
+    FLiveColouring = on;
+    UpdateLiveColouring();
+}
+
+void TEditForm::UpdateLiveColouring() {
+    LiveLanguage language = LiveLanguage::None;
+    if (FLiveColouring) {
+        // The conversion registered for the name is the one opening the file would use.
+        if (FileName == Untitled) {
+            language = LiveLanguage::Html;
+        } else if (const TConversionClass conversion =
+                       FindConversionFormat(QFile::encodeName(FileName).toStdString())) {
+            const std::unique_ptr<TConversion> made = conversion();
+            if (dynamic_cast<TCSSToRtf*>(made.get()))
+                language = LiveLanguage::Css;
+            else if (dynamic_cast<THtmlTagToRtf*>(made.get()))
+                language = LiveLanguage::Html;
+        }
+    }
+    Editor->SetLiveColouring(language);
 }
 
 void TEditForm::OpenFile(const QString& AFileName) {

@@ -129,6 +129,10 @@ public:
     void OpenFile(const QString& AFileName);
     // Gives the window the file name, its preview name and its caption (no loading).
     void NameFile(const QString& AFileName);
+    // Live colouring on or off: while on, the document's formats follow its text as opening it
+    // under its name would colour it (an untitled document as HTML).
+    void SetLiveColouring(bool on);
+    bool LiveColouring() const { return FLiveColouring; }
 
     void Save1Click(QObject* Sender);
     void Saveas1Click(QObject* Sender);
@@ -276,6 +280,9 @@ private:
 
     uint32_t FHandle;
     uint32_t FPreviewNumber = 0; // the number the preview name was made from
+    bool FLiveColouring = false;
+    // Tells the control the language its live colouring follows.
+    void UpdateLiveColouring();
     bool FShown = false;
     bool FDiscarding = false;
     TagCaseChoice FTagCaseChoice = TagCaseChoice::FollowDocument;

@@ -246,9 +246,7 @@ void TEditorSearch::ReplaceMatches(const std::vector<int32_t>& matches, int32_t 
     }
 
     // The new stretch and the format of each of its runs.
-    std::vector<TextFormat> formats = old.formats;
-    const int32_t before = static_cast<int32_t>(formats.size());
-    formats.push_back(from > 0 ? FEditor.FormatAt(from - 1) : FEditor.DefAttributes().Format());
+    const std::vector<TextFormat>& formats = old.formats;
     std::u16string result;
     std::vector<std::pair<int32_t, int32_t>> runs; // start in result, format index
     auto addRun = [&](int32_t format) {
@@ -264,8 +262,7 @@ void TEditorSearch::ReplaceMatches(const std::vector<int32_t>& matches, int32_t 
             result += text[static_cast<size_t>(i)];
         }
         if (!replacement.empty()) {
-            // The format of the character before it, as for typed text.
-            addRun(result.empty() ? before : runs.back().second);
+            addRun(-1); // plain, as it comes in
             result += replacement;
         }
         done = at + findLength;

@@ -99,8 +99,7 @@ void ShowReplaced(int count, QWidget* parent = nullptr);
 
 // The search interface over a rich-text control. Replace All replaces the stretch from the
 // first match to the end of the last as one edit, one undo step, and gives the text between
-// the matches its formats back; each replacement takes the format of the character before
-// it, as typed text does.
+// the matches its formats back; each replacement comes in plain, as typed text does.
 class TEditorSearch : public TSearchTarget {
 public:
     explicit TEditorSearch(ui::TRichEdit& editor) : FEditor(editor) {}

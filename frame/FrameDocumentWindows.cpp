@@ -181,6 +181,7 @@ void TFrameForm::PlaceFrame() {
 
 void TFrameForm::ApplyFont(TEditForm* form) {
     form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
+    form->SetLiveColouring(FPreferences->LiveColouring());
 }
 
 void TFrameForm::ApplyTagCase(TEditForm* form) {
@@ -208,6 +209,12 @@ void TFrameForm::Font1Click(QObject*) {
     FPreferences->SetEditorFont(dialog.currentFont());
     for (TEditForm* form : MDIChildren())
         ApplyFont(form);
+}
+
+void TFrameForm::LiveColouring1Click(QObject*) {
+    FPreferences->SetLiveColouring(LiveColouring1->isChecked());
+    for (TEditForm* form : MDIChildren())
+        form->SetLiveColouring(LiveColouring1->isChecked());
 }
 
 void TFrameForm::ClassicFontSizes1Click(QObject*) {

@@ -269,6 +269,10 @@ void TFrameForm::CreateMenus() {
                              &TFrameForm::ClassicFontSizes1Click);
     ClassicFontSizes1->setCheckable(true);
     ClassicFontSizes1->setChecked(FPreferences->ClassicFontSizes());
+    LiveColouring1 =
+        item(View1, "LiveColouring1", tr("&Live colouring"), &TFrameForm::LiveColouring1Click);
+    LiveColouring1->setCheckable(true);
+    LiveColouring1->setChecked(FPreferences->LiveColouring());
     TagCase1 = View1->addMenu(tr("&Tag case"));
     TagCase1->setObjectName(QStringLiteral("TagCase1"));
     TagCaseDocument1 =

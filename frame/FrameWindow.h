@@ -59,6 +59,7 @@ public:
     QMenu* View1;
     QAction* Font1;
     QAction* ClassicFontSizes1;
+    QAction* LiveColouring1;
     // View > Tag case: follow the document, or always lower or upper case.
     QMenu* TagCase1;
     QAction* TagCaseDocument1;
@@ -118,6 +119,8 @@ public:
     void Font1Click(QObject* Sender);
     // View > Classic font sizes: the colouring's sizes on or off, remembered.
     void ClassicFontSizes1Click(QObject* Sender);
+    // View > Live colouring: the colours follow every change of the text, remembered.
+    void LiveColouring1Click(QObject* Sender);
     // View > Tag case: the case of the tags the commands insert, remembered.
     void TagCase1Click(QObject* Sender);
     // The user's remembered preferences.
@@ -211,7 +214,7 @@ private:
     QMdiArea* FMdiArea;
     QLabel* FCaretPosition = nullptr;
     std::unique_ptr<TPreferences> FPreferences;
-    // Shows form's document in the preferred font.
+    // Shows form's document in the preferred font, with live colouring as preferred.
     void ApplyFont(TEditForm* form);
     // Gives form the preferred case of inserted tags.
     void ApplyTagCase(TEditForm* form);

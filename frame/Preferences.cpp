@@ -10,6 +10,7 @@ namespace {
 const QString kFontFamily = QStringLiteral("Editor/FontFamily");
 const QString kFontSize = QStringLiteral("Editor/FontSize");
 const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
+const QString kLiveColouring = QStringLiteral("Editor/LiveColouring");
 const QString kTagCase = QStringLiteral("Editor/TagCase");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
@@ -53,6 +54,15 @@ bool TPreferences::ClassicFontSizes() const {
 
 void TPreferences::SetClassicFontSizes(bool on) {
     FSettings.setValue(kClassicSizes, on);
+    FSettings.sync();
+}
+
+bool TPreferences::LiveColouring() const {
+    return FSettings.value(kLiveColouring, true).toBool();
+}
+
+void TPreferences::SetLiveColouring(bool on) {
+    FSettings.setValue(kLiveColouring, on);
     FSettings.sync();
 }
 

@@ -34,6 +34,9 @@ public:
     // Whether the colouring gives the text its sizes, as the older look had it.
     bool ClassicFontSizes() const;
     void SetClassicFontSizes(bool on);
+    // Whether the documents' colours follow every change of their text (on at first).
+    bool LiveColouring() const;
+    void SetLiveColouring(bool on);
 
     // The case of the tags the commands insert: "document" (the one the document uses, the
     // default), "lower" or "upper".

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ struct Run {
 };
 
 // What the format layer keeps for one line (one block of the text document).
+constexpr uint8_t kUnknownScan = 0xFF;
+
 struct BlockInfo {
     // Empty: the defaults throughout. Otherwise runs[0].start is 0, starts rise, neighbours
     // differ, and the last run's format is also that of the line break after the line.
@@ -31,6 +34,44 @@ struct BlockInfo {
     int32_t length = 0;              // characters, without the line break
     LineBreak brk = LineBreak::None; // how the file ends this line
     bool applied = false;            // the block's QTextLayout holds these formats
+    // Live colouring: the kind of the token that holds the line's start inside it, 0 when
+    // the line starts between tokens or at one's start, kUnknownScan when not yet scanned.
+    uint8_t scan = kUnknownScan;
+};
+
+// One change of the lines' runs: lines [line, line + before.size()) became after.
+struct RunChange {
+    int32_t line = 0;
+    std::vector<BlockInfo> before;
+    std::vector<BlockInfo> after;
+};
+
+// The run changes made with each step of the text's undo history, so that undoing a step puts
+// back the formats its text had and redoing it those it got. Steps are keyed by the text
+// history's count of undoable commands after them.
+class FormatHistory {
+public:
+    void Record(int key, RunChange change);
+    // What replaying a step does to the runs: lines [first, first + count) of the blocks as
+    // they stand become blocks.
+    struct Replay {
+        bool found = false;
+        int32_t first = 0;
+        int32_t count = 0;
+        std::vector<BlockInfo> blocks;
+    };
+    // Made before the text undoes the step it stands at (key), or redoes the next one, from
+    // the blocks as they stand; applied once the text changed. Redo sets *key to the key the
+    // text should stand at afterwards.
+    Replay Undo(int key, const std::vector<BlockInfo>& blocks) const;
+    Replay Redo(int current, const std::vector<BlockInfo>& blocks, int* key) const;
+    // The text history now stands at key (after an undo or redo).
+    void MovedTo(int key) { FLast = key; }
+    void Clear();
+
+private:
+    std::map<int, std::vector<RunChange>> FSteps;
+    int FLast = 0;
 };
 
 struct TextFormatHash {
@@ -271,7 +312,8 @@ public:
     }
 
     // Keeps the runs in step with an edit of the text: [from, from + removed) of the old text
-    // became [from, from + added). The new characters take the format of the one before.
+    // became [from, from + added). The new characters take the control's defaults. Sets
+    // FChangedLines to the lines [first, last] that now hold the change.
     bool OnContentsChange(int from, int removed, int added) {
         QTextDocument* doc = Doc();
         const int total = doc->characterCount();
@@ -305,13 +347,8 @@ public:
             (f == oL && tailOff < headLen))
             return false;
 
-        int32_t insFmt;
-        if (headLen > 0)
-            insFmt = FmtAt(oldFirst, headLen - 1);
-        else if (f > 0)
-            insFmt = BreakFmt(FBlocks[static_cast<size_t>(f - 1)]);
-        else
-            insFmt = FmtAt(oldLast, static_cast<int32_t>(tailOff));
+        // New characters come in plain; who inserts them coloured restyles them.
+        const int32_t insFmt = 0;
 
         std::vector<BlockInfo> fresh(static_cast<size_t>(nL - f + 1));
         // Head: what stays of the first line before the change.
@@ -336,6 +373,7 @@ public:
             if (r.start > tailOff)
                 PushRun(tailRuns, Run{static_cast<int32_t>(r.start - tailOff + tailAt), r.fmt});
 
+        fresh.front().scan = oldFirst.scan; // what comes before the line is unchanged
         QTextBlock block = first;
         for (size_t i = 0; i < fresh.size(); ++i, block = block.next()) {
             BlockInfo& b = fresh[i];
@@ -350,6 +388,14 @@ public:
         // Put the new blocks in place of the old ones, shifting the rest once.
         const size_t oldN = static_cast<size_t>(oL - f + 1);
         const size_t newN = fresh.size();
+        const bool record = Recording();
+        RunChange change;
+        if (record) {
+            change.line = f;
+            change.before.assign(std::make_move_iterator(FBlocks.begin() + f),
+                                 std::make_move_iterator(FBlocks.begin() + oL + 1));
+            change.after = fresh;
+        }
         const size_t common = std::min(oldN, newN);
         auto at = FBlocks.begin() + f;
         std::move(fresh.begin(), fresh.begin() + static_cast<ptrdiff_t>(common), at);
@@ -370,8 +416,16 @@ public:
                 b.applied = true;
             }
         }
+        if (record)
+            FHistory.Record(Doc()->availableUndoSteps(), std::move(change));
+        FChangedFirst = f;
+        FChangedLast = nL;
+        FChangedOldLast = oL;
         return true;
     }
+
+    // Whether changes of the runs go into the history: not while a step is replayed.
+    bool Recording() const { return !FReplaying && Doc()->isUndoRedoEnabled(); }
 
     // Gives the lines the runs of an RTF document's text, whose "\n" are the line breaks.
     void AttachRuns(const std::vector<RtfIndexedRun>& runs, const std::vector<int32_t>& fmtMap) {
@@ -398,6 +452,7 @@ public:
     // Rebuilds the runs from the text alone, every character in the default format; the way
     // back to a consistent state should an edit ever be reported in a way not understood.
     void Resync() {
+        FHistory.Clear();
         QTextDocument* doc = Doc();
         std::vector<BlockInfo> blocks(static_cast<size_t>(doc->blockCount()));
         size_t i = 0;
@@ -419,6 +474,8 @@ public:
     // Changes the formats of document positions [from, to): to fmt, or to the parts of
     // format named by parts on top of each character's own.
     void Restyle(int from, int to, const TextFormat* format, unsigned parts, int32_t fmt) {
+        if (FLiveOwns || FRestylesHeld)
+            return;
         QTextDocument* doc = Doc();
         to = std::min(to, doc->characterCount() - 1);
         if (from < 0)
@@ -429,6 +486,9 @@ public:
         const int firstN = block.blockNumber();
         int n = firstN;
         std::unordered_map<int32_t, int32_t> merged;
+        const bool record = Recording();
+        RunChange change;
+        change.line = firstN;
         for (; block.isValid() && block.position() < to; block = block.next(), ++n) {
             if (static_cast<size_t>(n) >= FBlocks.size())
                 break;
@@ -476,8 +536,23 @@ public:
                     PushRun(out, Run{std::max(rs, e), old[i].fmt});
             }
             FinishRuns(out);
-            b.runs.swap(out);
+            if (record) {
+                // Lines left out between restyled ones go in unchanged.
+                while (change.line + static_cast<int32_t>(change.before.size()) < n) {
+                    const BlockInfo& skipped =
+                        FBlocks[static_cast<size_t>(change.line + change.before.size())];
+                    change.before.push_back(skipped);
+                    change.after.push_back(skipped);
+                }
+                change.before.push_back(b);
+                b.runs.swap(out);
+                change.after.push_back(b);
+            } else {
+                b.runs.swap(out);
+            }
         }
+        if (record && !change.before.empty())
+            FHistory.Record(Doc()->availableUndoSteps(), std::move(change));
         Reapply(firstN, n - 1);
     }
 
@@ -487,6 +562,14 @@ public:
     std::vector<QTextCharFormat> FCharFormats;
     std::unordered_map<TextFormat, int32_t, TextFormatHash> FIndex;
     bool FResetting = false;
+    FormatHistory FHistory;
+    bool FReplaying = false;    // the text is undoing or redoing a step: runs follow afterwards
+    bool FLiveOwns = false;     // live colouring gives the formats: restyles do nothing
+    bool FRestylesHeld = false; // undo or redo put the formats back: restyles do nothing
+    // Set by OnContentsChange: the changed lines, now and before.
+    int FChangedFirst = 0;
+    int FChangedLast = 0;
+    int FChangedOldLast = 0;
 };
 
 // The document layout that lets the format layer put formats on a block before Qt lays it out.

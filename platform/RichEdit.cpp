@@ -2,8 +2,10 @@
 #include "platform/RichEdit.h"
 
 #include "platform/FormatLayer.h"
+#include "platform/LiveState.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,8 +27,18 @@ TRichEdit::TRichEdit(QWidget* parent)
     connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         if (FLayer->FResetting)
             return;
-        if (!FLayer->OnContentsChange(from, removed, added))
+        if (!FLayer->OnContentsChange(from, removed, added)) {
             FLayer->Resync();
+            LiveLinesChanged(0, 0, LineCount() - 1, true);
+        } else {
+            LiveLinesChanged(FLayer->FChangedFirst, FLayer->FChangedOldLast, FLayer->FChangedLast,
+                             false);
+        }
+        if (!FLayer->FReplaying) {
+            const bool oneLine = FLayer->FChangedFirst == FLayer->FChangedLast &&
+                                 FLayer->FChangedFirst == FLayer->FChangedOldLast;
+            LiveRun(oneLine ? FLayer->FChangedFirst : -1);
+        }
     });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FLayer->FResetting)
@@ -39,6 +51,7 @@ TRichEdit::TRichEdit(QWidget* parent)
 }
 
 TRichEdit::~TRichEdit() {
+    LiveReset();
     static_cast<FormatLayout*>(FLayout)->FLayer = nullptr;
     document()->disconnect(this);
     disconnect(this, &QPlainTextEdit::textChanged, this, nullptr);
@@ -76,6 +89,8 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     L.FResetting = true;
+    L.FHistory.Clear();
+    LiveReset();
     L.FBlocks.swap(blocks);
     std::vector<BlockInfo>().swap(blocks);
     if (runs && fmtMap)
@@ -98,6 +113,9 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     QTextCursor c(document());
     setTextCursor(c);
     viewport()->update();
+    LiveLinesChanged(0, 0, LineCount() - 1, true);
+    if (FLive && FLive->pending)
+        FLive->timer.start(0); // once the caller has given the lines their formats
 }
 
 QString TRichEdit::Text() const {
@@ -316,7 +334,65 @@ void TRichEdit::SetModified(bool modified) {
 }
 
 void TRichEdit::Undo() {
-    undo();
+    ReplayStep(true);
+}
+
+// Undoes or redoes a step of the text, and gives the lines it touched the formats they had
+// before it or after it.
+void TRichEdit::ReplayStep(bool undoing) {
+    FormatLayer& L = *FLayer;
+    QTextDocument* doc = document();
+    const int before = doc->availableUndoSteps();
+    int key = before;
+    FormatHistory::Replay replay =
+        undoing ? L.FHistory.Undo(before, L.FBlocks) : L.FHistory.Redo(before, L.FBlocks, &key);
+    ++FChangeBlock;
+    L.FReplaying = true;
+    {
+        const auto done = qScopeGuard([&] { L.FReplaying = false; });
+        if (undoing)
+            undo();
+        else
+            redo();
+    }
+    const int after = doc->availableUndoSteps();
+    L.FHistory.MovedTo(after);
+    if (replay.found && after != before && (undoing || after == key) &&
+        static_cast<size_t>(replay.first + replay.count) <= L.FBlocks.size() &&
+        static_cast<size_t>(replay.count) == replay.blocks.size()) {
+        // The text lines must be the ones the formats were kept for.
+        QTextBlock block = doc->findBlockByNumber(replay.first);
+        bool fits = true;
+        for (const BlockInfo& b : replay.blocks) {
+            if (!block.isValid() || block.length() - 1 != b.length) {
+                fits = false;
+                break;
+            }
+            block = block.next();
+        }
+        if (fits && !replay.blocks.empty()) {
+            const uint8_t firstScan = L.FBlocks[static_cast<size_t>(replay.first)].scan;
+            for (size_t i = 0; i < replay.blocks.size(); ++i) {
+                BlockInfo& b = L.FBlocks[static_cast<size_t>(replay.first) + i];
+                b.runs = std::move(replay.blocks[i].runs);
+                b.brk = replay.blocks[i].brk;
+                b.applied = false;
+                b.scan = i == 0 ? firstScan : kUnknownScan;
+            }
+            const int last = replay.first + replay.count - 1;
+            LiveLinesChanged(replay.first, last, last, false);
+            viewport()->update();
+        }
+    }
+    LiveRun(-1);
+    --FChangeBlock;
+    if (FChangeBlock == 0 && FChangePending) {
+        FChangePending = false;
+        // What the change handlers would restyle now has the formats it had.
+        L.FRestylesHeld = true;
+        const auto held = qScopeGuard([&] { L.FRestylesHeld = false; });
+        emit OnChange();
+    }
 }
 
 bool TRichEdit::CanUndo() const {
@@ -324,7 +400,7 @@ bool TRichEdit::CanUndo() const {
 }
 
 void TRichEdit::Redo() {
-    redo();
+    ReplayStep(false);
 }
 
 bool TRichEdit::CanRedo() const {
@@ -333,6 +409,7 @@ bool TRichEdit::CanRedo() const {
 
 void TRichEdit::ClearUndo() {
     document()->clearUndoRedoStacks();
+    FLayer->FHistory.Clear();
 }
 
 void TRichEdit::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 // document modified and never enters the undo history.
 #pragma once
 
+#include "colouring/LiveColouring.h"
 #include "colouring/RtfReader.h"
 #include "core/TextEncoding.h"
 
@@ -190,7 +191,7 @@ public:
     // CR), a new line's as the document's style.
     QString SelTextAsSaved() const;
     // Replaces the selection with text, as typing does: undoable, marks the document
-    // modified, fires OnChange; the new text takes the format of the character before it.
+    // modified, fires OnChange; the new text takes the control's default attributes.
     void SetSelText(const QString& text);
     void SelectAll();
     // Deletes the selection (nothing when there is none).
@@ -213,6 +214,8 @@ public:
     // --- Editing -----------------------------------------------------------------------
     bool Modified() const;
     void SetModified(bool modified);
+    // Undo and redo put back the text and the formats it had before or after the step; the
+    // restyles of the change notice they fire do nothing.
     void Undo();
     bool CanUndo() const;
     void Redo();
@@ -242,6 +245,19 @@ public:
 
     // Prints the whole document with its formats; title names the print job.
     void Print(const QString& title, QPrinter& printer);
+
+    // --- Live colouring ----------------------------------------------------------------
+    // While a language is set, the formats follow the text: after every change, the lines
+    // it touched and whatever it changed further on get the formats that opening the text
+    // as that language gives. The lines on screen are coloured at once, the rest in slices on
+    // the event loop. Formats are then set by nothing else: RestyleRange and the selection's
+    // attribute setters do nothing, and inserted RTF comes in as text. None turns it off;
+    // the formats then stay as they are.
+    void SetLiveColouring(LiveLanguage language);
+    LiveLanguage LiveColouring() const;
+    // Whether the whole text has the formats; CompleteLiveColouring colours the rest now.
+    bool LiveColouringDone() const;
+    void CompleteLiveColouring();
 
     // --- Display font ------------------------------------------------------------------
     // Shows the whole document in font: the formats then give colour, weight and slant only,
@@ -288,6 +304,16 @@ private:
     };
     static Converted Convert(const std::function<std::unique_ptr<TConversion>()>& conversion,
                              std::string_view bytes);
+    // Undoes or redoes a step, with the formats the step's lines had.
+    void ReplayStep(bool undoing);
+    // Live colouring's bookkeeping: lines [first, oldLast] became [first, last] (all: every
+    // line is new); LiveRun colours at once what the screen shows, then goes on in slices.
+    void LiveReset();
+    void LiveLinesChanged(int first, int oldLast, int last, bool all);
+    void LiveRun(int layoutLine);
+    bool LiveChunk(size_t want, int layoutLine, bool& changed);
+    void LiveFlush(bool& changed);
+    struct LiveState;
     int ToDocPos(int pos) const;   // control position to document position
     int FromDocPos(int pos) const; // and back
 
@@ -308,6 +334,7 @@ private:
     bool FSelectionHidden = false;
     QPalette FSavedPalette;
     QObject* FLayout = nullptr;
+    std::unique_ptr<LiveState> FLive;
 };
 
 } // namespace brindle::ui

@@ -3,6 +3,7 @@
 #include "platform/RichEdit.h"
 
 #include "platform/FormatLayer.h"
+#include "platform/LiveState.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -131,6 +132,8 @@ void TRichEdit::SetDisplayFont(const QFont& displayFont, bool classicSizes) {
                                                    : displayFont.families());
     f.setPointSizeF(displayFont.pointSizeF() > 0 ? displayFont.pointSizeF() : 10.0);
     setFont(f);
+    if (FLive)
+        FLive->fmtOfStyle.clear(); // formats equal to the old defaults were kept as the defaults
     FLayer->RebuildCharFormats();
     viewport()->update();
 }

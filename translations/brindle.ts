@@ -669,6 +669,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Live colouring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Tag case</source>
         <translation type="unfinished"></translation>
     </message>

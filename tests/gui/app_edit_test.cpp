@@ -60,7 +60,10 @@ class AppEditTest : public QObject {
     TEditForm* FForm = nullptr;
 
     // The document window, holding text with selection [start, start + length).
+    // These cases show the colouring without live colouring, as the paste route and the
+    // live highlighting give it.
     ui::TRichEdit* Document(const QString& text, int start = 0, int length = 0) {
+        FForm->SetLiveColouring(false);
         FForm->Editor->SetText(text);
         FForm->Editor->SetSelection(start, length);
         return FForm->Editor;
@@ -365,7 +368,9 @@ private slots:
             } else if (style == "default") {
                 QVERIFY2(f == defaults, where);
             } else if (style == "tag") {
-                QVERIFY2(f.bold && !f.italic && f.color == kRed, where);
+                // The typed character came in plain; the restyle keeps its colour.
+                QVERIFY2(f.bold && !f.italic && f.color == (pos == caret ? defaults.color : kRed),
+                         where);
             } else if (style == "directive") {
                 QVERIFY2(f.bold && !f.italic && f.color == kTeal, where);
             } else if (style == "entity") {

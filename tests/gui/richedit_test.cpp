@@ -409,7 +409,7 @@ private slots:
         QVERIFY(!e.Modified());
     }
 
-    void typedTextTakesTheFormatBeforeIt() {
+    void typedTextComesInPlain() {
         TRichEdit e;
         e.resize(400, 200);
         e.show();
@@ -422,7 +422,9 @@ private slots:
         QTest::keyClicks(&e, QStringLiteral("xy"));
         QCOMPARE(e.Text(), QStringLiteral("<b>xy\r\nplain"));
         QCOMPARE(changes.count(), 2);
-        QCOMPARE(e.FormatAt(4), kRed);
+        QCOMPARE(e.FormatAt(2), kRed);
+        QCOMPARE(e.FormatAt(3), e.DefAttributes().Format());
+        QCOMPARE(e.FormatAt(4), e.DefAttributes().Format());
         QCOMPARE(e.FormatAt(7), e.DefAttributes().Format());
         // Shift+Return breaks the line like Return, with no separator inside it.
         QTest::keyClick(&e, Qt::Key_Return, Qt::ShiftModifier);
@@ -430,7 +432,7 @@ private slots:
         QVERIFY(!e.Text().contains(QChar::LineSeparator));
         QTest::keyClicks(&e, QStringLiteral("z"));
         QCOMPARE(e.Text(), QStringLiteral("<b>xy\r\nz\r\nplain"));
-        QCOMPARE(e.FormatAt(7), kRed); // after the line break typed in kRed text
+        QCOMPARE(e.FormatAt(7), e.DefAttributes().Format()); // also on a new line
         QCOMPARE(e.FormatAt(10), e.DefAttributes().Format());
     }
 
@@ -442,10 +444,10 @@ private slots:
         auto* rng = QRandomGenerator::global();
         QString text = QStringLiteral("<p>first line</p>\nsecond\n\n<b>fourth</b> line\nend");
         e.SetText(text);
-        // Model: the control's text with "\n" breaks; per character its format, or none when
-        // only the rule for new text fixes it.
-        std::vector<std::optional<TextFormat>> fmt(static_cast<size_t>(text.size()),
-                                                   e.DefAttributes().Format());
+        // Model: the control's text with "\n" breaks and the format of each character; new
+        // text comes in plain.
+        const TextFormat plain = e.DefAttributes().Format();
+        std::vector<std::optional<TextFormat>> fmt(static_cast<size_t>(text.size()), plain);
         const TextFormat formats[] = {kRed, kBlue, Fmt(20, false, false, 0x00AA00)};
         auto ctl = [&](int p) { return p + static_cast<int>(text.left(p).count(u'\n')); };
         for (int step = 0; step < 400; ++step) {
@@ -464,13 +466,9 @@ private slots:
                 added.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 e.SetSelection(ctl(a), ctl(b) - ctl(a));
                 e.SetSelText(piece);
-                std::optional<TextFormat> before;
-                if (a > 0)
-                    before = fmt[static_cast<size_t>(a - 1)];
                 text.replace(a, b - a, added);
                 fmt.erase(fmt.begin() + a, fmt.begin() + b);
-                fmt.insert(fmt.begin() + a, static_cast<size_t>(added.size()),
-                           a > 0 ? before : std::nullopt);
+                fmt.insert(fmt.begin() + a, static_cast<size_t>(added.size()), plain);
             } else { // insert and undo it
                 const QString beforeText = text;
                 e.ClearUndo(); // so the insertion is an undo step of its own

@@ -224,6 +224,7 @@ private slots:
         QCOMPARE(ClipboardText(), QStringLiteral("Cell"));
 
         dialogs.execAnswers.push_back(notePage(Answer(true)));
+        form->SetLiveColouring(false); // what the insertion itself gives shows
         Run(menu, item, button);
         QCOMPARE(opened, page);
         const QString built = ClipboardText();

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Live colouring: one key typed in the middle of the coloured 10 MB page with the recolouring
+// that follows it, beside the same key with live colouring off (the caret's tag restyled);
+// and "/*" typed at the top of a 10 MB style sheet, which makes all the rest a comment: the
+// time the keys take, the time until the whole sheet is coloured while keys go on being
+// typed, and the same for "*/" typed right after.
+#include "colouring/RtfConversions.h"
+#include "editor/LiveHighlighting.h"
+#include "platform/RichEdit.h"
+
+#include "BenchCorpus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
+}
+
+// Types text as key presses and paints; returns the milliseconds it took.
+double Type(brindle::ui::TRichEdit& e, const QString& text) {
+    QElapsedTimer t;
+    t.start();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&e, &press);
+    }
+    e.repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void Keystroke(benchmark::State& state, bool live) {
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    e.SetLiveColouring(live ? brindle::LiveLanguage::Html : brindle::LiveLanguage::None);
+    e.LoadFromFile(QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string()));
+    e.CompleteLiveColouring();
+    if (!e.LastLoadColoured()) {
+        state.SkipWithError("the page did not load coloured");
+        return;
+    }
+    if (!live)
+        QObject::connect(&e, &brindle::ui::TRichEdit::OnChange,
+                         [&e] { brindle::HighlightAtCaret(e); });
+    const QString text = e.Text();
+    e.SetSelStart(static_cast<int>(text.indexOf(QStringLiteral("<p>"), text.size() / 2) + 1));
+    e.ensureCursorVisible();
+    e.repaint();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(Type(e, QStringLiteral("a")));
+        state.SetIterationTime(times.back() / 1000.0);
+    }
+    state.counters["median_ms"] = Percentile(times, 0.5);
+    state.counters["p99_ms"] = Percentile(times, 0.99);
+}
+
+void BM_KeystrokeLiveColouring(benchmark::State& state) {
+    Keystroke(state, true);
+}
+BENCHMARK(BM_KeystrokeLiveColouring)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeLiveColouringOff(benchmark::State& state) {
+    Keystroke(state, false);
+}
+BENCHMARK(BM_KeystrokeLiveColouringOff)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Types text at a place of the sheet, then a key every 10 ms until the whole sheet is
+// coloured; reports the time of text's keys, of the slowest key typed meanwhile, and until
+// the sheet was whole.
+void TypeAt(benchmark::State& state, brindle::ui::TRichEdit& e, int at, const QString& text,
+            const char* name) {
+    e.SetSelStart(at);
+    const int before = e.TextLength();
+    const double input = Type(e, text);
+    if (e.TextLength() != before + text.size())
+        state.SkipWithError("the keys did not type");
+    QElapsedTimer whole;
+    whole.start();
+    double slowest = 0;
+    QElapsedTimer sinceKey;
+    sinceKey.start();
+    const int caret = e.SelStart();
+    int typed = 0;
+    while (!e.LiveColouringDone()) {
+        QApplication::processEvents();
+        if (sinceKey.elapsed() >= 10) {
+            slowest = std::max(slowest, Type(e, QStringLiteral(" ")));
+            ++typed;
+            sinceKey.restart();
+        }
+    }
+    const double done = whole.nsecsElapsed() / 1e6;
+    // The spaces go again.
+    e.SetSelection(caret, typed);
+    e.ClearSelection();
+    e.CompleteLiveColouring();
+    state.counters[std::string(name) + "_input_ms"] = input;
+    state.counters[std::string(name) + "_whole_ms"] = done;
+    state.counters[std::string(name) + "_slowest_key_ms"] = slowest;
+}
+
+void CommentOpener(benchmark::State& state, bool withComments) {
+    std::string sheet = brindle::bench::ReadCorpus("bootstrap.css");
+    if (!withComments) {
+        // Without comments, "/*" at the top makes all the rest a comment.
+        for (const char* mark : {"/*", "*/"})
+            for (size_t at; (at = sheet.find(mark)) != std::string::npos;)
+                sheet.erase(at, 2);
+    }
+    std::string big;
+    while (big.size() < 10'000'000)
+        big += sheet;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.css"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(big.data(), qint64(big.size())) != qint64(big.size())) {
+        state.SkipWithError("cannot write the sheet");
+        return;
+    }
+    f.close();
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    e.SetLiveColouring(brindle::LiveLanguage::Css);
+    e.LoadFromFile(path);
+    e.CompleteLiveColouring();
+    e.repaint();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        TypeAt(state, e, 0, QStringLiteral("/*"), "open");
+        TypeAt(state, e, 2, QStringLiteral("*/"), "close");
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        e.SetSelection(0, 4);
+        e.ClearSelection();
+        e.CompleteLiveColouring();
+    }
+}
+void BM_CommentOpenerAtTheTopOfALargeSheet(benchmark::State& state) {
+    CommentOpener(state, true);
+}
+BENCHMARK(BM_CommentOpenerAtTheTopOfALargeSheet)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CommentOpenerAtTheTopOfALargeSheetWithoutComments(benchmark::State& state) {
+    CommentOpener(state, false);
+}
+BENCHMARK(BM_CommentOpenerAtTheTopOfALargeSheetWithoutComments)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!brindle::bench::HaveCorpus())
+        return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    brindle::RegisterConversions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

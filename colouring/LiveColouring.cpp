@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "colouring/LiveColouring.h"
+
+#include "colouring/RtfConversions.h"
+#include "colouring/SyntaxFilters.h"
+#include "colouring/Tokenizers.h"
+#include "core/Streams.h"
+
+namespace brindle {
+
+namespace {
+
+// The bytes that end a token of kind that may run over several lines; empty for other kinds.
+std::string_view Closer(LiveLanguage language, uint8_t kind) {
+    if (language == LiveLanguage::Html) {
+        if (kind == tkComment || kind == tkTag || kind == tkEndTag || kind == tkHashTag)
+            return ">";
+    } else if (language == LiveLanguage::Css) {
+        if (kind == tkComment)
+            return "*/";
+        if (kind == tkBlock)
+            return "}";
+    }
+    return {};
+}
+
+// A token under way this long has shown its kind ("<!--" is the longest opening).
+constexpr int64_t kKindKnown = 4;
+// Tokens ending this close to the end of the bytes read may grow with the bytes that follow.
+constexpr int64_t kLookAhead = 4;
+
+template <class Parser>
+void Tokenize(LiveLanguage language, int64_t at, std::string_view bytes, size_t from, bool last,
+              LiveScanResult& r) {
+    const int64_t base = at + static_cast<int64_t>(from);
+    const int64_t end = at + static_cast<int64_t>(bytes.size());
+    TViewStream stream(bytes.substr(from));
+    Parser parser(&stream);
+    for (; parser.Token != tkEnd; parser.NextToken()) {
+        const int64_t s = base + parser.TokenPosition();
+        const int64_t e = base + parser.TokenEndPosition();
+        const std::string_view closer = Closer(language, parser.Token);
+        if (!last && e > end - kLookAhead && !(parser.TokenClosed() && !closer.empty())) {
+            // The bytes after these could still change this token: a word goes on over "-"
+            // or "'" followed by a letter, "<!-" may become a comment.
+            if (!parser.TokenClosed() && !closer.empty() && e - s >= kKindKnown) {
+                r.tokens.push_back(LiveToken{s, end, parser.Token});
+                r.open = parser.Token;
+                // A closer of two bytes may begin with the last byte read.
+                r.resume = closer.size() > 1 && bytes.back() == closer.front() ? end - 1 : end;
+                return;
+            }
+            r.resume = s;
+            r.open = 0;
+            return;
+        }
+        r.tokens.push_back(LiveToken{s, e, parser.Token});
+    }
+    // Only white space follows the last token.
+    r.resume = end;
+    r.open = 0;
+}
+
+LiveStyles MakeStyles(LiveLanguage language) {
+    LiveStyles styles;
+    auto formatOf = [](std::string_view group) {
+        // "<" ends a control word that the group may end with, as a tag's first byte does.
+        std::string body = group.empty() ? std::string("<") : std::string(group) + "<}";
+        const RtfIndexedContent content = ReadRtfIndexed(RtfDocument(body));
+        return content.runs.empty() ? TextFormat{}
+                                    : content.formats[static_cast<size_t>(content.runs[0].format)];
+    };
+    styles.formats.push_back(formatOf({}));
+    for (int kind = 1; kind < 256; ++kind) {
+        const std::string_view group = language == LiveLanguage::Html
+                                           ? HtmlTokenGroup(static_cast<uint8_t>(kind))
+                                           : CssTokenGroup(static_cast<uint8_t>(kind));
+        const TextFormat f = formatOf(group);
+        size_t style = 0;
+        while (style < styles.formats.size() && !(styles.formats[style] == f))
+            ++style;
+        if (style == styles.formats.size())
+            styles.formats.push_back(f);
+        styles.styleOfKind[static_cast<size_t>(kind)] = static_cast<uint8_t>(style);
+    }
+    return styles;
+}
+
+} // namespace
+
+LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::string_view bytes,
+                        bool last) {
+    LiveScanResult r;
+    r.resume = at;
+    r.open = open;
+    if (language == LiveLanguage::None)
+        return r;
+    size_t from = 0;
+    if (open != 0) {
+        const std::string_view closer = Closer(language, open);
+        const size_t found = closer.empty() ? 0 : bytes.find(closer);
+        if (found == std::string_view::npos) {
+            const int64_t end = at + static_cast<int64_t>(bytes.size());
+            if (!bytes.empty())
+                r.tokens.push_back(LiveToken{at, end, open});
+            r.resume =
+                !last && closer.size() > 1 && !bytes.empty() && bytes.back() == closer.front()
+                    ? end - 1
+                    : end;
+            return r;
+        }
+        from = found + closer.size();
+        r.tokens.push_back(LiveToken{at, at + static_cast<int64_t>(from), open});
+    }
+    if (language == LiveLanguage::Html)
+        Tokenize<TLongLineParser<THtmlParser>>(language, at, bytes, from, last, r);
+    else
+        Tokenize<TLongLineParser<TCSSParser>>(language, at, bytes, from, last, r);
+    return r;
+}
+
+const LiveStyles& LiveStylesFor(LiveLanguage language) {
+    static const LiveStyles html = MakeStyles(LiveLanguage::Html);
+    static const LiveStyles css = MakeStyles(LiveLanguage::Css);
+    return language == LiveLanguage::Css ? css : html;
+}
+
+} // namespace brindle

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Live colouring: the tokens of a stretch of text as the syntax filters see them, read from a
+// point where no token is under way or from inside a token whose kind is known. The tokenizers
+// keep no state between tokens, so a change is re-read from the token that holds it, and the
+// reading can stop where it reaches a point the old tokens also passed in the same state.
+#pragma once
+
+#include "colouring/RtfReader.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace brindle {
+
+enum class LiveLanguage : uint8_t { None, Html, Css };
+
+struct LiveToken {
+    int64_t start = 0;
+    int64_t end = 0;
+    uint8_t kind = 0;
+};
+
+// What LiveScan read. The text before resume is read: every byte of it lies in one of tokens
+// or between them. open is the kind of the token under way at resume, 0 when none is.
+struct LiveScanResult {
+    std::vector<LiveToken> tokens; // in order; the first may be the rest of a token under way
+    int64_t resume = 0;
+    uint8_t open = 0;
+};
+
+// Tokenizes bytes, the text from position at on, starting inside a token of kind open (0: no
+// token under way). last tells whether the bytes reach the text's end; when they do not, a token
+// that the following bytes could still change is left to the next call, which starts at resume.
+// When nothing could be read, resume is at and the call wants more bytes.
+LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::string_view bytes,
+                        bool last);
+
+// The formats the language's filter gives: formats[styleOfKind[k]] for a token of kind k,
+// formats[0] for the text between tokens.
+struct LiveStyles {
+    std::array<uint8_t, 256> styleOfKind{};
+    std::vector<TextFormat> formats;
+};
+const LiveStyles& LiveStylesFor(LiveLanguage language);
+
+// The byte a tokenizer sees for a UTF-16 unit of the text: the unit itself below 0x80; above, a
+// byte that is a token of its own, as each byte of a character of several bytes is.
+inline char LiveByte(char16_t unit) {
+    return unit < 0x80 && unit != 0 ? static_cast<char>(unit) : static_cast<char>(0x80);
+}
+
+} // namespace brindle

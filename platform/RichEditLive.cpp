@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Live colouring: the formats follow the text. Each line keeps the kind of the token that holds
+// its start (BlockInfo::scan). A change is read again from the start of its first line (inside
+// the token held there, when one is) until a line start where the new reading is in the same
+// state as the old one was: from there on the old tokens and formats stand. What lies on
+// screen is coloured at once, the rest in slices on the event loop.
+#include "platform/RichEdit.h"
+
+#include "platform/FormatLayer.h"
+#include "platform/LiveState.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <climits>
+
+namespace brindle::ui {
+
+namespace {
+
+// Bytes read at a time; a slice on the event loop goes on for this long.
+constexpr size_t kChunk = 16 * 1024;
+constexpr qint64 kSliceNs = 4'000'000;
+
+bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Run& x, const Run& y) {
+        return x.start == y.start && x.fmt == y.fmt;
+    });
+}
+
+// The runs of b with [a, e) of the line (e may take in its line break) replaced by pieces,
+// which start at a and rise.
+std::vector<Run> WithSpan(const BlockInfo& b, int32_t a, int32_t e,
+                          const std::vector<Run>& pieces) {
+    std::vector<Run> out;
+    out.reserve(b.runs.size() + pieces.size() + 2);
+    if (a > 0) {
+        if (b.runs.empty())
+            out.push_back(Run{0, 0});
+        for (const Run& r : b.runs) {
+            if (r.start >= a)
+                break;
+            PushRun(out, r);
+        }
+    }
+    for (const Run& p : pieces)
+        PushRun(out, p);
+    if (e <= b.length) {
+        PushRun(out, Run{e, FmtAt(b, e)});
+        for (const Run& r : b.runs)
+            if (r.start > e)
+                PushRun(out, r);
+    }
+    FinishRuns(out);
+    return out;
+}
+
+} // namespace
+
+void TRichEdit::SetLiveColouring(LiveLanguage language) {
+    if (!FLive) {
+        FLive = std::make_unique<LiveState>();
+        FLive->timer.setSingleShot(true);
+        connect(&FLive->timer, &QTimer::timeout, this, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            bool changed = false;
+            size_t want = kChunk;
+            while (FLive->pending && clock.nsecsElapsed() < kSliceNs)
+                want = LiveChunk(want, -1, changed) ? kChunk : want * 2;
+            LiveFlush(changed);
+            if (changed)
+                viewport()->update();
+            if (FLive->pending)
+                FLive->timer.start(0);
+        });
+    }
+    if (FLive->language == language)
+        return;
+    FLive->language = language;
+    FLayer->FLiveOwns = language != LiveLanguage::None;
+    FLive->fmtOfStyle.clear();
+    if (language == LiveLanguage::None) {
+        LiveReset();
+        return;
+    }
+    LiveLinesChanged(0, 0, LineCount() - 1, true);
+    LiveRun(-1);
+}
+
+LiveLanguage TRichEdit::LiveColouring() const {
+    return FLive ? FLive->language : LiveLanguage::None;
+}
+
+bool TRichEdit::LiveColouringDone() const {
+    return !FLive || !FLive->pending;
+}
+
+void TRichEdit::CompleteLiveColouring() {
+    if (!FLive)
+        return;
+    bool changed = false;
+    size_t want = kChunk;
+    while (FLive->pending)
+        want = LiveChunk(want, -1, changed) ? kChunk : want * 2;
+    LiveFlush(changed);
+    FLive->timer.stop();
+    if (changed)
+        viewport()->update();
+}
+
+void TRichEdit::LiveReset() {
+    if (!FLive)
+        return;
+    FLive->pending = false;
+    FLive->timer.stop();
+    FLive->cachedBlock = -1;
+    FLive->cachedText.clear();
+}
+
+void TRichEdit::LiveLinesChanged(int first, int oldLast, int last, bool all) {
+    if (!FLive || FLive->language == LiveLanguage::None)
+        return;
+    LiveState& S = *FLive;
+    std::vector<BlockInfo>& blocks = FLayer->FBlocks;
+    if (blocks.empty())
+        return;
+    S.cachedBlock = -1;
+    auto restartAt = [&](int line) {
+        // The nearest line at or before it whose state is known; the text's start always is.
+        line = std::clamp(line, 0, static_cast<int>(blocks.size()) - 1);
+        while (line > 0 && blocks[static_cast<size_t>(line)].scan == kUnknownScan)
+            --line;
+        S.line = line;
+        S.col = 0;
+        const uint8_t scan = blocks[static_cast<size_t>(line)].scan;
+        S.open = line == 0 || scan == kUnknownScan ? 0 : scan;
+    };
+    if (all) {
+        S.pending = true;
+        S.line = 0;
+        S.col = 0;
+        S.open = 0;
+        S.minEnd = INT_MAX;
+        return;
+    }
+    const int delta = last - oldLast;
+    auto shifted = [&](int line) {
+        return line == INT_MAX ? line : line > oldLast ? line + delta : line;
+    };
+    if (S.pending) {
+        if (first <= S.line) {
+            // The reading goes back to the change; it must still get past where it stood.
+            const int stood = S.line > oldLast ? S.line + delta : last + 1;
+            S.minEnd = std::max({shifted(S.minEnd), last + 1, stood});
+            restartAt(first);
+        } else {
+            S.minEnd = std::max(shifted(S.minEnd), last + 1);
+        }
+    } else {
+        S.pending = true;
+        S.minEnd = last + 1;
+        restartAt(first);
+    }
+}
+
+// Gives the formats kept for a line to it.
+void TRichEdit::LiveFlush(bool& changed) {
+    LiveState& S = *FLive;
+    if (S.stashLine < 0)
+        return;
+    const int line = S.stashLine;
+    S.stashLine = -1;
+    std::vector<BlockInfo>& blocks = FLayer->FBlocks;
+    if (static_cast<size_t>(line) >= blocks.size())
+        return;
+    BlockInfo& info = blocks[static_cast<size_t>(line)];
+    std::vector<Run> runs = WithSpan(info, S.stashFrom, S.stashTo, S.stash);
+    S.stash.clear();
+    if (SameRuns(runs, info.runs))
+        return;
+    info.runs.swap(runs);
+    changed = true;
+    if (line == S.stashLayoutLine) {
+        // Qt lays this line out straight after the change that is being reported.
+        document()->findBlockByNumber(line).layout()->setFormats(FLayer->Ranges(info));
+        info.applied = true;
+    } else {
+        info.applied = false;
+    }
+}
+
+void TRichEdit::LiveRun(int layoutLine) {
+    if (!FLive || !FLive->pending)
+        return;
+    LiveState& S = *FLive;
+    // The lines on screen, and a few more, are done now.
+    const QTextBlock top = firstVisibleBlock();
+    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
+    const int lastShown =
+        (top.isValid() ? top.blockNumber() : 0) + viewport()->height() / lineHeight + 2;
+    bool changed = false;
+    size_t want = kChunk;
+    while (S.pending && S.line <= lastShown)
+        want = LiveChunk(want, layoutLine, changed) ? kChunk : want * 2;
+    LiveFlush(changed);
+    if (changed)
+        viewport()->update();
+    if (S.pending && !S.timer.isActive())
+        S.timer.start(0);
+}
+
+// Reads about want bytes from where the reading stands and gives their lines their formats.
+// Returns false when the bytes did not suffice to read anything.
+bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
+    LiveState& S = *FLive;
+    QTextDocument* doc = document();
+    std::vector<BlockInfo>& blocks = FLayer->FBlocks;
+    if (blocks.size() != static_cast<size_t>(doc->blockCount())) {
+        S.pending = false;
+        return true;
+    }
+    if (S.fmtOfStyle.empty())
+        for (const TextFormat& f : LiveStylesFor(S.language).formats)
+            S.fmtOfStyle.push_back(FLayer->Intern(f));
+    const LiveStyles& styles = LiveStylesFor(S.language);
+
+    // The bytes: from the cursor on, whole lines while they fit, at least one piece.
+    QTextBlock start = doc->findBlockByNumber(S.line);
+    if (!start.isValid()) {
+        S.pending = false;
+        return true;
+    }
+    S.col = std::clamp(S.col, 0, start.length() - 1);
+    const int64_t at = start.position() + S.col;
+    std::string bytes;
+    bool last = false;
+    int col = S.col;
+    for (QTextBlock b = start; b.isValid(); b = b.next(), col = 0) {
+        const int length = b.length() - 1;
+        const size_t room = want > bytes.size() ? want - bytes.size() : 0;
+        const int take =
+            static_cast<int>(std::min<size_t>(static_cast<size_t>(length - col), room));
+        if (take > 0) {
+            QString shortText;
+            const QString* text = &shortText;
+            if (length > 4096) {
+                if (S.cachedBlock != b.blockNumber() || S.cachedRevision != doc->revision()) {
+                    S.cachedText = b.text();
+                    S.cachedBlock = b.blockNumber();
+                    S.cachedRevision = doc->revision();
+                }
+                text = &S.cachedText;
+            } else {
+                shortText = b.text();
+            }
+            const char16_t* p = reinterpret_cast<const char16_t*>(text->constData()) + col;
+            const size_t old = bytes.size();
+            bytes.resize(old + static_cast<size_t>(take));
+            for (int i = 0; i < take; ++i)
+                bytes[old + static_cast<size_t>(i)] = LiveByte(p[i]);
+        }
+        if (col + take < length)
+            break; // the line goes on past what fits
+        if (!b.next().isValid()) {
+            last = true;
+            break;
+        }
+        if (bytes.size() >= want)
+            break;
+        bytes.push_back('\n');
+    }
+
+    const LiveScanResult r = LiveScan(S.language, at, S.open, bytes, last);
+    if (!last && r.resume == at)
+        return false;
+
+    // Lines from the cursor's to the one holding r.resume.
+    size_t t = 0; // first token that may reach into the line
+    auto fmtOf = [&](uint8_t kind) { return S.fmtOfStyle[styles.styleOfKind[kind]]; };
+    const int32_t gap = S.fmtOfStyle[0];
+    QTextBlock b = start;
+    for (int n = S.line; b.isValid(); b = b.next(), ++n) {
+        const int64_t lineStart = b.position();
+        if (lineStart > r.resume)
+            break;
+        BlockInfo& info = blocks[static_cast<size_t>(n)];
+        if (lineStart > at) {
+            // The state at this line's start: the kind of a token over it.
+            uint8_t state = 0;
+            if (lineStart == r.resume) {
+                state = r.open;
+            } else {
+                while (t < r.tokens.size() && r.tokens[t].end <= lineStart)
+                    ++t;
+                if (t < r.tokens.size() && r.tokens[t].start < lineStart)
+                    state = r.tokens[t].kind;
+            }
+            if (n >= S.minEnd && info.scan == state) {
+                S.pending = false;
+                return true;
+            }
+            info.scan = state;
+        }
+        const bool hasBreak = b.next().isValid();
+        const int64_t segStart = std::max(at, lineStart);
+        const int64_t segEnd = std::min(r.resume, lineStart + info.length + (hasBreak ? 1 : 0));
+        if (segEnd > segStart) {
+            std::vector<Run> pieces;
+            int64_t p = segStart;
+            size_t k = t;
+            while (k < r.tokens.size() && r.tokens[k].end <= segStart)
+                ++k;
+            for (; k < r.tokens.size() && r.tokens[k].start < segEnd; ++k) {
+                const LiveToken& tok = r.tokens[k];
+                const int64_t s = std::max(tok.start, p);
+                const int64_t e = std::min(tok.end, segEnd);
+                if (s > p)
+                    pieces.push_back(Run{static_cast<int32_t>(p - lineStart), gap});
+                if (e > s) {
+                    pieces.push_back(Run{static_cast<int32_t>(s - lineStart), fmtOf(tok.kind)});
+                    p = e;
+                }
+            }
+            if (p < segEnd)
+                pieces.push_back(Run{static_cast<int32_t>(p - lineStart), gap});
+            const int32_t from = static_cast<int32_t>(segStart - lineStart);
+            const int32_t to = static_cast<int32_t>(segEnd - lineStart);
+            if (S.stashLine == n && S.stashTo == from) {
+                S.stash.insert(S.stash.end(), pieces.begin(), pieces.end());
+                S.stashTo = to;
+            } else {
+                LiveFlush(changed);
+                S.stashLine = n;
+                S.stashFrom = from;
+                S.stashTo = to;
+                S.stash = std::move(pieces);
+            }
+            S.stashLayoutLine = layoutLine;
+            if (segEnd < lineStart + info.length + (hasBreak ? 1 : 0))
+                break; // the line goes on in the next piece
+            LiveFlush(changed);
+        }
+    }
+    // Go on from r.resume.
+    const QTextBlock at2 = doc->findBlock(static_cast<int>(r.resume));
+    if (last && r.resume >= doc->characterCount() - 1) {
+        S.pending = false;
+        return true;
+    }
+    if (!at2.isValid()) {
+        S.pending = false;
+        return true;
+    }
+    S.line = at2.blockNumber();
+    S.col = static_cast<int>(r.resume - at2.position());
+    S.open = r.open;
+    if (S.col == 0)
+        blocks[static_cast<size_t>(S.line)].scan = r.open;
+    return true;
+}
+
+} // namespace brindle::ui

@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Colours that stay true: undo and redo put back the formats a step changed, typed and
+// uncoloured text comes in plain, and live colouring keeps the formats those that opening the
+// current text gives, through every kind of edit.
+#include "app_support.h"
+#include "colouring/RtfConversions.h"
+#include "colouring/SyntaxFilters.h"
+#include "editor/FindReplaceDialogs.h"
+#include "platform/Clipboard.h"
+#include "platform/RichEdit.h"
+#include "tests/RealPages.h"
+#include "tools/FindReplace.h"
+
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::test;
+
+namespace {
+
+// A text with the format of each of its characters ("\n" for each line break).
+struct Coloured {
+    std::u16string text;
+    std::vector<TextFormat> formats;
+};
+
+Coloured FromRtf(const std::string& rtf, RawByteEncoding raw = RawByteEncoding::Utf8) {
+    const RtfIndexedContent content = ReadRtfIndexed(rtf, raw);
+    Coloured c;
+    c.text = content.text;
+    size_t run = 0;
+    for (size_t i = 0; i < content.text.size(); ++i) {
+        while (run + 1 < content.runs.size() &&
+               content.runs[run + 1].start <= static_cast<int32_t>(i))
+            ++run;
+        c.formats.push_back(content.runs.empty()
+                                ? TextFormat{}
+                                : content.formats[static_cast<size_t>(content.runs[run].format)]);
+    }
+    return c;
+}
+
+// What the control shows.
+Coloured Shown(const ui::TRichEdit& e) {
+    return FromRtf(e.DocumentRtf());
+}
+
+// What opening text as language gives: a control of its own loads it from a file.
+Coloured Opened(const QString& text, LiveLanguage language) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(language == LiveLanguage::Css ? QStringLiteral("fresh.css")
+                                                                    : QStringLiteral("fresh.html"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    f.write(text.toUtf8());
+    f.close();
+    ui::TRichEdit fresh;
+    fresh.LoadFromFile(path);
+    if (fresh.LastLoadColoured())
+        return Shown(fresh);
+    // Opening leaves a style sheet with characters above ASCII uncoloured (the filter puts
+    // each of their bytes in a group of its own). The filter's formats, each such character
+    // read as the one byte it stands for, are what opening would give.
+    std::string bytes;
+    for (QChar c : text)
+        bytes += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x80';
+    const std::string body = language == LiveLanguage::Css ? TCSSSyntaxFilter(bytes).RtfBody()
+                                                           : THtmlSyntaxFilter(bytes).RtfBody();
+    Coloured filtered = FromRtf(RtfDocument(body), RawByteEncoding::Windows1252);
+    filtered.text = Shown(fresh).text;
+    return filtered;
+}
+
+// Empty when a and b agree, else where and how they differ.
+QString Difference(const Coloured& a, const Coloured& b) {
+    if (a.text != b.text)
+        return QStringLiteral("texts differ");
+    for (size_t i = 0; i < a.formats.size(); ++i) {
+        const TextFormat& x = a.formats[i];
+        const TextFormat& y = b.formats[i];
+        if (!(x == y))
+            return QStringLiteral("character %1 of \"%2\": %3 %4 b%5 i%6 against %7 %8 b%9 i%10")
+                .arg(i)
+                .arg(QString::fromStdU16String(a.text.substr(i > 20 ? i - 20 : 0, 40)))
+                .arg(x.color, 6, 16)
+                .arg(x.sizeHalfPoints)
+                .arg(x.bold)
+                .arg(x.italic)
+                .arg(y.color, 6, 16)
+                .arg(y.sizeHalfPoints)
+                .arg(y.bold)
+                .arg(y.italic);
+    }
+    return {};
+}
+
+QString ReadSlice(const char* name, int bytes) {
+    std::string text = pages::ReadBytes(pages::SlicesDir() / name);
+    // Whole lines, about so many bytes of them.
+    const size_t end = text.find('\n', static_cast<size_t>(bytes));
+    if (end != std::string::npos)
+        text.resize(end + 1);
+    return QString::fromStdString(text);
+}
+
+const QString kPieces[] = {"<",   ">",   "<!--", "-->",  "&",   ";",    "{",     "}",
+                           "/*",  "*/",  "\n",   "\r\n", "<b>", "</b>", "&amp;", "a: b;",
+                           "x y", "<#t", "\"",   "'",    " ",   "p {",  "é",     "--"};
+
+} // namespace
+
+class LiveColouringTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    QTemporaryDir FConfig;
+    TEditForm* FForm = nullptr;
+
+    // Opens text as a file of the given extension in the document window.
+    ui::TRichEdit* Open(const QString& text, const QString& extension, bool live) {
+        const QString path = FDir.filePath(QStringLiteral("page.") + extension);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return nullptr;
+        f.write(text.toUtf8());
+        f.close();
+        FForm->SetLiveColouring(live);
+        FForm->OpenFile(path);
+        FForm->Editor->CompleteLiveColouring();
+        return FForm->Editor;
+    }
+
+    // One random edit of e by the control's and the window's commands, drawn by rng.
+    void RandomEdit(ui::TRichEdit& e, QRandomGenerator& rng, bool undoable) {
+        const int length = e.TextLength();
+        const int a = rng.bounded(length + 1);
+        const int n = std::min(length - a, static_cast<int>(rng.bounded(12)));
+        QString piece;
+        for (int k = 1 + rng.bounded(3); k > 0; --k)
+            piece += kPieces[rng.bounded(static_cast<int>(std::size(kPieces)))];
+        switch (rng.bounded(undoable ? 10 : 8)) {
+        case 0:
+        case 1:
+        case 2: // typing or replacing the selection
+            e.SetSelection(a, n);
+            e.SetSelText(piece);
+            break;
+        case 3: // delete
+            e.SetSelection(a, n);
+            e.ClearSelection();
+            break;
+        case 4: { // coloured paste, as the paste route makes it
+            e.SetSelection(a, n);
+            const std::string rtf = RtfDocument(THtmlSyntaxFilter(piece.toStdString()).RtfBody());
+            ui::SetClipboardRtfAndText(QByteArray::fromStdString(rtf), piece);
+            e.PasteFromClipboard();
+            break;
+        }
+        case 5: { // cut and paste the control's own data elsewhere
+            e.SetSelection(a, n);
+            e.CutToClipboard();
+            e.SetSelStart(rng.bounded(e.TextLength() + 1));
+            e.PasteFromClipboard();
+            break;
+        }
+        case 6: { // Replace All
+            TEditorSearch search(e);
+            static const char16_t* finds[] = {u"<", u"b", u"-", u";", u"a", u"*"};
+            static const char16_t* by[] = {u"<!--", u"-->", u"/*", u"{", u"", u"x>y"};
+            ReplaceAll(search, finds[rng.bounded(6)], by[rng.bounded(6)], 0);
+            break;
+        }
+        case 7: // a restyle, as the live highlighting makes (nothing while live colouring)
+            e.RestyleRange(a, n, e.DefAttributes().Format(), ui::fpStyle);
+            break;
+        case 8:
+            e.Undo();
+            break;
+        default:
+            e.Redo();
+            break;
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
+        StartProgram();
+    }
+    void init() { FForm = FrameForm->CreateEditForm(); }
+    void cleanup() {
+        FForm->Editor->SetModified(false);
+        FForm->close();
+        QTest::qWait(1);
+    }
+    void cleanupTestCase() { EndProgram(); }
+
+    // The cases users met, each with live colouring off (undo puts back what was there) and on
+    // (the formats are always those of opening the text).
+    void usersCases_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("live");
+        const QString page = QStringLiteral(
+            "<p>The <b>cat</b> sat &amp; the cat ran.</p>\n<!-- a cat -->\n<i>cat</i> cat\n");
+        const QString sheet = ReadSlice("bootstrap.css", 3000);
+        QString minified = sheet;
+        minified.replace(QStringLiteral("\n"), QString());
+        for (bool live : {false, true}) {
+            const char* mode = live ? "live" : "off";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, mode)));
+            };
+            row("Replace All then undo") << page << "html"
+                                         << "replace cat dog,undo" << live;
+            row("Cut then undo") << page << "html"
+                                 << "select 10 30,cut,undo" << live;
+            row("Ctrl+B then undo") << page << "html"
+                                    << "select 27 30,bold,undo" << live;
+            row("Select all, Delete, undo") << page << "html"
+                                            << "select all,delete,undo" << live;
+            row("undo and redo of a paste") << page << "html"
+                                            << "select 4 4,paste <!-- x,undo,redo,undo" << live;
+            row("the minified sheet") << minified << "css"
+                                      << "select 1500 1500,type /* ,undo" << live;
+        }
+        QTest::newRow("typing -->, live")
+            << QStringLiteral("<!-- a\nb <b>x</b> &lt;\n<i>y</i>") << "html"
+            << "select 6 6,type -->" << true;
+        QTest::newRow("typing <!--, live")
+            << QStringLiteral("a <b>x</b>\n<i>y</i> -->z <p>") << "html"
+            << "select 0 0,type <!--" << true;
+        QTest::newRow("typing /* in a sheet, live")
+            << sheet << "css"
+            << "select 0 0,type /*,select 90 90,type */,undo,undo,redo" << true;
+    }
+    void usersCases() {
+        QFETCH(QString, text);
+        QFETCH(QString, extension);
+        QFETCH(QString, script);
+        QFETCH(bool, live);
+        ui::TRichEdit* e = Open(text, extension, live);
+        QVERIFY(e);
+        const LiveLanguage language =
+            extension == QStringLiteral("css") ? LiveLanguage::Css : LiveLanguage::Html;
+        // The states the text passes through, with the formats each had when reached.
+        std::vector<Coloured> states{Shown(*e)};
+        QCOMPARE(Difference(states.back(), Opened(e->Text(), language)), QString());
+        size_t at = 0;
+        for (const QString& command : script.split(u',')) {
+            const QString arg = command.section(u' ', 1);
+            if (command.startsWith(QStringLiteral("select all"))) {
+                FForm->Selectall1Click(nullptr);
+            } else if (command.startsWith(QStringLiteral("select"))) {
+                const int from = arg.section(u' ', 0, 0).toInt();
+                e->SetSelection(from, arg.section(u' ', 1, 1).toInt() - from);
+            } else if (command == QStringLiteral("cut")) {
+                FForm->Cut1Click(nullptr);
+            } else if (command == QStringLiteral("delete")) {
+                FForm->Delete1Click(nullptr);
+            } else if (command == QStringLiteral("bold")) {
+                FForm->Bold1Click(nullptr);
+            } else if (command.startsWith(QStringLiteral("paste"))) {
+                QGuiApplication::clipboard()->setText(arg);
+                FForm->Paste1Click(nullptr);
+            } else if (command.startsWith(QStringLiteral("type"))) {
+                QTest::keyClicks(e, arg);
+            } else if (command.startsWith(QStringLiteral("replace"))) {
+                TEditorSearch search(*e);
+                ReplaceAll(search, arg.section(u' ', 0, 0).toStdU16String(),
+                           arg.section(u' ', 1, 1).toStdU16String(), 0);
+            }
+            if (command == QStringLiteral("undo")) {
+                FForm->Undo1Click(nullptr);
+                QVERIFY(at > 0);
+                --at;
+            } else if (command == QStringLiteral("redo")) {
+                FForm->Redo1Click(nullptr);
+                ++at;
+            } else if (!command.startsWith(QStringLiteral("select"))) {
+                e->CompleteLiveColouring();
+                states.resize(++at);
+                states.push_back(Shown(*e));
+            }
+            e->CompleteLiveColouring();
+            const Coloured now = Shown(*e);
+            if (live)
+                QCOMPARE(Difference(now, Opened(e->Text(), language)), QString());
+            // Undo and redo bring back exactly the formats of the state they return to.
+            if (command == QStringLiteral("undo") || command == QStringLiteral("redo"))
+                QCOMPARE(Difference(now, states[at]), QString());
+        }
+        if (script.startsWith(QStringLiteral("replace")) && !live) {
+            // The replacements came in plain, not in the format of the tag before them.
+            const QString shown = e->Text();
+            FForm->Redo1Click(nullptr);
+            const int dog = static_cast<int>(e->Text().indexOf(QStringLiteral("dog")));
+            QVERIFY(dog > 0);
+            QCOMPARE(e->FormatAt(dog), e->DefAttributes().Format());
+            QVERIFY(shown != e->Text());
+        }
+        QVERIFY(!e->CanUndo() || e->Modified());
+    }
+
+    // Typed text and uncoloured insertions come in plain, not in the format before them.
+    void typedAndUncolouredTextComesInPlain() {
+        ui::TRichEdit* e = Open(QStringLiteral("<b>x</b><!--c-->"), QStringLiteral("html"), false);
+        e->SetSelStart(8);
+        QTest::keyClicks(e, QStringLiteral("yz"));
+        QCOMPARE(e->FormatAt(8), e->DefAttributes().Format());
+        e->SetSelStart(e->TextLength());
+        e->SetSelText(QStringLiteral("w"));
+        QCOMPARE(e->FormatAt(e->TextLength() - 1), e->DefAttributes().Format());
+    }
+
+    // Seeded random scripts of edits, pastes, Replace All, undos and redos over real pages
+    // and generated text. With live colouring the formats after each step are those of
+    // opening the text; without, undoing everything brings back the formats of opening and
+    // redoing everything those reached.
+    void randomEditsKeepTheColoursTrue_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<int>("seed");
+        QString generated;
+        QRandomGenerator rng(7);
+        for (int i = 0; i < 400; ++i)
+            generated += kPieces[rng.bounded(static_cast<int>(std::size(kPieces)))];
+        for (bool live : {true, false}) {
+            const char* mode = live ? "live" : "off";
+            QTest::newRow(qPrintable(QStringLiteral("r-exts.html, %1").arg(mode)))
+                << ReadSlice("r-exts.html", 5000) << "html" << live << 1;
+            QTest::newRow(qPrintable(QStringLiteral("py10m.html, %1").arg(mode)))
+                << ReadSlice("py10m.html", 5000) << "html" << live << 2;
+            QTest::newRow(qPrintable(QStringLiteral("bootstrap.css, %1").arg(mode)))
+                << ReadSlice("bootstrap.css", 5000) << "css" << live << 3;
+            QTest::newRow(qPrintable(QStringLiteral("rtd-theme.css, %1").arg(mode)))
+                << ReadSlice("rtd-theme.css", 5000) << "css" << live << 4;
+            QTest::newRow(qPrintable(QStringLiteral("generated html, %1").arg(mode)))
+                << generated << "html" << live << 5;
+            QTest::newRow(qPrintable(QStringLiteral("generated css, %1").arg(mode)))
+                << generated << "css" << live << 6;
+        }
+    }
+    void randomEditsKeepTheColoursTrue() {
+        QFETCH(QString, text);
+        QFETCH(QString, extension);
+        QFETCH(bool, live);
+        QFETCH(int, seed);
+        ui::TRichEdit* e = Open(text, extension, live);
+        QVERIFY(e);
+        const LiveLanguage language =
+            extension == QStringLiteral("css") ? LiveLanguage::Css : LiveLanguage::Html;
+        const Coloured opened = Shown(*e);
+        QRandomGenerator rng(static_cast<quint32>(seed));
+        for (int step = 0; step < 120; ++step) {
+            RandomEdit(*e, rng, true);
+            if (!live)
+                continue;
+            e->CompleteLiveColouring();
+            const QString difference = Difference(Shown(*e), Opened(e->Text(), language));
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(difference)));
+        }
+        const Coloured reached = Shown(*e);
+        int undone = 0;
+        while (e->CanUndo()) {
+            e->Undo();
+            ++undone;
+        }
+        e->CompleteLiveColouring();
+        QCOMPARE(Difference(Shown(*e), opened), QString());
+        for (; undone > 0; --undone)
+            e->Redo();
+        e->CompleteLiveColouring();
+        QCOMPARE(Difference(Shown(*e), reached), QString());
+    }
+
+    // While live colouring, the lines on screen are coloured as soon as the change is made; the
+    // rest follows on the event loop.
+    void theScreenIsColouredAtOnceAndTheRestSoon() {
+        QString sheet;
+        for (int i = 0; i < 3000; ++i)
+            sheet += QStringLiteral(".c%1 { color: red; }\n").arg(i);
+        ui::TRichEdit* e = Open(sheet, QStringLiteral("css"), true);
+        FForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FForm));
+        e->SetSelStart(0);
+        QTest::keyClicks(e, QStringLiteral("/*"));
+        QVERIFY(!e->LiveColouringDone());
+        const Coloured opened = Opened(e->Text(), LiveLanguage::Css);
+        const Coloured shown = Shown(*e);
+        // The first lines are a comment already.
+        for (size_t i = 0; i < 200; ++i)
+            QVERIFY(shown.formats[i] == opened.formats[i]);
+        QTRY_VERIFY(e->LiveColouringDone());
+        QCOMPARE(Difference(Shown(*e), opened), QString());
+        QTest::keyClicks(e, QStringLiteral("*/"));
+        QTRY_VERIFY(e->LiveColouringDone());
+        QCOMPARE(Difference(Shown(*e), Opened(e->Text(), LiveLanguage::Css)), QString());
+    }
+};
+
+QTEST_MAIN(LiveColouringTest)
+#include "livecolouring_test.moc"
