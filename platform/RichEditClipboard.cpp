@@ -51,7 +51,7 @@ std::string TRichEdit::RtfOf(int from, int to) const {
         const QString line = b.text();
         for (int i = a; i < e; ++i) {
             const bool isBreak = i >= b.length() - 1;
-            if (isBreak && !b.next().isValid())
+            if (isBreak && (!b.next().isValid() || FLayer->Continues(static_cast<int>(n))))
                 break;
             const int32_t fmt = n < blocks.size() ? FmtAt(blocks[n], i) : 0;
             const TextFormat f = FLayer->FormatOf(fmt);
@@ -85,7 +85,7 @@ void TRichEdit::Print(const QString& title, QPrinter& printer) {
     const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     size_t n = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++n) {
-        if (n > 0)
+        if (n > 0 && !FLayer->Continues(static_cast<int>(n) - 1))
             c.insertBlock();
         const QString line = b.text();
         if (n >= blocks.size() || blocks[n].runs.empty()) {
@@ -108,7 +108,7 @@ void TRichEdit::Print(const QString& title, QPrinter& printer) {
 
 void TRichEdit::InsertPlainAtSelection(const QString& text) {
     QTextCursor c = textCursor();
-    c.insertText(NormalizedPlain(text));
+    InsertLines(c, NormalizedPlain(text));
     setTextCursor(c);
 }
 
@@ -147,7 +147,7 @@ void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
     c.beginEditBlock();
     c.removeSelectedText();
     const int at = c.position();
-    c.insertText(QString::fromStdU16String(content.text));
+    InsertLines(c, QString::fromStdU16String(content.text));
     c.endEditBlock();
     const int end = c.position();
     if (breaks && breaks->size() == static_cast<size_t>(std::count(content.text.begin(),
