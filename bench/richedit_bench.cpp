@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -341,8 +343,9 @@ void BM_MinifiedIdleCpu(benchmark::State& state) {
         const double cpu = CpuMs();
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 3000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop rest;
+        QTimer::singleShot(3000, &rest, &QEventLoop::quit);
+        rest.exec();
         state.counters["core_share_pct"] = (CpuMs() - cpu) / t.elapsed() * 100;
         state.counters["focused"] = e.hasFocus();
     }
