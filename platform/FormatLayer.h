@@ -213,23 +213,50 @@ inline bool IsPieceAfterCut(const QTextBlock& block) {
 }
 
 // Replaces the cursor's selection with text whose "\n" are line breaks, each a break of the
-// text: in a piece of a long line the new lines go in without the piece's mark.
-inline void InsertLines(QTextCursor& c, const QString& text) {
+// text (in a piece of a long line too, the new lines go in without the piece's mark); lines
+// longer than kLongLine go in as pieces. Returns the offsets in text before which a cut
+// between pieces went in, rising.
+inline std::vector<int32_t> InsertLines(QTextCursor& c, const QString& text) {
+    std::vector<int32_t> cuts;
     c.beginEditBlock();
     c.removeSelectedText();
-    if (!IsPieceAfterCut(c.block()) || !text.contains(u'\n')) {
+    std::vector<int32_t> lengths;
+    for (qsizetype at = 0;;) {
+        const qsizetype nl = text.indexOf(u'\n', at);
+        lengths.push_back(static_cast<int32_t>((nl < 0 ? text.size() : nl) - at));
+        if (nl < 0)
+            break;
+        at = nl + 1;
+    }
+    std::vector<int32_t> pieces;
+    std::vector<uint8_t> cont;
+    if (CutLongLines(reinterpret_cast<const char16_t*>(text.constData()), lengths, pieces, cont)) {
+        lengths.swap(pieces);
+    } else if (lengths.size() == 1 || !IsPieceAfterCut(c.block())) {
         c.insertText(text);
+        c.endEditBlock();
+        return cuts;
     } else {
-        for (qsizetype at = 0;;) {
-            const qsizetype nl = text.indexOf(u'\n', at);
-            c.insertText(text.mid(at, (nl < 0 ? text.size() : nl) - at));
-            if (nl < 0)
-                break;
+        cont.assign(lengths.size(), 0);
+    }
+    QTextBlockFormat piece;
+    piece.setProperty(kPieceAfterCut, true);
+    int32_t at = 0;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        c.insertText(text.mid(at, lengths[i]));
+        at += lengths[i];
+        if (i + 1 == lengths.size())
+            break;
+        if (cont[i]) {
+            cuts.push_back(at);
+            c.insertBlock(piece);
+        } else {
             c.insertBlock(QTextBlockFormat());
-            at = nl + 1;
+            ++at;
         }
     }
     c.endEditBlock();
+    return cuts;
 }
 
 // The formats beside the text: a table of the distinct formats, and for each line its runs.

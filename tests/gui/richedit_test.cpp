@@ -624,6 +624,40 @@ private slots:
         QVERIFY(e.Text().startsWith(QStringLiteral("a\r\nb[it")));
     }
 
+    // A pasted long line goes in as pieces too, its colours and line breaks where they were.
+    void pastedLongLinesGoInAsPieces() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("<p>\r\nend"));
+        QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Serif;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                         "\\f0\\fs24 ";
+        QString line;
+        for (int i = 0; i < 3000; ++i) {
+            rtf += "{\\b\\cf1 ab}cd ";
+            line += QStringLiteral("abcd ");
+        }
+        rtf += "\\par tail\\par}";
+        SetClipboardRtfAndText(rtf, QStringLiteral("not this"));
+        e.SetSelection(3, 0);
+        e.PasteFromClipboard();
+        const QString expected =
+            QStringLiteral("<p>") + line + QStringLiteral("\r\ntail\r\n\r\nend");
+        QCOMPARE(e.Text(), expected);
+        QCOMPARE(e.LineCount(), 4);
+        QVERIFY(e.document()->blockCount() > 8);
+        for (int k : {0, 1500, 2999}) {
+            QCOMPARE(e.FormatAt(3 + 5 * k), Fmt(24, true, false, 0xFF0000));
+            QCOMPARE(e.FormatAt(3 + 5 * k + 2), Fmt(24, false, false, 0));
+        }
+        QCOMPARE(e.FormatAt(expected.indexOf(QStringLiteral("tail"))), Fmt(24, false, false, 0));
+        const QString out = Path(QStringLiteral("pasted.txt"));
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out),
+                 QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
+        e.Undo();
+        QCOMPARE(e.Text(), QStringLiteral("<p>\r\nend"));
+        QCOMPARE(e.document()->blockCount(), 2);
+    }
+
     void copyPutsTextAndRtfOnTheClipboard() {
         TRichEdit e;
         e.SetText(QStringLiteral("x<b>\u65E5\n\u20AC</b>y"));
