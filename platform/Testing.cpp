@@ -12,6 +12,7 @@ namespace {
 QStringList gDataSearchPaths;
 SaveWriter gSaveWriter = nullptr;
 UrlOpener gUrlOpener;
+bool gSessionRestore = false;
 
 void RequireUnitTestMode() {
     if (!UnitTestMode())
@@ -46,6 +47,15 @@ void SetUrlOpener(UrlOpener opener) {
 const UrlOpener& CurrentUrlOpener() {
     static const UrlOpener none;
     return UnitTestMode() ? gUrlOpener : none;
+}
+
+void SetSessionRestore(bool on) {
+    RequireUnitTestMode();
+    gSessionRestore = on;
+}
+
+bool SessionRestore() {
+    return !UnitTestMode() || gSessionRestore;
 }
 
 } // namespace brindle::testing

@@ -630,6 +630,22 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Tag case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As in the &amp;document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Lower case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Upper case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Window</source>
         <translation type="unfinished"></translation>
     </message>
@@ -683,6 +699,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
     <message>
         <source>The file %1 does not exist yet. It will be created when you save it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not reopened, no longer there: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
