@@ -88,11 +88,14 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     blocks.back().cont = false;
     setWordWrapMode(HasLongWord(text, *lengths, cont) ? QTextOption::WrapAnywhere
                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The pieces of long lines become blocks of their own.
+    // The pieces of long lines become blocks of their own: a few cuts go in one by one after
+    // the text, many in a copy of it.
+    constexpr qsizetype kCutsInCopy = 64;
+    const qsizetype cuts = cont ? std::count(cont->begin(), cont->end(), uint8_t(1)) : 0;
+    const bool copy = cuts > kCutsInCopy;
     QString cutText;
-    if (cont) {
-        const qsizetype extra = std::count(cont->begin(), cont->end(), uint8_t(1));
-        cutText.resize(text.size() + extra);
+    if (copy) {
+        cutText.resize(text.size() + cuts);
         const QChar* from = text.constData();
         QChar* to = cutText.data();
         for (size_t i = 0; i < blocks.size(); ++i) {
@@ -107,7 +110,7 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
             }
         }
     }
-    const QString& shownText = cont ? cutText : text;
+    const QString& shownText = copy ? cutText : text;
 
     L.FResetting = true;
     L.FBlocks.swap(blocks);
@@ -129,11 +132,29 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     if (cont) {
         QTextBlockFormat piece;
         piece.setProperty(kPieceAfterCut, true);
-        QTextBlock b = document()->begin();
-        for (size_t i = 0; i + 1 < L.FBlocks.size() && b.isValid(); ++i) {
-            b = b.next();
-            if (L.FBlocks[i].cont)
-                QTextCursor(b).setBlockFormat(piece);
+        if (copy) {
+            QTextBlock b = document()->begin();
+            for (size_t i = 0; i + 1 < L.FBlocks.size() && b.isValid(); ++i) {
+                b = b.next();
+                if (L.FBlocks[i].cont)
+                    QTextCursor(b).setBlockFormat(piece);
+            }
+        } else {
+            // Each cut's place in the uncut text, put in from the last.
+            std::vector<int> at;
+            int pos = 0;
+            for (size_t i = 0; i + 1 < L.FBlocks.size(); ++i) {
+                pos += L.FBlocks[i].length;
+                if (L.FBlocks[i].cont)
+                    at.push_back(pos);
+                else
+                    ++pos;
+            }
+            QTextCursor c(document());
+            for (auto it = at.rbegin(); it != at.rend(); ++it) {
+                c.setPosition(*it);
+                c.insertBlock(piece);
+            }
         }
     }
     document()->setUndoRedoEnabled(true);
