@@ -7,7 +7,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace brindle::bench {
 
@@ -27,6 +31,54 @@ inline bool HaveCorpus() {
 // The bytes of one of the corpus's files; empty when it cannot be read.
 inline std::string ReadCorpus(const std::string& name) {
     return pages::ReadBytes(CorpusDir() / name);
+}
+
+// A minified style sheet made from the corpus, with its name and size.
+struct Minified {
+    std::string name;
+    std::filesystem::path path;
+    size_t bytes = 0;
+};
+
+// The minified sheets: bootstrap.css with its line breaks removed (one line of 440 KB), the
+// same repeated whole to one line of at least 2, 5 and 20 MB, and the corpus's rtd-theme.css
+// as it is. Written once per process into a folder under the system's temporary folder.
+inline const std::vector<Minified>& MinifiedSheets() {
+    static const std::vector<Minified> sheets = [] {
+        std::vector<Minified> out;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("brindle-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        std::string one;
+        for (char ch : ReadCorpus("bootstrap.css"))
+            if (ch != '\n' && ch != '\r')
+                one += ch;
+        auto write = [&](const std::string& name, const std::string& bytes) {
+            const std::filesystem::path path = dir / name;
+            std::ofstream(path, std::ios::binary) << bytes;
+            out.push_back({name, path, bytes.size()});
+        };
+        write("bootstrap-1line.css", one);
+        for (const auto& [name, mb] :
+             {std::pair{"min-2mb.css", 2}, {"min-5mb.css", 5}, {"min-20mb.css", 20}}) {
+            std::string many;
+            while (many.size() < static_cast<size_t>(mb) * 1000 * 1000)
+                many += one;
+            write(name, many);
+        }
+        out.push_back({"rtd-theme.css", CorpusDir() / "rtd-theme.css",
+                       std::filesystem::file_size(CorpusDir() / "rtd-theme.css")});
+        return out;
+    }();
+    return sheets;
+}
+
+// Removes the folder MinifiedSheets wrote.
+inline void RemoveMinifiedSheets() {
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                    ("brindle-bench-" + std::to_string(::getpid())),
+                                error);
 }
 
 } // namespace brindle::bench

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One key typed in the middle of the coloured 10 MB page, with the live highlighting that
-// follows every change (the search around the caret and the restyle of its span) and the
-// paint: the time a user waits per keystroke.
+// One key typed in the middle of the coloured 10 MB page and in the middle of a 5 MB minified
+// style sheet on one line, with the live highlighting that follows every change (the search
+// around the caret and the restyle of its span) and the paint: the time a user waits per
+// keystroke, as median and 99th percentile. And Replace All of a word with thousands of
+// occurrences in the 10 MB page, then its undo, each with its paint.
 #include "colouring/RtfConversions.h"
+#include "editor/FindReplaceDialogs.h"
 #include "editor/LiveHighlighting.h"
 #include "platform/RichEdit.h"
 
@@ -24,6 +27,11 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double Percentile99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
 // The control position just after the first occurrence of what at or after the middle.
 int PositionInTheMiddle(const brindle::ui::TRichEdit& e, const QString& what) {
     const QString text = e.Text();
@@ -31,11 +39,13 @@ int PositionInTheMiddle(const brindle::ui::TRichEdit& e, const QString& what) {
     return at < 0 ? -1 : static_cast<int>(at + what.size());
 }
 
-void Keystroke(benchmark::State& state, const QString& where) {
+const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string());
+
+void Keystroke(benchmark::State& state, const QString& where, const QString& file = kPage) {
     brindle::ui::TRichEdit e;
     e.resize(900, 700);
     e.show();
-    e.LoadFromFile(QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string()));
+    e.LoadFromFile(file);
     if (!e.LastLoadColoured()) {
         state.SkipWithError("the page did not load coloured");
         return;
@@ -61,6 +71,8 @@ void Keystroke(benchmark::State& state, const QString& where) {
         state.SetIterationTime(times.back() / 1000.0);
     }
     state.counters["median_ms"] = Median(times);
+    state.counters["p99_ms"] = Percentile99(times);
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
 }
 
 void BM_KeystrokeInATag(benchmark::State& state) {
@@ -73,6 +85,44 @@ void BM_KeystrokeInText(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInText)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// In the middle of the 5 MB line: after the first "{" from its middle on.
+void BM_KeystrokeInLongLine(benchmark::State& state) {
+    Keystroke(state, QStringLiteral("{"),
+              QString::fromStdString(brindle::bench::MinifiedSheets()[2].path.string()));
+}
+BENCHMARK(BM_KeystrokeInLongLine)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Replace All of "xref" (8,754 whole-word occurrences) by "yref" in the 10 MB page, then the
+// undo of it, each with the paint after it.
+void BM_ReplaceAllAndUndo(benchmark::State& state) {
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    e.LoadFromFile(kPage);
+    e.repaint();
+    QApplication::processEvents();
+    brindle::TEditorSearch search(e);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const int32_t count = brindle::ReplaceAll(search, u"xref", u"yref",
+                                                  brindle::foWholeWord | brindle::foMatchCase);
+        e.repaint();
+        QApplication::processEvents();
+        const double replaceMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        e.Undo();
+        e.repaint();
+        QApplication::processEvents();
+        const double undoMs = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime((replaceMs + undoMs) / 1000.0);
+        state.counters["replaced"] = count;
+        state.counters["replace_all_ms"] = replaceMs;
+        state.counters["undo_ms"] = undoMs;
+    }
+}
+BENCHMARK(BM_ReplaceAllAndUndo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +134,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    brindle::bench::RemoveMinifiedSheets();
     return 0;
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rich-text control on the 10 MB page of the corpus: opening it coloured against the
-// same widget showing it as plain text, one keystroke in the middle with the restyle of the
-// tag around it, and the memory the open document takes.
+// The rich-text control as a user meets it: the 10 MB page of the corpus and the 50 MB page
+// (the same five times) opened coloured against the same widget showing them as plain text,
+// one keystroke in the middle with the restyle of the tag around it, the memory the open
+// document takes; and the minified style sheets (one line of 440 KB to 20 MB) opened coloured
+// against plain, with their memory, the longest wait of Ctrl+End, Page Down and scrolling,
+// and the processor time the control takes while the caret rests in the line.
 #include "colouring/RtfConversions.h"
 #include "platform/RichEdit.h"
 
@@ -11,14 +14,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -52,13 +61,23 @@ struct Timing {
     double cpuMs;
 };
 
+// Starts a new peak of resident memory at what the process holds now, having handed the
+// memory it freed back to the system.
+void ResetPeak() {
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 // Loads the page and paints it once; returns the time that took.
-Timing OpenAndShow(brindle::ui::TRichEdit& e, bool plain) {
+Timing OpenAndShow(brindle::ui::TRichEdit& e, bool plain, const QString& file = kPage) {
     e.SetPlainText(plain);
     QElapsedTimer t;
     const double cpu = CpuMs();
     t.start();
-    e.LoadFromFile(kPage);
+    e.LoadFromFile(file);
     e.repaint();
     QApplication::processEvents();
     return {t.nsecsElapsed() / 1e6, CpuMs() - cpu};
@@ -88,15 +107,15 @@ void BM_PeakMemoryOpenColoured(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryOpenColoured)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Plain and coloured opens alternate, so a change of the machine's load hits both alike.
-void BM_OpenColouredVersusPlain(benchmark::State& state) {
+void OpenColouredVersusPlain(benchmark::State& state, const QString& file) {
     brindle::ui::TRichEdit e;
     e.resize(900, 700);
     e.show();
-    OpenAndShow(e, true); // warm-up: fonts, allocator
+    OpenAndShow(e, true, file); // warm-up: fonts, allocator
     std::vector<double> plain, coloured, plainCpu, colouredCpu;
     for (auto _ : state) {
-        const Timing p = OpenAndShow(e, true);
-        const Timing c = OpenAndShow(e, false);
+        const Timing p = OpenAndShow(e, true, file);
+        const Timing c = OpenAndShow(e, false, file);
         if (!e.LastLoadColoured())
             state.SkipWithError("the page did not load coloured");
         plain.push_back(p.wallMs);
@@ -111,7 +130,13 @@ void BM_OpenColouredVersusPlain(benchmark::State& state) {
     state.counters["ratio_of_best"] = *std::min_element(coloured.begin(), coloured.end()) /
                                       *std::min_element(plain.begin(), plain.end());
     // Processor time counts the conversion's thread as well.
+    state.counters["plain_cpu_ms"] = Median(plainCpu);
+    state.counters["coloured_cpu_ms"] = Median(colouredCpu);
     state.counters["cpu_ratio"] = Median(colouredCpu) / Median(plainCpu);
+}
+
+void BM_OpenColouredVersusPlain(benchmark::State& state) {
+    OpenColouredVersusPlain(state, kPage);
 }
 BENCHMARK(BM_OpenColouredVersusPlain)
     ->Iterations(7)
@@ -159,6 +184,174 @@ void BM_KeystrokeInTheMiddle(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInTheMiddle)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The 10 MB page five times over.
+const QString& BigPage() {
+    static const QString path = [] {
+        const std::string page = brindle::bench::ReadCorpus("py10m.html");
+        std::string five;
+        for (int i = 0; i < 5; ++i)
+            five += page;
+        const auto file =
+            brindle::bench::MinifiedSheets().front().path.parent_path() / "py50m.html";
+        std::ofstream(file, std::ios::binary) << five;
+        return QString::fromStdString(file.string());
+    }();
+    return path;
+}
+
+void PeakMemory(benchmark::State& state, const QString& file) {
+    for (auto _ : state) {
+        ResetPeak();
+        const double before = StatusMb("VmRSS:");
+        {
+            brindle::ui::TRichEdit e;
+            e.resize(900, 700);
+            e.show();
+            const Timing t = OpenAndShow(e, false, file);
+            state.counters["open_ms"] = t.wallMs;
+            state.counters["open_cpu_ms"] = t.cpuMs;
+            state.counters["coloured"] = e.LastLoadColoured();
+        }
+        const double peak = StatusMb("VmHWM:");
+        const double fileMb = QFileInfo(file).size() / (1024.0 * 1024.0);
+        state.counters["file_mb"] = fileMb;
+        state.counters["peak_growth_mb"] = peak - before;
+        state.counters["peak_over_file"] = (peak - before) / fileMb;
+    }
+}
+
+void BM_PeakMemoryOpen50MbPage(benchmark::State& state) {
+    PeakMemory(state, BigPage());
+}
+BENCHMARK(BM_PeakMemoryOpen50MbPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Open50MbPageColouredVersusPlain(benchmark::State& state) {
+    OpenColouredVersusPlain(state, BigPage());
+}
+BENCHMARK(BM_Open50MbPageColouredVersusPlain)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+QString Sheet(int64_t index) {
+    return QString::fromStdString(
+        brindle::bench::MinifiedSheets()[static_cast<size_t>(index)].path.string());
+}
+
+void SheetNames(benchmark::internal::Benchmark* b) {
+    b->ArgName("sheet");
+    for (size_t i = 0; i < 5; ++i)
+        b->Arg(static_cast<int64_t>(i));
+}
+
+// Argument: 0 bootstrap on one line (440 KB), 1 the same to 2 MB, 2 to 5 MB, 3 to 20 MB,
+// 4 rtd-theme.css.
+void BM_MinifiedPeakMemory(benchmark::State& state) {
+    PeakMemory(state, Sheet(state.range(0)));
+}
+BENCHMARK(BM_MinifiedPeakMemory)->Apply(SheetNames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MinifiedOpenColouredVersusPlain(benchmark::State& state) {
+    OpenColouredVersusPlain(state, Sheet(state.range(0)));
+}
+BENCHMARK(BM_MinifiedOpenColouredVersusPlain)
+    ->Apply(SheetNames)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A key sent to the control and the repaint that follows; returns the milliseconds.
+double KeyAndPaint(brindle::ui::TRichEdit& e, int key, Qt::KeyboardModifiers mods) {
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&e, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(&e, &release);
+    e.repaint();
+    QApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The longest the control keeps input waiting while moving through a minified sheet:
+// Ctrl+End and Ctrl+Home, twenty Page Downs from the top, twenty turns of the wheel, and a
+// drag of the scroll bar to ten places.
+void BM_MinifiedNavigation(benchmark::State& state) {
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    OpenAndShow(e, false, Sheet(state.range(0)));
+    for (auto _ : state) {
+        double end = 0, home = 0, pageDown = 0, wheel = 0, drag = 0;
+        QElapsedTimer all;
+        all.start();
+        end = KeyAndPaint(e, Qt::Key_End, Qt::ControlModifier);
+        home = KeyAndPaint(e, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 20; ++i)
+            pageDown = std::max(pageDown, KeyAndPaint(e, Qt::Key_PageDown, Qt::NoModifier));
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QPointF at(100, 100);
+            QWheelEvent w(at, e.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(e.viewport(), &w);
+            e.repaint();
+            QApplication::processEvents();
+            wheel = std::max(wheel, t.nsecsElapsed() / 1e6);
+        }
+        QScrollBar* bar = e.verticalScrollBar();
+        for (int i = 1; i <= 10; ++i) {
+            QElapsedTimer t;
+            t.start();
+            bar->setValue(bar->maximum() * i / 10);
+            e.repaint();
+            QApplication::processEvents();
+            drag = std::max(drag, t.nsecsElapsed() / 1e6);
+        }
+        state.SetIterationTime(all.nsecsElapsed() / 1e9);
+        state.counters["ctrl_end_ms"] = end;
+        state.counters["ctrl_home_ms"] = home;
+        state.counters["page_down_max_ms"] = pageDown;
+        state.counters["wheel_max_ms"] = wheel;
+        state.counters["scrollbar_max_ms"] = drag;
+        state.counters["worst_ms"] = std::max({end, home, pageDown, wheel, drag});
+    }
+}
+BENCHMARK(BM_MinifiedNavigation)
+    ->ArgName("sheet")
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The processor time the control takes in three seconds with the caret resting (blinking) in
+// the middle of the 5 MB line, as a share of one core.
+void BM_MinifiedIdleCpu(benchmark::State& state) {
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    QApplication::setActiveWindow(&e);
+    e.setFocus();
+    OpenAndShow(e, false, Sheet(2));
+    e.SetSelStart(e.TextLength() / 2);
+    e.ensureCursorVisible();
+    e.repaint();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        const double cpu = CpuMs();
+        QElapsedTimer t;
+        t.start();
+        QEventLoop rest;
+        QTimer::singleShot(3000, &rest, &QEventLoop::quit);
+        rest.exec();
+        state.counters["core_share_pct"] = (CpuMs() - cpu) / t.elapsed() * 100;
+        state.counters["focused"] = e.hasFocus();
+    }
+}
+BENCHMARK(BM_MinifiedIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +363,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    brindle::bench::RemoveMinifiedSheets();
     return 0;
 }

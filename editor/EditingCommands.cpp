@@ -19,8 +19,6 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <algorithm>
 
@@ -199,15 +197,12 @@ void TEditForm::GotoLine1Click(QObject*) {
     dialog.setWindowTitle(tr("Go to Line"));
     dialog.setLabelText(tr("Line number:"));
     dialog.setInputMode(QInputDialog::IntInput);
-    const int lines = Editor->document()->blockCount();
+    const int lines = Editor->LineCount();
     dialog.setIntRange(1, lines);
-    dialog.setIntValue(Editor->textCursor().blockNumber() + 1);
+    dialog.setIntValue(Editor->LineFromChar(Editor->SelStart()) + 1);
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
         return;
-    const QTextBlock block =
-        Editor->document()->findBlockByNumber(std::clamp(dialog.intValue(), 1, lines) - 1);
-    QTextCursor c(block);
-    Editor->setTextCursor(c);
+    Editor->SetSelStart(Editor->LineStart(std::clamp(dialog.intValue(), 1, lines) - 1));
     Editor->centerCursor();
     Editor->setFocus();
 }

@@ -3,67 +3,15 @@
 
 #include "platform/RichEdit.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
-
 #include <algorithm>
 
 namespace brindle {
 
-namespace {
-
-// Lines longer than this are read a character at a time rather than copied whole.
-constexpr int kCopyWholeLine = 4096;
-
-} // namespace
-
 TEditorTextSource::TEditorTextSource(const ui::TRichEdit& editor)
-    : FDoc(editor.document()), FLength(editor.TextLength()) {}
+    : FEditor(editor), FLength(editor.TextLength()) {}
 
 void TEditorTextSource::Read(int32_t first, int32_t count, char16_t* out) const {
-    // Line k starts at control position position(k) + k: the k line breaks before it count
-    // two characters each, the document's paragraph separators one.
-    const int32_t pos = first - 1;
-    int lo = 0;
-    int hi = FDoc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (FDoc->findBlockByNumber(mid).position() + mid <= pos)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    QTextBlock block = FDoc->findBlockByNumber(lo);
-    int32_t offset = pos - (block.position() + lo); // within the line and its break
-    int32_t done = 0;
-    while (done < count && block.isValid()) {
-        const int32_t lineLength = block.length() - 1;
-        if (offset < lineLength) {
-            const int32_t take = std::min(count - done, lineLength - offset);
-            if (lineLength <= kCopyWholeLine) {
-                const QString text = block.text();
-                std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()) + offset, take,
-                            out + done);
-            } else {
-                for (int32_t i = 0; i < take; ++i)
-                    out[done + i] = FDoc->characterAt(block.position() + offset + i).unicode();
-            }
-            done += take;
-            offset += take;
-            continue;
-        }
-        // The line break: CR at lineLength, LF after it.
-        if (offset == lineLength && done < count) {
-            out[done++] = u'\r';
-            ++offset;
-        }
-        if (offset == lineLength + 1 && done < count) {
-            out[done++] = u'\n';
-            ++offset;
-        }
-        block = block.next();
-        offset = 0;
-    }
+    FEditor.ReadText(first - 1, count, out);
 }
 
 void ApplyTagStyle(ui::TRichEdit& editor, const TTagSpan& span, TTagStyle style) {

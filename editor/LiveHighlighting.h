@@ -5,8 +5,6 @@
 
 #include "colouring/LiveHighlight.h"
 
-class QTextDocument;
-
 namespace brindle {
 
 namespace ui {
@@ -22,7 +20,7 @@ public:
     void Read(int32_t first, int32_t count, char16_t* out) const override;
 
 private:
-    const QTextDocument* FDoc;
+    const ui::TRichEdit& FEditor;
     int32_t FLength;
 };
 

@@ -229,9 +229,11 @@ void TFrameForm::ShowCaretPosition() {
         FCaretPosition->clear();
         return;
     }
-    const QTextCursor c = active->Editor->textCursor();
-    FCaretPosition->setText(
-        tr("Ln %1, Col %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
+    const ui::TRichEdit& e = *active->Editor;
+    const QTextCursor c = e.textCursor();
+    const int caret = c.position() > c.anchor() ? e.SelStart() + e.SelLength() : e.SelStart();
+    const int line = e.LineFromChar(caret);
+    FCaretPosition->setText(tr("Ln %1, Col %2").arg(line + 1).arg(caret - e.LineStart(line) + 1));
 }
 
 void TFrameForm::RebuildWindowList() {

@@ -7,6 +7,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -37,6 +38,9 @@ struct BlockInfo {
     // Live colouring: the kind of the token that holds the line's start inside it, 0 when
     // the line starts between tokens or at one's start, kUnknownScan when not yet scanned.
     uint8_t scan = kUnknownScan;
+    // The file's line goes on in the next block: a piece of a long line, whose break to the
+    // next piece is the control's own and no character of the text.
+    bool cont = false;
 };
 
 // One change of the lines' runs: lines [line, line + before.size()) became after.
@@ -172,21 +176,128 @@ inline QString NormalizedPlain(QString text) {
 // document holding such a word (a minified script, an inline image) wraps anywhere instead.
 constexpr int32_t kLongWord = 4000;
 
-inline bool HasLongWord(const QString& text, const std::vector<int32_t>& lengths) {
+// lengths are those of text's lines, or with cont those of their pieces (see CutLongLines).
+inline bool HasLongWord(const QString& text, const std::vector<int32_t>& lengths,
+                        const std::vector<uint8_t>* cont = nullptr) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    int32_t lineStart = 0;
-    for (int32_t length : lengths) {
+    int64_t lineStart = 0;
+    int64_t length = 0;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        length += lengths[k];
+        if (cont && (*cont)[k])
+            continue;
         if (length > kLongWord) {
             int32_t run = 0;
-            for (int32_t i = lineStart; i < lineStart + length; ++i) {
+            for (int64_t i = lineStart; i < lineStart + length; ++i) {
                 run = (p[i] == u' ' || p[i] == u'\t') ? 0 : run + 1;
                 if (run > kLongWord)
                     return true;
             }
         }
         lineStart += length + 1;
+        length = 0;
     }
     return false;
+}
+
+// Qt lays a block out whole whenever it changes, and shapes all of it to show any part: a
+// line longer than kLongLine is kept as pieces of about kPiece characters, each a block of
+// its own, which the control joins again wherever it gives out text or positions.
+constexpr int32_t kLongLine = 3072;
+constexpr int32_t kPiece = 2048;
+
+// Cuts each line of text (lines gives their lengths, a "\n" after each but the last) longer
+// than kLongLine into pieces: after a "}", ";", ",", ">" or space near kPiece characters when
+// there is one, never inside a surrogate pair. Returns false when no line is that long;
+// otherwise pieces holds the lengths of the pieces and cont whether each goes on in the next.
+inline bool CutLongLines(const char16_t* text, const std::vector<int32_t>& lines,
+                         std::vector<int32_t>& pieces, std::vector<uint8_t>& cont) {
+    if (std::none_of(lines.begin(), lines.end(), [](int32_t n) { return n > kLongLine; }))
+        return false;
+    pieces.clear();
+    cont.clear();
+    pieces.reserve(lines.size() + 16);
+    cont.reserve(lines.size() + 16);
+    int64_t lineStart = 0;
+    for (int32_t length : lines) {
+        const char16_t* p = text + lineStart;
+        int32_t s = 0;
+        while (length - s > kLongLine) {
+            int32_t cut = s + kPiece;
+            for (int32_t at = cut; at > s + kPiece / 2; --at) {
+                const char16_t ch = p[at - 1];
+                if (ch == u'}' || ch == u';' || ch == u',' || ch == u'>' || ch == u' ') {
+                    cut = at;
+                    break;
+                }
+            }
+            if (p[cut] >= 0xDC00 && p[cut] <= 0xDFFF)
+                --cut;
+            pieces.push_back(cut - s);
+            cont.push_back(1);
+            s = cut;
+        }
+        pieces.push_back(length - s);
+        cont.push_back(0);
+        lineStart += length + 1;
+    }
+    return true;
+}
+
+// The block format property that marks a block as a piece of a long line after the cut
+// before it. It lives in the document so that undo and redo restore it with the text; a
+// line break typed or inserted goes in with a block format without it.
+constexpr int kPieceAfterCut = QTextFormat::UserProperty + 0x1C07;
+
+inline bool IsPieceAfterCut(const QTextBlock& block) {
+    return block.blockFormat().hasProperty(kPieceAfterCut);
+}
+
+// Replaces the cursor's selection with text whose "\n" are line breaks, each a break of the
+// text (in a piece of a long line too, the new lines go in without the piece's mark); lines
+// longer than kLongLine go in as pieces. Returns the offsets in text before which a cut
+// between pieces went in, rising.
+inline std::vector<int32_t> InsertLines(QTextCursor& c, const QString& text) {
+    std::vector<int32_t> cuts;
+    c.beginEditBlock();
+    c.removeSelectedText();
+    std::vector<int32_t> lengths;
+    for (qsizetype at = 0;;) {
+        const qsizetype nl = text.indexOf(u'\n', at);
+        lengths.push_back(static_cast<int32_t>((nl < 0 ? text.size() : nl) - at));
+        if (nl < 0)
+            break;
+        at = nl + 1;
+    }
+    std::vector<int32_t> pieces;
+    std::vector<uint8_t> cont;
+    if (CutLongLines(reinterpret_cast<const char16_t*>(text.constData()), lengths, pieces, cont)) {
+        lengths.swap(pieces);
+    } else if (lengths.size() == 1 || !IsPieceAfterCut(c.block())) {
+        c.insertText(text);
+        c.endEditBlock();
+        return cuts;
+    } else {
+        cont.assign(lengths.size(), 0);
+    }
+    QTextBlockFormat piece;
+    piece.setProperty(kPieceAfterCut, true);
+    int32_t at = 0;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        c.insertText(text.mid(at, lengths[i]));
+        at += lengths[i];
+        if (i + 1 == lengths.size())
+            break;
+        if (cont[i]) {
+            cuts.push_back(at);
+            c.insertBlock(piece);
+        } else {
+            c.insertBlock(QTextBlockFormat());
+            ++at;
+        }
+    }
+    c.endEditBlock();
+    return cuts;
 }
 
 // The formats beside the text: a table of the distinct formats, and for each line its runs.
@@ -379,11 +490,18 @@ public:
             BlockInfo& b = fresh[i];
             b.length = block.length() - 1;
             b.brk = i + 1 < fresh.size() ? FOwner.FLineBreak : oldLast.brk;
+            b.cont = i + 1 < fresh.size() ? false : oldLast.cont;
             // Runs past the end can only come from a change Qt reported loosely.
             while (!b.runs.empty() && b.runs.back().start > b.length)
                 b.runs.pop_back();
             FinishRuns(b.runs);
         }
+
+        // Pieces of long lines before the change keep their numbers; a change of the number of
+        // blocks renumbers those after it.
+        bool contChanged = !FCont.empty() && nL != oL;
+        for (int k = f; k <= oL && !contChanged; ++k)
+            contChanged = FBlocks[static_cast<size_t>(k)].cont;
 
         // Put the new blocks in place of the old ones, shifting the rest once.
         const size_t oldN = static_cast<size_t>(oL - f + 1);
@@ -405,6 +523,22 @@ public:
             FBlocks.insert(at + static_cast<ptrdiff_t>(common),
                            std::make_move_iterator(fresh.begin() + static_cast<ptrdiff_t>(common)),
                            std::make_move_iterator(fresh.end()));
+
+        // Which breaks are a long line's own is read back from the document, where the block
+        // after each carries the mark (undo and redo bring it back with the text).
+        QTextBlock around = f > 0 ? first.previous() : first;
+        for (int k = std::max(0, f - 1); k <= nL && around.isValid(); ++k) {
+            const QTextBlock next = around.next();
+            const bool c = next.isValid() && IsPieceAfterCut(next);
+            BlockInfo& b = FBlocks[static_cast<size_t>(k)];
+            if (b.cont != c) {
+                b.cont = c;
+                contChanged = true;
+            }
+            around = next;
+        }
+        if (contChanged)
+            FContDirty = true;
 
         if (f == nL && f == oL) {
             // Qt lays this one block out straight after the change.
@@ -435,17 +569,18 @@ public:
         size_t run = 0;
         for (BlockInfo& b : FBlocks) {
             const int32_t end = lineStart + b.length;
-            // Runs reaching into [lineStart, end]; the one at `end` colours the line break.
+            // Runs reaching into [lineStart, end]; the one at `end` colours the line break
+            // (a piece going on in the next block has none).
             while (run + 1 < runs.size() && runs[run + 1].start <= lineStart)
                 ++run;
             b.runs.clear();
-            for (size_t r = run; r < runs.size() && runs[r].start <= end; ++r) {
+            for (size_t r = run; r < runs.size() && runs[r].start <= end - (b.cont ? 1 : 0); ++r) {
                 const int32_t s = std::max(runs[r].start, lineStart) - lineStart;
                 PushRun(b.runs, Run{s, fmtMap[static_cast<size_t>(runs[r].format)]});
             }
             FinishRuns(b.runs);
             b.applied = false;
-            lineStart = end + 1;
+            lineStart = end + (b.cont ? 0 : 1);
         }
     }
 
@@ -461,10 +596,14 @@ public:
             blocks[i].brk = b.next().isValid() ? FOwner.FLineBreak : LineBreak::None;
             if (i < FBlocks.size())
                 blocks[i].brk = FBlocks[i].brk;
+            blocks[i].cont = b.next().isValid() && IsPieceAfterCut(b.next());
         }
-        if (!blocks.empty())
+        if (!blocks.empty()) {
             blocks.back().brk = LineBreak::None;
+            blocks.back().cont = false;
+        }
         FBlocks.swap(blocks);
+        FContDirty = true;
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             if (!b.layout()->formats().isEmpty())
                 b.layout()->clearFormats();
@@ -556,8 +695,32 @@ public:
         Reapply(firstN, n - 1);
     }
 
+    // The numbers of the blocks that go on in the next one, rising.
+    const std::vector<int32_t>& ContBlocks() const {
+        if (FContDirty) {
+            FCont.clear();
+            for (size_t i = 0; i < FBlocks.size(); ++i)
+                if (FBlocks[i].cont)
+                    FCont.push_back(static_cast<int32_t>(i));
+            FContDirty = false;
+        }
+        return FCont;
+    }
+    // How many of the blocks before block n go on in the next one.
+    int ContBefore(int n) const {
+        const std::vector<int32_t>& c = ContBlocks();
+        return c.empty() ? 0
+                         : static_cast<int>(std::lower_bound(c.begin(), c.end(), n) - c.begin());
+    }
+    bool Continues(int n) const {
+        return n >= 0 && static_cast<size_t>(n) < FBlocks.size() &&
+               FBlocks[static_cast<size_t>(n)].cont;
+    }
+
     TRichEdit& FOwner;
     std::vector<BlockInfo> FBlocks;
+    mutable std::vector<int32_t> FCont;
+    mutable bool FContDirty = false;
     std::vector<TextFormat> FFormats;
     std::vector<QTextCharFormat> FCharFormats;
     std::unordered_map<TextFormat, int32_t, TextFormatHash> FIndex;

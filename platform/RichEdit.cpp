@@ -61,14 +61,17 @@ void TRichEdit::SetLineBreakStyle(LineBreak lb) {
     FLineBreak = (lb == LineBreak::None || lb == LineBreak::ParaSep) ? LineBreak::Lf : lb;
 }
 
-// Replaces the whole text. text holds "\n" between lines; blocks (one per line) their runs
-// and breaks. Clears the undo history and the modified state.
+// Replaces the whole text. text holds "\n" between lines; blocks (one per line, or per
+// piece of a long line) their runs and breaks. Clears the undo history and the modified state.
 void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks,
                               const std::vector<RtfIndexedRun>* runs,
                               const std::vector<int32_t>* fmtMap,
-                              const std::vector<int32_t>* lengths) {
+                              const std::vector<int32_t>* lengths,
+                              const std::vector<uint8_t>* cont) {
     FormatLayer& L = *FLayer;
     std::vector<int32_t> found;
+    std::vector<int32_t> pieces;
+    std::vector<uint8_t> foundCont;
     if (!lengths) {
         for (qsizetype at = 0;;) {
             const qsizetype nl = text.indexOf(u'\n', at);
@@ -78,32 +81,96 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
             at = nl + 1;
         }
         lengths = &found;
+        if (CutLongLines(reinterpret_cast<const char16_t*>(text.constData()), found, pieces,
+                         foundCont)) {
+            lengths = &pieces;
+            cont = &foundCont;
+        }
     }
     std::vector<BlockInfo> blocks(lengths->size());
+    size_t line = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
         blocks[i].length = (*lengths)[i];
-        blocks[i].brk = i < breaks.size() ? breaks[i] : LineBreak::None;
+        blocks[i].cont = cont && (*cont)[i];
+        if (!blocks[i].cont) {
+            blocks[i].brk = line < breaks.size() ? breaks[line] : LineBreak::None;
+            ++line;
+        }
     }
     blocks.back().brk = LineBreak::None;
-    setWordWrapMode(HasLongWord(text, *lengths) ? QTextOption::WrapAnywhere
-                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    blocks.back().cont = false;
+    setWordWrapMode(HasLongWord(text, *lengths, cont) ? QTextOption::WrapAnywhere
+                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The pieces of long lines become blocks of their own: a few cuts go in one by one after
+    // the text, many in a copy of it.
+    constexpr qsizetype kCutsInCopy = 64;
+    const qsizetype cuts = cont ? std::count(cont->begin(), cont->end(), uint8_t(1)) : 0;
+    const bool copy = cuts > kCutsInCopy;
+    QString cutText;
+    if (copy) {
+        cutText.resize(text.size() + cuts);
+        const QChar* from = text.constData();
+        QChar* to = cutText.data();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const int32_t n = blocks[i].length;
+            std::copy_n(from, n, to);
+            from += n;
+            to += n;
+            if (i + 1 < blocks.size()) {
+                *to++ = u'\n';
+                if (!blocks[i].cont)
+                    ++from;
+            }
+        }
+    }
+    const QString& shownText = copy ? cutText : text;
 
     L.FResetting = true;
     L.FHistory.Clear();
     LiveReset();
     L.FBlocks.swap(blocks);
+    L.FContDirty = true;
     std::vector<BlockInfo>().swap(blocks);
     if (runs && fmtMap)
         L.AttachRuns(*runs, *fmtMap);
     document()->setUndoRedoEnabled(false);
     if (HasFrameMarks(std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
                                           static_cast<size_t>(text.size())))) {
-        QString shown = text;
+        QString shown = shownText;
         HideFrameMarks(reinterpret_cast<char16_t*>(shown.data()),
                        static_cast<size_t>(shown.size()));
         setPlainText(shown);
     } else {
-        setPlainText(text);
+        setPlainText(shownText);
+    }
+    cutText = QString();
+    if (cont) {
+        QTextBlockFormat piece;
+        piece.setProperty(kPieceAfterCut, true);
+        if (copy) {
+            QTextBlock b = document()->begin();
+            for (size_t i = 0; i + 1 < L.FBlocks.size() && b.isValid(); ++i) {
+                b = b.next();
+                if (L.FBlocks[i].cont)
+                    QTextCursor(b).setBlockFormat(piece);
+            }
+        } else {
+            // Each cut's place in the uncut text, put in from the last.
+            std::vector<int> at;
+            int pos = 0;
+            for (size_t i = 0; i + 1 < L.FBlocks.size(); ++i) {
+                pos += L.FBlocks[i].length;
+                if (L.FBlocks[i].cont)
+                    at.push_back(pos);
+                else
+                    ++pos;
+            }
+            QTextCursor c(document());
+            for (auto it = at.rbegin(); it != at.rend(); ++it) {
+                c.setPosition(*it);
+                c.insertBlock(piece);
+            }
+        }
     }
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
@@ -121,8 +188,9 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
 QString TRichEdit::Text() const {
     QString s;
     s.reserve(document()->characterCount() + document()->blockCount());
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        if (b != document()->begin())
+    int n = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++n) {
+        if (n > 0 && !FLayer->Continues(n - 1))
             s += QStringLiteral("\r\n");
         s += b.text();
     }
@@ -142,6 +210,8 @@ QString TRichEdit::DocText(int from, int to, bool ownBreaks) const {
         if (e > a)
             s += b.text().mid(a, e - a);
         if (to - b.position() > b.length() - 1 && b.next().isValid()) {
+            if (FLayer->Continues(b.blockNumber()))
+                continue; // the line goes on in the next block
             if (!ownBreaks) {
                 s += QStringLiteral("\r\n");
                 continue;
@@ -176,7 +246,8 @@ void TRichEdit::SetRtf(std::string_view rtf, RawByteEncoding raw) {
 }
 
 int TRichEdit::TextLength() const {
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
+    return document()->characterCount() - 1 + document()->blockCount() - 1 -
+           2 * static_cast<int>(FLayer->ContBlocks().size());
 }
 
 void TRichEdit::Clear() {
@@ -184,48 +255,128 @@ void TRichEdit::Clear() {
 }
 
 int TRichEdit::LineCount() const {
-    return document()->blockCount();
+    return document()->blockCount() - static_cast<int>(FLayer->ContBlocks().size());
+}
+
+// The first block of line index: the first block n with n - ContBefore(n) reaching index.
+int TRichEdit::FirstBlockOfLine(int index) const {
+    if (FLayer->ContBlocks().empty())
+        return index;
+    int lo = 0;
+    int hi = document()->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (mid - FLayer->ContBefore(mid) >= index)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
 }
 
 QString TRichEdit::Line(int index) const {
-    return document()->findBlockByNumber(index).text();
+    const int first = FirstBlockOfLine(index);
+    QTextBlock b = document()->findBlockByNumber(first);
+    QString s = b.text();
+    for (int n = first; FLayer->Continues(n) && (b = b.next()).isValid(); ++n)
+        s += b.text();
+    return s;
+}
+
+int TRichEdit::LineStart(int index) const {
+    const QTextBlock b = document()->findBlockByNumber(FirstBlockOfLine(index));
+    return b.isValid() ? FromDocPos(b.position()) : TextLength();
 }
 
 QStringList TRichEdit::Lines() const {
     QStringList list;
-    list.reserve(document()->blockCount());
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        list.push_back(b.text());
+    list.reserve(LineCount());
+    int n = 0;
+    bool joining = false;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++n) {
+        if (joining)
+            list.back() += b.text();
+        else
+            list.push_back(b.text());
+        joining = FLayer->Continues(n);
+    }
     return list;
 }
 
 int TRichEdit::LineFromChar(int pos) const {
-    return document()->findBlock(ToDocPos(pos)).blockNumber();
+    const int n = document()->findBlock(ToDocPos(pos)).blockNumber();
+    return n - FLayer->ContBefore(n);
 }
 
 int TRichEdit::ToDocPos(int pos) const {
     if (pos <= 0)
         return 0;
     const QTextDocument* doc = document();
-    // The line k whose control start (its document start plus k, for the LFs before it) is
-    // the last at or before pos.
+    // The block k whose control start (its document start plus k, for the LFs before it,
+    // less two for each piece of a long line before it, whose break is no character) is the
+    // last at or before pos.
     int lo = 0;
     int hi = doc->blockCount() - 1;
+    auto controlStart = [&](int k) {
+        return doc->findBlockByNumber(k).position() + k - 2 * FLayer->ContBefore(k);
+    };
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= pos)
+        if (controlStart(mid) <= pos)
             lo = mid;
         else
             hi = mid - 1;
     }
     const QTextBlock b = doc->findBlockByNumber(lo);
-    const int offset = std::min(pos - lo - b.position(), b.length() - 1);
+    const int offset = std::min(pos - controlStart(lo), b.length() - 1);
     return b.position() + offset;
 }
 
 int TRichEdit::FromDocPos(int pos) const {
     const QTextBlock b = document()->findBlock(pos);
-    return pos + (b.isValid() ? b.blockNumber() : document()->blockCount() - 1);
+    const int n = b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
+    return pos + n - 2 * FLayer->ContBefore(n);
+}
+
+void TRichEdit::ReadText(int32_t first, int32_t count, char16_t* out) const {
+    // Lines longer than this are read a character at a time rather than copied whole.
+    constexpr int kCopyWholeBlock = 4096;
+    const QTextDocument* doc = document();
+    QTextBlock block = doc->findBlock(ToDocPos(first));
+    int n = block.blockNumber();
+    int32_t offset = first - FromDocPos(block.position()); // within the block and its break
+    int32_t done = 0;
+    while (done < count && block.isValid()) {
+        const int32_t length = block.length() - 1;
+        if (offset < length) {
+            const int32_t take = std::min(count - done, length - offset);
+            if (length <= kCopyWholeBlock) {
+                const QString text = block.text();
+                std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()) + offset, take,
+                            out + done);
+            } else {
+                for (int32_t i = 0; i < take; ++i)
+                    out[done + i] = doc->characterAt(block.position() + offset + i).unicode();
+            }
+            done += take;
+            offset += take;
+            continue;
+        }
+        if (!FLayer->Continues(n)) {
+            // The line break: CR at length, LF after it.
+            if (offset == length && done < count) {
+                out[done++] = u'\r';
+                ++offset;
+            }
+            if (offset == length + 1 && done < count) {
+                out[done++] = u'\n';
+                ++offset;
+            }
+        }
+        block = block.next();
+        ++n;
+        offset = 0;
+    }
 }
 
 int TRichEdit::SelStart() const {
@@ -422,6 +573,18 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // A line break typed in a piece of a long line is a line break of the text: it goes in
+    // without the piece's mark.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && !isReadOnly() &&
+        !FLayer->ContBlocks().empty()) {
+        QTextCursor c = textCursor();
+        InsertLines(c, QStringLiteral("\n"));
+        setTextCursor(c);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
     // Shift+Return would put a line separator inside the line: make it a plain line break.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & Qt::ShiftModifier)) {
@@ -430,6 +593,21 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(&plain);
         event->setAccepted(plain.isAccepted());
         return;
+    }
+    // Backspace and Delete beside the break between two pieces of a long line, which is no
+    // character, take the character on its other side.
+    QTextCursor c = textCursor();
+    if (!c.hasSelection() && !FLayer->ContBlocks().empty()) {
+        const int n = c.blockNumber();
+        if (event->key() == Qt::Key_Backspace && c.positionInBlock() == 0 &&
+            FLayer->Continues(n - 1)) {
+            c.movePosition(QTextCursor::PreviousCharacter);
+            setTextCursor(c);
+        } else if (event->key() == Qt::Key_Delete &&
+                   c.positionInBlock() == c.block().length() - 1 && FLayer->Continues(n)) {
+            c.movePosition(QTextCursor::NextCharacter);
+            setTextCursor(c);
+        }
     }
     QPlainTextEdit::keyPressEvent(event);
 }

@@ -176,6 +176,11 @@ public:
     QStringList Lines() const;
     // Index of the line holding position pos.
     int LineFromChar(int pos) const;
+    // Position of the first character of line index.
+    int LineStart(int index) const;
+    // Copies the characters at positions [first, first + count) to out (line breaks as CR LF);
+    // the range must lie within the text.
+    void ReadText(int32_t first, int32_t count, char16_t* out) const;
 
     // --- Selection ---------------------------------------------------------------------
     int SelStart() const;
@@ -284,11 +289,13 @@ private:
     friend class TTextAttributes;
     friend class FormatLayer;
 
-    // The lines' lengths may be given when known.
+    // The lines' lengths may be given when known; with cont, lengths are those of the pieces
+    // of long lines (see CutLongLines), and cont tells which piece goes on in the next.
     void ResetDocument(const QString& text, std::vector<LineBreak> breaks,
                        const std::vector<RtfIndexedRun>* runs = nullptr,
                        const std::vector<int32_t>* fmtMap = nullptr,
-                       const std::vector<int32_t>* lengths = nullptr);
+                       const std::vector<int32_t>* lengths = nullptr,
+                       const std::vector<uint8_t>* cont = nullptr);
     // breaks, when given and as many as the RTF's lines, are those of the new lines.
     void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
                               const std::vector<LineBreak>* breaks = nullptr);
@@ -316,6 +323,7 @@ private:
     struct LiveState;
     int ToDocPos(int pos) const;   // control position to document position
     int FromDocPos(int pos) const; // and back
+    int FirstBlockOfLine(int index) const;
 
     std::unique_ptr<FormatLayer> FLayer;
     bool FHasDisplayFont = false;

@@ -55,7 +55,7 @@ std::string TRichEdit::RtfOf(int from, int to) const {
         const QString line = b.text();
         for (int i = a; i < e; ++i) {
             const bool isBreak = i >= b.length() - 1;
-            if (isBreak && !b.next().isValid())
+            if (isBreak && (!b.next().isValid() || FLayer->Continues(static_cast<int>(n))))
                 break;
             const int32_t fmt = n < blocks.size() ? FmtAt(blocks[n], i) : 0;
             const TextFormat f = FLayer->FormatOf(fmt);
@@ -89,7 +89,7 @@ void TRichEdit::Print(const QString& title, QPrinter& printer) {
     const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     size_t n = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++n) {
-        if (n > 0)
+        if (n > 0 && !FLayer->Continues(static_cast<int>(n) - 1))
             c.insertBlock();
         const QString line = b.text();
         if (n >= blocks.size() || blocks[n].runs.empty()) {
@@ -112,7 +112,7 @@ void TRichEdit::Print(const QString& title, QPrinter& printer) {
 
 void TRichEdit::InsertPlainAtSelection(const QString& text) {
     QTextCursor c = textCursor();
-    c.insertText(NormalizedPlain(text));
+    InsertLines(c, NormalizedPlain(text));
     setTextCursor(c);
 }
 
@@ -151,21 +151,35 @@ void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
     c.beginEditBlock();
     c.removeSelectedText();
     const int at = c.position();
-    c.insertText(QString::fromStdU16String(content.text));
+    const std::vector<int32_t> cuts = InsertLines(c, QString::fromStdU16String(content.text));
     c.endEditBlock();
     const int end = c.position();
+    // Cuts between pieces of long lines went in as block breaks: how many precede an offset.
+    auto cutsUpTo = [&cuts](int32_t offset) {
+        return static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), offset) - cuts.begin());
+    };
     if (breaks && breaks->size() == static_cast<size_t>(std::count(content.text.begin(),
                                                                    content.text.end(), u'\n'))) {
         // The new lines end as the text ended them; the last keeps the break it took over.
         std::vector<BlockInfo>& blocks = FLayer->FBlocks;
         const size_t first = static_cast<size_t>(document()->findBlock(at).blockNumber());
-        for (size_t i = 0; i < breaks->size() && first + i < blocks.size(); ++i)
-            blocks[first + i].brk = (*breaks)[i] == LineBreak::None ? FLineBreak : (*breaks)[i];
+        size_t i = 0;
+        for (size_t k = 0; k < content.text.size() && i < breaks->size(); ++k) {
+            if (content.text[k] != u'\n')
+                continue;
+            const size_t n = first + i + static_cast<size_t>(cutsUpTo(static_cast<int32_t>(k)));
+            if (n < blocks.size())
+                blocks[n].brk = (*breaks)[i] == LineBreak::None ? FLineBreak : (*breaks)[i];
+            ++i;
+        }
     }
     setTextCursor(c);
     for (size_t i = 0; i < content.runs.size(); ++i) {
-        const int s = at + content.runs[i].start;
-        const int e = i + 1 < content.runs.size() ? at + content.runs[i + 1].start : end;
+        const int32_t rs = content.runs[i].start;
+        const int s = at + rs + cutsUpTo(rs);
+        const int e = i + 1 < content.runs.size()
+                          ? at + content.runs[i + 1].start + cutsUpTo(content.runs[i + 1].start)
+                          : end;
         FLayer->Restyle(s, e, nullptr, 0, fmtMap[static_cast<size_t>(content.runs[i].format)]);
     }
     --FChangeBlock;

@@ -34,10 +34,12 @@ namespace brindle::ui {
 namespace {
 
 // Cuts runs over a text into the runs of its lines, which have the given lengths and a "\n"
-// after each but the last; the run at a line's end colours its line break. Formats stay as
-// the runs give them.
+// after each but the last; the run at a line's end colours its line break. With cont the
+// lengths are those of pieces of lines, and a piece that goes on in the next has no "\n".
+// Formats stay as the runs give them.
 std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
-                                         const std::vector<int32_t>& lengths) {
+                                         const std::vector<int32_t>& lengths,
+                                         const std::vector<uint8_t>* cont) {
     std::vector<std::vector<Run>> lines(lengths.size());
     if (runs.empty())
         return lines;
@@ -45,11 +47,12 @@ std::vector<std::vector<Run>> RunsByLine(const std::vector<RtfIndexedRun>& runs,
     size_t run = 0;
     for (size_t i = 0; i < lengths.size(); ++i) {
         const int32_t end = lineStart + lengths[i];
+        const bool goesOn = cont && (*cont)[i];
         while (run + 1 < runs.size() && runs[run + 1].start <= lineStart)
             ++run;
-        for (size_t r = run; r < runs.size() && runs[r].start <= end; ++r)
+        for (size_t r = run; r < runs.size() && runs[r].start <= end - (goesOn ? 1 : 0); ++r)
             PushRun(lines[i], Run{std::max(runs[r].start, lineStart) - lineStart, runs[r].format});
-        lineStart = end + 1;
+        lineStart = end + (goesOn ? 0 : 1);
     }
     return lines;
 }
@@ -188,6 +191,9 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         conversion = FindConversionFormat(QFile::encodeName(fileName).toStdString());
     QString text;
     std::vector<int32_t> lengths; // of the lines
+    std::vector<int32_t> pieces;  // of the lines, long ones cut into pieces
+    std::vector<uint8_t> cont;    // whether each piece goes on in the next
+    bool cut = false;
     std::vector<std::vector<Run>> lineRuns;
     std::vector<TextFormat> formats;
     bool matches = false;
@@ -215,7 +221,8 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                     gotRtf = true;
                     if (!matches)
                         return;
-                    lineRuns = RunsByLine(content.runs, lengths);
+                    lineRuns =
+                        RunsByLine(content.runs, cut ? pieces : lengths, cut ? &cont : nullptr);
                     formats = std::move(content.formats);
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());
@@ -272,6 +279,8 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         }
         lengths.push_back(static_cast<int32_t>(w - lineStart));
         text.resize(static_cast<qsizetype>(w));
+        cut = CutLongLines(reinterpret_cast<const char16_t*>(text.constData()), lengths, pieces,
+                           cont);
         // From here on the text is only read, here and by the thread.
         release(true);
         if (!worker.joinable())
@@ -284,7 +293,8 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
                 FLineBreak = b;
                 break;
             }
-        ResetDocument(text, std::move(breaks), nullptr, nullptr, &lengths);
+        ResetDocument(text, std::move(breaks), nullptr, nullptr, cut ? &pieces : &lengths,
+                      cut ? &cont : nullptr);
     }
     const bool coloured = gotRtf && matches && lineRuns.size() == FLayer->FBlocks.size();
     if (coloured) {
@@ -442,8 +452,12 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
             out = "\xEF\xBB\xBF";
         const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
         size_t i = 0;
+        QString line;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
-            QString line = b.text();
+            // A long line's pieces are encoded together, whole.
+            line += b.text();
+            if (i < blocks.size() && blocks[i].cont && b.next().isValid())
+                continue;
             std::u16string_view view(reinterpret_cast<const char16_t*>(line.constData()),
                                      static_cast<size_t>(line.size()));
             if (HasFrameMarkStandIns(view)) {
@@ -461,6 +475,7 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
                 brk = FLineBreak;
             if (!EncodeText(LineBreakText(brk), encoding, out))
                 return false;
+            line.clear();
         }
         return true;
     };

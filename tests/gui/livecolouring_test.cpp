@@ -229,6 +229,12 @@ private slots:
             row("the minified sheet") << minified << "css"
                                       << "select 1500 1500,type /* ,undo" << live;
         }
+        // Lines this long are held as several pieces; the colouring reads through them.
+        QString minifiedPage = ReadSlice("py10m.html", 5000);
+        minifiedPage.replace(QStringLiteral("\n"), QString());
+        QTest::newRow("the minified page, live")
+            << minifiedPage << "html"
+            << "select 2048 2048,type <!-- x,select 4100 4100,type <b>,undo,redo,undo,undo" << true;
         QTest::newRow("typing -->, live")
             << QStringLiteral("<!-- a\nb <b>x</b> &lt;\n<i>y</i>") << "html"
             << "select 6 6,type -->" << true;

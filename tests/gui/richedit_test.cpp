@@ -15,6 +15,9 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -285,6 +288,100 @@ private slots:
         QCOMPARE(e.FormatAt(18 + 6001).color, 0x800080u);
     }
 
+    // A line far longer than the screen is kept as pieces (Qt would lay it out whole on every
+    // keystroke); the pieces show nowhere: not in the text, positions, lines, search, colours,
+    // editing keys or the saved bytes.
+    void longLinePiecesActAsOneLine() {
+        QString rule;
+        for (int i = 0; i < 1700; ++i)
+            rule += QStringLiteral("a{color:red}");
+        // A word with no place to cut, then a short line.
+        const QString word = QString(2047, u'x') + QString(3000, u'y');
+        QString expected = rule + QStringLiteral("\r\n") + word + QStringLiteral("\r\nend");
+        TRichEdit e;
+        // An emoji where a cut would fall stays whole.
+        const QByteArray emoji = QByteArray(2047, 'x') + "\xF0\x9F\x98\x80" + QByteArray(3000, 'y');
+        QCOMPARE(OpenAndSave(e, QStringLiteral("emoji.txt"), emoji), emoji);
+        QCOMPARE(e.Text(), QString::fromUtf8(emoji));
+        QVERIFY(e.document()->blockCount() > 1);
+
+        QCOMPARE(OpenAndSave(e, QStringLiteral("long.css"), expected.toUtf8()), expected.toUtf8());
+        QVERIFY2(e.LastLoadColoured(), qPrintable(e.LastLoadNote()));
+        QVERIFY(e.document()->blockCount() > 10); // it is cut into pieces
+        auto same = [&] {
+            QCOMPARE(e.Text(), expected);
+            QCOMPARE(e.TextLength(), expected.size());
+            const QStringList lines = expected.split(QStringLiteral("\r\n"));
+            QCOMPARE(e.LineCount(), lines.size());
+            QCOMPARE(e.Lines(), lines);
+            int start = 0;
+            for (int i = 0; i < lines.size(); ++i) {
+                QCOMPARE(e.Line(i), lines[i]);
+                QCOMPARE(e.LineStart(i), start);
+                start += static_cast<int>(lines[i].size()) + 2;
+            }
+            for (int p = 0; p + 7 < expected.size(); p += 331) {
+                if (expected[p] == u'\n' ||
+                    (p > 0 && expected[p - 1] == u'\r' && expected[p] == u'\n'))
+                    continue;
+                e.SetSelection(p, 7);
+                QCOMPARE(e.SelStart(), p);
+                QCOMPARE(e.SelText(), expected.mid(p, 7));
+                QCOMPARE(e.LineFromChar(p), static_cast<int>(expected.left(p).count(u'\n')));
+                char16_t read[7];
+                e.ReadText(p, 7, read);
+                QCOMPARE(QString::fromUtf16(read, 7), expected.mid(p, 7));
+            }
+        };
+        same();
+        // The found text crosses the cut after the first piece.
+        const int across = static_cast<int>(expected.indexOf(QStringLiteral("red}a{col"), 2030));
+        QCOMPARE(e.FindText(QStringLiteral("red}a{col"), 2030, 2000, 0), across);
+        // Colours reach every piece: the selectors bold, the declarations purple.
+        for (int k : {1, 300, 1699}) {
+            QVERIFY(e.FormatAt(12 * k).bold);
+            QCOMPARE(e.FormatAt(12 * k + 3).color, 0x800080u);
+        }
+        const TextFormat declaration = e.FormatAt(12 * 900 + 3);
+
+        // Typing in the middle takes the format before it; Backspace at the start of a piece
+        // and Delete at the end of one take the character beyond the cut.
+        e.SetSelStart(12 * 900 + 3);
+        QTest::keyClicks(&e, QStringLiteral("Zz"));
+        expected.insert(12 * 900 + 3, QStringLiteral("Zz"));
+        QCOMPARE(e.FormatAt(12 * 900 + 4), declaration);
+        QTextCursor c(e.document()->findBlockByNumber(1));
+        e.setTextCursor(c);
+        const int cutAt = e.SelStart();
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        expected.remove(cutAt - 1, 1);
+        c = QTextCursor(e.document()->findBlockByNumber(2));
+        c.movePosition(QTextCursor::PreviousCharacter);
+        e.setTextCursor(c);
+        const int end = e.SelStart();
+        QTest::keyClick(&e, Qt::Key_Delete);
+        expected.remove(end, 1);
+        // A line break typed inside a piece, and a selection across cuts deleted.
+        e.SetSelStart(5000);
+        QTest::keyClick(&e, Qt::Key_Return);
+        expected.insert(5000, QStringLiteral("\r\n"));
+        e.SetSelection(6000, 6000);
+        e.ClearSelection();
+        expected.remove(6000, 6000);
+        const QString out = Path(QStringLiteral("long-edited.css"));
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out), expected.toUtf8());
+        same();
+        // Undo brings the pieces back as pieces, not as line breaks; redo the edits.
+        while (e.CanUndo())
+            e.Undo();
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out), ReadAll(Path(QStringLiteral("long.css"))));
+        while (e.CanRedo())
+            e.Redo();
+        same();
+    }
+
     void loadsColouredByExtension() {
         const QByteArray page = "<B>x</B> &amp; <!-- c --> <#t>";
         TRichEdit e;
@@ -523,6 +620,40 @@ private slots:
         e.SetSelStart(0);
         e.PasteFromClipboard();
         QVERIFY(e.Text().startsWith(QStringLiteral("a\r\nb[it")));
+    }
+
+    // A pasted long line goes in as pieces too, its colours and line breaks where they were.
+    void pastedLongLinesGoInAsPieces() {
+        TRichEdit e;
+        e.SetText(QStringLiteral("<p>\r\nend"));
+        QByteArray rtf = "{\\rtf1{\\fonttbl{\\f0 Serif;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                         "\\f0\\fs24 ";
+        QString line;
+        for (int i = 0; i < 3000; ++i) {
+            rtf += "{\\b\\cf1 ab}cd ";
+            line += QStringLiteral("abcd ");
+        }
+        rtf += "\\par tail\\par}";
+        SetClipboardRtfAndText(rtf, QStringLiteral("not this"));
+        e.SetSelection(3, 0);
+        e.PasteFromClipboard();
+        const QString expected =
+            QStringLiteral("<p>") + line + QStringLiteral("\r\ntail\r\n\r\nend");
+        QCOMPARE(e.Text(), expected);
+        QCOMPARE(e.LineCount(), 4);
+        QVERIFY(e.document()->blockCount() > 8);
+        for (int k : {0, 1500, 2999}) {
+            QCOMPARE(e.FormatAt(3 + 5 * k), Fmt(24, true, false, 0xFF0000));
+            QCOMPARE(e.FormatAt(3 + 5 * k + 2), Fmt(24, false, false, 0));
+        }
+        QCOMPARE(e.FormatAt(expected.indexOf(QStringLiteral("tail"))), Fmt(24, false, false, 0));
+        const QString out = Path(QStringLiteral("pasted.txt"));
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out),
+                 QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8());
+        e.Undo();
+        QCOMPARE(e.Text(), QStringLiteral("<p>\r\nend"));
+        QCOMPARE(e.document()->blockCount(), 2);
     }
 
     void copyPutsTextAndRtfOnTheClipboard() {
