@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -131,6 +132,10 @@ public:
     // A conversion that fails (a line too long for its tokenizer) does not fail the load: the
     // file is shown uncoloured and LastLoadNote() tells why.
     void LoadFromFile(const QString& fileName);
+    // Loads a file's bytes as LoadFromFile loads the file fileName names (its extension
+    // chooses the conversion), in encoding when given, else in the one the bytes show.
+    void LoadFromBytes(std::string bytes, const QString& fileName,
+                       std::optional<TextEncoding> encoding = std::nullopt);
     // Whether the last load showed the file in the conversion's formats, and when a
     // conversion existed but could not be used, why not ("Line too long"); empty otherwise.
     bool LastLoadColoured() const { return FLastLoadColoured; }
