@@ -149,6 +149,10 @@ public:
     // change Modified (the caller clears it).
     TSaveResult SaveToFile(const QString& fileName);
 
+    // The bytes SaveToFile would write now, and the encoding they are in: the document's,
+    // or UTF-8 when that cannot hold some character.
+    std::string SavedBytes(TextEncoding* encoding = nullptr) const;
+
     // Encoding and line-break style used for saving; set by loading (a new document is UTF-8
     // with LF). The style is that of the file's first line break and is used for new lines;
     // lines read from a file keep their own breaks.

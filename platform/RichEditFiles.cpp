@@ -497,4 +497,12 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
     return bytes;
 }
 
+std::string TRichEdit::SavedBytes(TextEncoding* encoding) const {
+    TSaveResult result;
+    std::string bytes = EncodedText(&result);
+    if (encoding)
+        *encoding = result.switchedToUtf8 ? TextEncoding::Utf8 : FEncoding;
+    return bytes;
+}
+
 } // namespace brindle::ui

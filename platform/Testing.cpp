@@ -12,6 +12,8 @@ namespace {
 QStringList gDataSearchPaths;
 SaveWriter gSaveWriter = nullptr;
 UrlOpener gUrlOpener;
+int gRecoveryInterval = 0;
+constexpr int kRecoveryInterval = 2000;
 
 void RequireUnitTestMode() {
     if (!UnitTestMode())
@@ -46,6 +48,15 @@ void SetUrlOpener(UrlOpener opener) {
 const UrlOpener& CurrentUrlOpener() {
     static const UrlOpener none;
     return UnitTestMode() ? gUrlOpener : none;
+}
+
+void SetRecoveryInterval(int milliseconds) {
+    RequireUnitTestMode();
+    gRecoveryInterval = milliseconds;
+}
+
+int RecoveryInterval() {
+    return UnitTestMode() && gRecoveryInterval > 0 ? gRecoveryInterval : kRecoveryInterval;
 }
 
 } // namespace brindle::testing

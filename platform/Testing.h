@@ -30,4 +30,9 @@ using UrlOpener = std::function<bool(const QUrl& url)>;
 void SetUrlOpener(UrlOpener opener);
 const UrlOpener& CurrentUrlOpener();
 
+// Milliseconds from a document's change to the writing of its recovery file (0: the
+// program's own interval).
+void SetRecoveryInterval(int milliseconds);
+int RecoveryInterval(); // the interval in force
+
 } // namespace brindle::testing
