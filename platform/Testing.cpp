@@ -13,7 +13,8 @@ QStringList gDataSearchPaths;
 SaveWriter gSaveWriter = nullptr;
 UrlOpener gUrlOpener;
 int gRecoveryInterval = 0;
-constexpr int kRecoveryInterval = 2000;
+// Written well inside two seconds of a change, the writing of a large page included.
+constexpr int kRecoveryInterval = 1500;
 
 void RequireUnitTestMode() {
     if (!UnitTestMode())
