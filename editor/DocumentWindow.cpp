@@ -72,6 +72,9 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
 TEditForm::~TEditForm() {
     // Preview copies go also when the program ends with the window still open.
     DeletePreview();
+    // An ordinary end has settled every document; only a quit on a signal keeps the text.
+    if (!FDiscarding)
+        RemoveRecovery();
 }
 
 void TEditForm::CreateMenus() {

@@ -228,6 +228,11 @@ private slots:
         QCOMPARE(ui::recovery::Read(untitled->RecoveryFile())->documentName, TEditForm::Untitled);
         // Files of this run are not offered as left over.
         QVERIFY(ui::recovery::Leftovers().isEmpty());
+        // Ending the program normally, without saving, settles it too.
+        const QString draft = untitled->RecoveryFile();
+        dialogs.messageAnswers.push_back(ui::mbNo);
+        QVERIFY(EndProgram());
+        QVERIFY(!QFile::exists(draft));
         QCOMPARE(dialogs.unexpected, 0);
     }
 

@@ -102,8 +102,7 @@ int Check(char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/brindle/recovery"));
     for (const QString& name : folder.entryList({QStringLiteral("*.recovery")}, QDir::Files)) {
         ++files;
-        const std::optional<ui::recovery::Entry> entry =
-            ui::recovery::Read(folder.filePath(name));
+        const std::optional<ui::recovery::Entry> entry = ui::recovery::Read(folder.filePath(name));
         if (!entry) {
             ++corrupt;
             continue;
