@@ -260,6 +260,18 @@ QStringList Leftovers() {
         if (!it->second)
             found << info.absoluteFilePath();
     }
+    // A temporary file a run was killed in the middle of writing never became a recovery
+    // file: the one it was to replace is whole. Those of ended runs go.
+    for (const QFileInfo& temp : dir.entryInfoList(
+             {QStringLiteral(".*") + QLatin1String(kSuffix) + QStringLiteral(".??????")},
+             QDir::Files | QDir::Hidden)) {
+        const QString id = temp.fileName().mid(1).section(u'.', 0, 0);
+        auto it = alive.find(id);
+        if (it == alive.end())
+            it = alive.emplace(id, RunIsAlive(folder, id)).first;
+        if (!it->second)
+            QFile::remove(temp.absoluteFilePath());
+    }
     // Locks of ended runs that left no files go.
     for (const QFileInfo& lock : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
         const QString id = lock.completeBaseName();

@@ -294,6 +294,9 @@ private slots:
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), times, 0), 0);
             age += 10;
         }
+        // A temporary file a killed run left is no recovery file: it goes.
+        const QString temp = folder + QStringLiteral("/.1-dead.6.recovery.AbC123");
+        QVERIFY(WriteBytes(temp, "BRINDLE RECOVERY 1\nname x"));
         QStringList shown;
         dialogs.messageAnswers = {1, 0, 0, 2, 3, ui::mbOK};
         dialogs.execAnswers.push_back([&](QDialog* d) {
@@ -323,6 +326,7 @@ private slots:
         for (const QString& f : {named, untitled, discarded, damaged})
             QVERIFY2(!QFile::exists(f), qPrintable(f));
         QVERIFY(QFile::exists(kept));
+        QVERIFY(!QFile::exists(temp));
         // The restored documents keep recovery files of their own until they are settled.
         QVERIFY(QFile::exists(restored->RecoveryFile()));
         restored->Save1Click(nullptr);

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Kills the program with SIGKILL at random moments while it types into a large page, and
 # checks after each kill that the recovery file holds every keystroke older than the
-# recovery interval and that no recovery file is torn.
+# recovery interval and that no recovery file is torn. A kill in the middle of a write leaves
+# only a temporary file beside the whole old recovery file; those are counted apart.
 #
 #   tests/recovery/sigkill-recovery.sh [RUNS] [BUILD_DIR] [PAGE]
 #
@@ -28,7 +29,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$page" "$work/page.html"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-failed=0 lost_total=0 corrupt_total=0 typed_total=0 due_total=0
+failed=0 lost_total=0 corrupt_total=0 typed_total=0 due_total=0 temps_total=0 pause_max=0
 i=1
 while [ "$i" -le "$runs" ]; do
     state=$work/state-$i
@@ -59,8 +60,12 @@ while [ "$i" -le "$runs" ]; do
     corrupt_total=$((corrupt_total + $(echo "$result" | sed 's/.*corrupt=\([0-9]*\).*/\1/')))
     typed_total=$((typed_total + $(echo "$result" | sed 's/.*typed=\([0-9]*\).*/\1/')))
     due_total=$((due_total + $(echo "$result" | sed 's/.*due=\([0-9]*\).*/\1/')))
+    temps=$(echo "$result" | sed 's/.*temps=\([0-9]*\).*/\1/')
+    temps_total=$((temps_total + temps))
+    pause=$(echo "$result" | sed 's/.*pause=\([0-9]*\)ms.*/\1/')
+    [ "$pause" -le "$pause_max" ] || pause_max=$pause
     rm -rf "$state" "$work/config-$i" "$work/log-$i"
     i=$((i + 1))
 done
-echo "runs=$runs keystrokes=$typed_total older-than-${interval}ms=$due_total lost=$lost_total corrupt=$corrupt_total failed-runs=$failed"
+echo "runs=$runs keystrokes=$typed_total older-than-${interval}ms=$due_total lost=$lost_total corrupt=$corrupt_total killed-mid-write=$temps_total longest-pause=${pause_max}ms failed-runs=$failed"
 [ "$failed" -eq 0 ]

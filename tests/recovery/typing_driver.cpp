@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -79,12 +80,17 @@ int Check(char** argv) {
     const qint64 killed = QByteArray(argv[5]).toLongLong();
     const qint64 interval = QByteArray(argv[6]).toLongLong();
     long line = -1, typed = 0, due = 0;
+    qint64 last = 0, pause = 0; // the longest time between two keystrokes: the writes'
     for (const QByteArray& entry : logFile.readAll().split('\n')) {
         const QList<QByteArray> f = entry.split(' ');
         if (f.size() == 2 && f[0] == "ready")
             line = f[1].toLong();
         if (f.size() == 3 && f[0] == "key") {
             typed = f[1].toLong() + 1;
+            const qint64 at = f[2].toLongLong();
+            if (last != 0)
+                pause = std::max(pause, at - last);
+            last = at;
             if (f[2].toLongLong() <= killed - interval)
                 due = typed;
         }
@@ -114,11 +120,14 @@ int Check(char** argv) {
             letters += Letter(i);
         matches = held >= 0 && at >= 0 && bytes == page.left(at) + letters + page.mid(at);
     }
-    // A name a temporary file was left under is as bad as a torn file.
-    corrupt += int(folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).size());
+    // Temporary files a kill cut short never became recovery files; they are counted apart.
+    const int temps =
+        int(folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).size());
     const long lost = matches ? std::max(0L, due - held) : due;
-    std::printf("typed=%ld due=%ld recovered=%ld lost=%ld files=%d corrupt=%d%s\n", typed, due,
-                held, lost, files, corrupt, matches ? "" : " mismatch");
+    std::printf(
+        "typed=%ld due=%ld recovered=%ld lost=%ld files=%d corrupt=%d temps=%d pause=%lldms%s\n",
+        typed, due, held, lost, files, corrupt, temps, static_cast<long long>(pause),
+        matches ? "" : " mismatch");
     return lost == 0 && corrupt == 0 && matches ? 0 : 1;
 }
 
