@@ -58,9 +58,10 @@ void TApplication::QuitOnSignals() {
 
 void TApplication::QuitWithoutQuestions() {
     if (FrameForm) {
+        // The session is noted while its documents are still open.
+        Guarded([] { FrameForm->FormClose(FrameForm); });
         for (TEditForm* form : FrameForm->MDIChildren())
             form->Discard();
-        Guarded([] { FrameForm->FormClose(FrameForm); });
     }
     QCoreApplication::exit(0);
 }

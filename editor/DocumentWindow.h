@@ -5,6 +5,7 @@
 
 #include "platform/PreviewFile.h"
 #include "platform/RichEdit.h"
+#include "tools/TagCase.h"
 
 #include <QList>
 #include <QString>
@@ -216,6 +217,13 @@ public:
     // Text coloured as the paste route colours it: an RTF document, raw bytes in UTF-8.
     static std::string ColouredRtf(const QString& text);
 
+    // The case of the tags the commands insert: the one the document uses, or a fixed one.
+    enum class TagCaseChoice { FollowDocument, Lower, Upper };
+    void SetTagCaseChoice(TagCaseChoice choice) { FTagCaseChoice = choice; }
+    TagCase InsertedTagCase() const;
+    // markup with its tag and attribute names in InsertedTagCase().
+    QString InDocumentCase(const QString& markup) const;
+
     // Runs the close question as the frame's exit asks it: true when the window may close.
     // Errors are reported and refuse the close.
     bool CloseQuery();
@@ -264,7 +272,11 @@ protected:
 
 private:
     void CreateMenus();
-    void WrapSelection(const QString& open, const QString& close);
+    // Puts open and close around the selection, in the document's tag case; value, as it is,
+    // takes the place of a "%1" in open.
+    void WrapSelection(const QString& open, const QString& close, const QString& value = {});
+    // Pastes what a tag builder left on the clipboard, in the document's tag case.
+    void PasteBuilt();
     void ConvertSelectedPath(bool toAbsolute);
     // The folder of FileName with its trailing separator; empty while untitled.
     QString DocumentFolder() const;
@@ -306,6 +318,7 @@ private:
     uint32_t FPreviewNumber = 0; // the number the preview name was made from
     bool FShown = false;
     bool FDiscarding = false;
+    TagCaseChoice FTagCaseChoice = TagCaseChoice::FollowDocument;
     // The preview copy this window created: only that file is ever written or deleted.
     ui::PreviewFile FPreview;
 };

@@ -5,6 +5,7 @@
 
 #include "editor/DocumentWindow.h"
 #include "editor/TagLibraryHost.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "taglib/TagHelper.h"
 
@@ -66,12 +67,23 @@ std::array<unsigned char, 256> LengthPrefixedName(const QString& name) {
     return buffer;
 }
 
+void TEditForm::PasteBuilt() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) {
+        const QString text = data->text();
+        const QString inCase = InDocumentCase(text);
+        if (inCase != text)
+            ui::SetClipboardText(inCase, ui::HasOwnLineBreaks(*data));
+    }
+    Paste1Click(nullptr);
+}
+
 void TEditForm::Miscelaneous1Click(QObject*) {
     SetClipboardText(Editor->SelText());
     if (!CallLibrary(this, DoTagHelperDlg))
         return;
     // Straight in, uncoloured; the live highlighting restyles the span at the caret.
-    Editor->SetSelText(QGuiApplication::clipboard()->text());
+    Editor->SetSelText(InDocumentCase(QGuiApplication::clipboard()->text()));
 }
 
 void TEditForm::SpecialCharacter1Click(QObject*) {
@@ -81,37 +93,37 @@ void TEditForm::SpecialCharacter1Click(QObject*) {
     QGuiApplication::clipboard()->setMimeData(data);
     if (!CallLibrary(this, DoTagHelperDlg))
         return;
-    Editor->SetSelText(QGuiApplication::clipboard()->text());
+    Editor->SetSelText(InDocumentCase(QGuiApplication::clipboard()->text()));
 }
 
 void TEditForm::ExternalLink1Click(QObject*) {
     SetClipboardText(Editor->SelText());
     if (CallLibrary(this, DoLinkBuilderDlg))
-        Paste1Click(nullptr);
+        PasteBuilt();
 }
 
 void TEditForm::Table1Click(QObject*) {
     SetClipboardText(Editor->SelText());
     if (CallLibrary(this, DoTableBuilderDlg))
-        Paste1Click(nullptr);
+        PasteBuilt();
 }
 
 void TEditForm::List1Click(QObject*) {
     SetClipboardText(Editor->SelText());
     if (CallLibrary(this, DoListBuilderDlg))
-        Paste1Click(nullptr);
+        PasteBuilt();
 }
 
 void TEditForm::Font1Click(QObject*) {
     SetClipboardText(Editor->SelText());
     if (CallLibrary(this, DoFontBuilderDlg))
-        Paste1Click(nullptr);
+        PasteBuilt();
 }
 
 void TEditForm::MetaInformation1Click(QObject*) {
     SetClipboardText(Editor->SelText());
     if (CallLibrary(this, DoMetaTagBuilderDlg))
-        Paste1Click(nullptr);
+        PasteBuilt();
 }
 
 void TEditForm::Image1Click(QObject*) {
@@ -119,7 +131,7 @@ void TEditForm::Image1Click(QObject*) {
     const auto name =
         LengthPrefixedName(FileName == QLatin1String(kUntitledName) ? QString() : FileName);
     if (CallLibrary(this, DoImageTagBuilderDlg, name.data()))
-        Paste1Click(nullptr);
+        PasteBuilt();
 }
 
 void TEditForm::Document1Click(QObject*) {
@@ -141,7 +153,7 @@ void TEditForm::Document1Click(QObject*) {
         return;
     }
     Editor->SetSelection(int(start), end - int(start) + 1);
-    Paste1Click(nullptr);
+    PasteBuilt();
 }
 
 } // namespace brindle

@@ -30,12 +30,40 @@ QString FromLocal8(const std::string& s) {
     return QFile::decodeName(QByteArray::fromStdString(s));
 }
 
+std::u16string_view Utf16(const QString& s) {
+    return {reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())};
+}
+
+QString InCase(const QString& markup, TagCase tagCase) {
+    return QString::fromStdU16String(TagsInCase(Utf16(markup), tagCase));
+}
+
 } // namespace
 
 // --- Tag commands -----------------------------------------------------------------------------
 
-void TEditForm::WrapSelection(const QString& open, const QString& close) {
-    PasteText(open + Editor->SelTextAsSaved() + close);
+TagCase TEditForm::InsertedTagCase() const {
+    switch (FTagCaseChoice) {
+    case TagCaseChoice::Lower:
+        return TagCase::Lower;
+    case TagCaseChoice::Upper:
+        return TagCase::Upper;
+    case TagCaseChoice::FollowDocument:
+        break;
+    }
+    return DocumentTagCase(Utf16(Editor->Text()));
+}
+
+QString TEditForm::InDocumentCase(const QString& markup) const {
+    return InCase(markup, InsertedTagCase());
+}
+
+void TEditForm::WrapSelection(const QString& open, const QString& close, const QString& value) {
+    const TagCase tagCase = InsertedTagCase();
+    QString start = InCase(open, tagCase);
+    if (start.contains(QLatin1String("%1")))
+        start = start.arg(value);
+    PasteText(start + Editor->SelTextAsSaved() + InCase(close, tagCase));
 }
 
 void TEditForm::Bold1Click(QObject*) {
@@ -79,22 +107,22 @@ void TEditForm::Headings6Click(QObject*) {
 }
 
 void TEditForm::P1Click(QObject*) {
-    PasteText(QStringLiteral("<P>"));
+    PasteText(InDocumentCase(QStringLiteral("<P>")));
 }
 
 void TEditForm::BR1Click(QObject*) {
-    PasteText(QStringLiteral("<BR>"));
+    PasteText(InDocumentCase(QStringLiteral("<BR>")));
 }
 
 void TEditForm::HR1Click(QObject*) {
-    PasteText(QStringLiteral("<HR>"));
+    PasteText(InDocumentCase(QStringLiteral("<HR>")));
 }
 
 void TEditForm::Target1Click(QObject*) {
     if (ui::Dialogs().Exec(TargetDlg) != QDialog::Accepted)
         return;
-    WrapSelection(QStringLiteral("<A NAME=\"%1\">").arg(TargetDlg->Edit1->text()),
-                  QStringLiteral("</A>"));
+    WrapSelection(QStringLiteral("<A NAME=\"%1\">"), QStringLiteral("</A>"),
+                  TargetDlg->Edit1->text());
 }
 
 void TEditForm::InternalLink1Click(QObject*) {
@@ -114,7 +142,7 @@ void TEditForm::InternalLink1Click(QObject*) {
     if (index < 0)
         throw std::runtime_error(tr("No target is selected.").toStdString());
     const QString anchor = InternalDlg->ListBox1->item(index)->text();
-    WrapSelection(QStringLiteral("<A HREF=\"#%1\">").arg(anchor), QStringLiteral("</A>"));
+    WrapSelection(QStringLiteral("<A HREF=\"#%1\">"), QStringLiteral("</A>"), anchor);
 }
 
 QString TEditForm::DocumentFolder() const {
@@ -141,7 +169,7 @@ void TEditForm::MakeFileLink(const QString& folder, const QString& name) {
     } else {
         link = FromLocal8(BackslashToSlash(AbsoluteToRelative(base, target)));
     }
-    WrapSelection(QStringLiteral("<A HREF=\"%1\">").arg(link), QStringLiteral("</A>"));
+    WrapSelection(QStringLiteral("<A HREF=\"%1\">"), QStringLiteral("</A>"), link);
 }
 
 void TEditForm::TextFile1Click(QObject*) {
@@ -163,9 +191,9 @@ void TEditForm::TextFile1Click(QObject*) {
     memo.LoadFromFile(files.first());
     memo.SelectAll();
     const QString text = memo.SelTextAsSaved();
-    PasteText(QStringLiteral("<PRE>"));
+    PasteText(InDocumentCase(QStringLiteral("<PRE>")));
     PasteText(text);
-    PasteText(QStringLiteral("</PRE>"));
+    PasteText(InDocumentCase(QStringLiteral("</PRE>")));
 }
 
 void TEditForm::ConvertSelectedPath(bool toAbsolute) {

@@ -76,6 +76,7 @@ TEditForm* TFrameForm::CreateEditForm() {
     connect(form, &TEditForm::ExitRequested, this,
             [this] { Guarded([this] { Exit1Click(this); }); });
     ApplyFont(form);
+    ApplyTagCase(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
@@ -179,6 +180,22 @@ void TFrameForm::PlaceFrame() {
 
 void TFrameForm::ApplyFont(TEditForm* form) {
     form->Editor->SetDisplayFont(FPreferences->EditorFont(), FPreferences->ClassicFontSizes());
+}
+
+void TFrameForm::ApplyTagCase(TEditForm* form) {
+    const QString choice = FPreferences->TagCase();
+    form->SetTagCaseChoice(choice == QLatin1String("lower") ? TEditForm::TagCaseChoice::Lower
+                           : choice == QLatin1String("upper")
+                               ? TEditForm::TagCaseChoice::Upper
+                               : TEditForm::TagCaseChoice::FollowDocument);
+}
+
+void TFrameForm::TagCase1Click(QObject* Sender) {
+    FPreferences->SetTagCase(Sender == TagCaseLower1   ? QStringLiteral("lower")
+                             : Sender == TagCaseUpper1 ? QStringLiteral("upper")
+                                                       : QStringLiteral("document"));
+    for (TEditForm* form : MDIChildren())
+        ApplyTagCase(form);
 }
 
 void TFrameForm::Font1Click(QObject*) {

@@ -12,7 +12,9 @@
 #include "platform/Commands.h"
 #include "platform/DataFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/Testing.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -257,6 +259,22 @@ void TFrameForm::CreateMenus() {
                              &TFrameForm::ClassicFontSizes1Click);
     ClassicFontSizes1->setCheckable(true);
     ClassicFontSizes1->setChecked(FPreferences->ClassicFontSizes());
+    TagCase1 = View1->addMenu(tr("&Tag case"));
+    TagCase1->setObjectName(QStringLiteral("TagCase1"));
+    TagCaseDocument1 =
+        item(TagCase1, "TagCaseDocument1", tr("As in the &document"), &TFrameForm::TagCase1Click);
+    TagCaseLower1 = item(TagCase1, "TagCaseLower1", tr("&Lower case"), &TFrameForm::TagCase1Click);
+    TagCaseUpper1 = item(TagCase1, "TagCaseUpper1", tr("&Upper case"), &TFrameForm::TagCase1Click);
+    auto* tagCases = new QActionGroup(TagCase1);
+    for (QAction* a : {TagCaseDocument1, TagCaseLower1, TagCaseUpper1}) {
+        a->setCheckable(true);
+        tagCases->addAction(a);
+    }
+    const QString tagCase = FPreferences->TagCase();
+    (tagCase == QLatin1String("lower")   ? TagCaseLower1
+     : tagCase == QLatin1String("upper") ? TagCaseUpper1
+                                         : TagCaseDocument1)
+        ->setChecked(true);
 
     Window1 = new QMenu(tr("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));
@@ -359,6 +377,8 @@ void TFrameForm::FormShow(QObject*) {
             Guarded([&] { OpenDocument(QFileInfo(file).absoluteFilePath()); });
         return;
     }
+    if (testing::SessionRestore() && RestoreSession())
+        return;
     const QList<QAction*> items = File1->actions();
     if (items.size() > RecentStartIndex)
         Open1Click(items[RecentStartIndex]);
@@ -366,6 +386,7 @@ void TFrameForm::FormShow(QObject*) {
 
 void TFrameForm::FormClose(QObject*) {
     FPreferences->SetFrame(saveGeometry(), saveState());
+    SaveSession();
     SaveRecentFiles();
 }
 
@@ -479,18 +500,9 @@ void TFrameForm::Open1Click(QObject* Sender) {
     OpenDocument(fileName);
 }
 
-void TFrameForm::OpenDocument(const QString& fileName) {
-    const QFileInfo info(fileName);
+TEditForm* TFrameForm::LoadDocument(const QString& fileName) {
     const QPointer<QMdiSubWindow> previous = FMdiArea->activeSubWindow();
     TEditForm* form = CreateEditForm();
-    if (!info.exists() && !info.isSymLink()) {
-        // A new file: the window takes the name, Save creates the file.
-        form->NameFile(fileName);
-        ui::ShowMessage(tr("The file %1 does not exist yet. It will be created when you save it.")
-                            .arg(fileName),
-                        this);
-        return;
-    }
     try {
         form->OpenFile(fileName);
     } catch (...) {
@@ -502,8 +514,69 @@ void TFrameForm::OpenDocument(const QString& fileName) {
             FMdiArea->setActiveSubWindow(previous);
         throw;
     }
+    return form;
+}
+
+void TFrameForm::OpenDocument(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink()) {
+        // A new file: the window takes the name, Save creates the file.
+        CreateEditForm()->NameFile(fileName);
+        ui::ShowMessage(tr("The file %1 does not exist yet. It will be created when you save it.")
+                            .arg(fileName),
+                        this);
+        return;
+    }
+    LoadDocument(fileName);
     AddRecentFile(fileName);
     QDir::setCurrent(info.absolutePath());
+}
+
+void TFrameForm::SaveSession() {
+    QList<TSessionDocument> documents;
+    int active = -1;
+    const QMdiSubWindow* activeSub = FMdiArea->activeSubWindow();
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        const auto* form = qobject_cast<TEditForm*>(sub->widget());
+        if (!form || form->FileName == TEditForm::Untitled)
+            continue;
+        if (sub == activeSub)
+            active = int(documents.size());
+        documents.append({form->FileName, form->Editor->SelStart()});
+    }
+    FPreferences->SetSession(documents, active);
+}
+
+bool TFrameForm::RestoreSession() {
+    int active = -1;
+    const QList<TSessionDocument> documents = FPreferences->Session(&active);
+    if (documents.isEmpty())
+        return false;
+    QStringList missing;
+    QPointer<TEditForm> activeForm;
+    for (int i = 0; i < documents.size(); ++i) {
+        const TSessionDocument& document = documents[i];
+        if (!QFileInfo(document.FileName).isFile()) {
+            missing << document.FileName;
+            continue;
+        }
+        Guarded([&] {
+            TEditForm* form = LoadDocument(document.FileName);
+            form->Editor->SetSelStart(document.Caret);
+            if (i == active || !activeForm)
+                activeForm = form;
+        });
+    }
+    if (activeForm) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(activeForm->parentWidget()))
+            FMdiArea->setActiveSubWindow(sub);
+        activeForm->Editor->ensureCursorVisible();
+        QDir::setCurrent(QFileInfo(activeForm->FileName).absolutePath());
+    }
+    if (!missing.isEmpty())
+        statusBar()->showMessage(
+            tr("Not reopened, no longer there: %1").arg(missing.join(QStringLiteral(", "))));
+    return true;
 }
 
 void TFrameForm::Close1Click(QObject* Sender) {

@@ -56,6 +56,11 @@ public:
     QMenu* View1;
     QAction* Font1;
     QAction* ClassicFontSizes1;
+    // View > Tag case: follow the document, or always lower or upper case.
+    QMenu* TagCase1;
+    QAction* TagCaseDocument1;
+    QAction* TagCaseLower1;
+    QAction* TagCaseUpper1;
     QMenu* Window1;
     QAction* Tabbed1;
     QAction* Tile1;
@@ -106,6 +111,8 @@ public:
     void Font1Click(QObject* Sender);
     // View > Classic font sizes: the colouring's sizes on or off, remembered.
     void ClassicFontSizes1Click(QObject* Sender);
+    // View > Tag case: the case of the tags the commands insert, remembered.
+    void TagCase1Click(QObject* Sender);
     // The user's remembered preferences.
     TPreferences& Preferences() { return *FPreferences; }
     void Cascade1Click(QObject* Sender);
@@ -156,7 +163,8 @@ public:
     // leaves no window. Adds the file to the recent list when it was loaded.
     void OpenDocument(const QString& fileName);
 
-    // Files to open when the frame is first shown, instead of the most recent file.
+    // Files to open when the frame is first shown, instead of the last session's documents
+    // or the most recent file.
     QStringList StartupFiles;
 
 protected:
@@ -177,6 +185,13 @@ private:
     void TileHorizontally();
     void LoadRecentFiles();
     void SaveRecentFiles();
+    // A window holding the file fileName, which exists; on failure no window stays and the
+    // error goes on.
+    TEditForm* LoadDocument(const QString& fileName);
+    // Remembers the open documents and their carets for the next start.
+    void SaveSession();
+    // Reopens the documents open at the last exit; false when there were none.
+    bool RestoreSession();
     QString RunOpenDialog();
     bool IsRecentEntry(const QAction* item) const;
     // Shows the active document's caret line and column in the status bar's right part.
@@ -187,6 +202,8 @@ private:
     std::unique_ptr<TPreferences> FPreferences;
     // Shows form's document in the preferred font.
     void ApplyFont(TEditForm* form);
+    // Gives form the preferred case of inserted tags.
+    void ApplyTagCase(TEditForm* form);
     // Where the frame was last time, or the first time 80% of the screen, centred.
     void PlaceFrame();
     // Shows the documents as tabs or windows.

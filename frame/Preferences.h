@@ -5,10 +5,17 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QList>
 #include <QSettings>
 #include <QString>
 
 namespace brindle {
+
+// A document open when the program last ended, and where its caret was.
+struct TSessionDocument {
+    QString FileName;
+    int Caret = 0;
+};
 
 class TPreferences {
 public:
@@ -26,6 +33,11 @@ public:
     bool ClassicFontSizes() const;
     void SetClassicFontSizes(bool on);
 
+    // The case of the tags the commands insert: "document" (the one the document uses, the
+    // default), "lower" or "upper".
+    QString TagCase() const;
+    void SetTagCase(const QString& choice);
+
     // Whether the documents are shown as tabs rather than windows.
     bool Tabbed() const;
     void SetTabbed(bool on);
@@ -34,8 +46,13 @@ public:
     QByteArray FrameState() const;
     void SetFrame(const QByteArray& geometry, const QByteArray& state);
 
+    // The documents open at the last exit in the order they were opened, and the index of the
+    // one that was active (-1: none).
+    QList<TSessionDocument> Session(int* active) const;
+    void SetSession(const QList<TSessionDocument>& documents, int active);
+
 private:
-    QSettings FSettings;
+    mutable QSettings FSettings; // reading an array moves its position
 };
 
 } // namespace brindle

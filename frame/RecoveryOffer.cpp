@@ -94,7 +94,15 @@ void TFrameForm::OfferRecovery() {
                 continue;
             }
             if (answer == 0) {
-                TEditForm* form = CreateEditForm();
+                // A window the last session reopened on the same file, still unchanged,
+                // takes the text; otherwise a new one.
+                TEditForm* form = nullptr;
+                for (TEditForm* open : MDIChildren())
+                    if (entry->documentName != TEditForm::Untitled &&
+                        open->FileName == entry->documentName && !open->Editor->Modified())
+                        form = open;
+                if (!form)
+                    form = CreateEditForm();
                 form->Restore(entry->documentName, std::move(entry->bytes), entry->encoding,
                               entry->lineBreak);
                 ui::recovery::Remove(file);

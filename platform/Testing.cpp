@@ -15,6 +15,7 @@ UrlOpener gUrlOpener;
 int gRecoveryInterval = 0;
 // Written well inside two seconds of a change, the writing of a large page included.
 constexpr int kRecoveryInterval = 1500;
+bool gSessionRestore = false;
 
 void RequireUnitTestMode() {
     if (!UnitTestMode())
@@ -58,6 +59,15 @@ void SetRecoveryInterval(int milliseconds) {
 
 int RecoveryInterval() {
     return UnitTestMode() && gRecoveryInterval > 0 ? gRecoveryInterval : kRecoveryInterval;
+}
+
+void SetSessionRestore(bool on) {
+    RequireUnitTestMode();
+    gSessionRestore = on;
+}
+
+bool SessionRestore() {
+    return !UnitTestMode() || gSessionRestore;
 }
 
 } // namespace brindle::testing

@@ -35,4 +35,9 @@ const UrlOpener& CurrentUrlOpener();
 void SetRecoveryInterval(int milliseconds);
 int RecoveryInterval(); // the interval in force
 
+// Whether the frame reopens the documents of the last session at start. Off in unit-test
+// mode until a test turns it on, so that one test's documents do not open in the next.
+void SetSessionRestore(bool on);
+bool SessionRestore(); // true outside unit-test mode
+
 } // namespace brindle::testing

@@ -684,6 +684,22 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Tag case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As in the &amp;document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Lower case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Upper case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Window</source>
         <translation type="unfinished"></translation>
     </message>
@@ -737,6 +753,10 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>The file %1 does not exist yet. It will be created when you save it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not reopened, no longer there: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -6,7 +6,11 @@
 #include "platform/Testing.h"
 
 #include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -129,6 +133,51 @@ private slots:
         QVERIFY(WriteBytes(b, "2"));
         StartProgram({a, b});
         QCOMPARE(FrameForm->MDIChildCount(), 2);
+    }
+
+    void theLastSessionsDocumentsReopenWithTheirCarets_data() {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("closed") << false;
+        QTest::newRow("ended by a signal") << true;
+    }
+
+    void theLastSessionsDocumentsReopenWithTheirCarets() {
+        QFETCH(bool, bySignal);
+        testing::SetSessionRestore(true);
+        const auto off = qScopeGuard([] { testing::SetSessionRestore(false); });
+        QStringList files;
+        for (const char* name : {"s1.htm", "s2.css", "s3.htm"}) {
+            files << FDir.filePath(QString::fromLatin1(name));
+            QVERIFY(WriteBytes(files.last(), "<p>line one</p>\n<p>line two</p>\n"));
+        }
+        StartProgram(files);
+        const QStringList recent = FrameForm->RecentFiles();
+        QList<TEditForm*> forms = FrameForm->MDIChildren();
+        QCOMPARE(forms.size(), 3);
+        // An untitled document is not part of the session.
+        FrameForm->CreateEditForm();
+        for (TEditForm* form : forms)
+            form->Editor->SetSelStart(4 + 9 * int(files.indexOf(form->FileName)));
+        TEditForm* second = forms[int(files.indexOf(files[1]))];
+        FrameForm->MdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+        if (bySignal) {
+            TApplication::QuitWithoutQuestions();
+            TApplication::DestroyForms();
+        } else {
+            QVERIFY(EndProgram());
+        }
+        QVERIFY(QFile::remove(files[2]));
+
+        StartProgram();
+        forms = FrameForm->MDIChildren();
+        QCOMPARE(forms.size(), 2);
+        QCOMPARE(forms[0]->FileName, files[1]); // the active one stays active
+        QCOMPARE(forms[1]->FileName, files[0]);
+        QCOMPARE(forms[0]->Editor->SelStart(), 13);
+        QCOMPARE(forms[1]->Editor->SelStart(), 4);
+        QVERIFY(FrameForm->statusBar()->currentMessage().contains(files[2]));
+        QCOMPARE(FrameForm->RecentFiles(), recent);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace brindle;
@@ -87,6 +88,10 @@ class AppTagsTest : public QObject {
 private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
+        // The commands' own texts, in upper case, whatever the document uses; the test of
+        // the document's case chooses it itself.
+        QVERIFY(WriteBytes(FConfig.filePath(QStringLiteral("brindle-preferences.ini")),
+                           "[Editor]\nTagCase=upper\n"));
         FStartDir = QDir::currentPath();
         FSite = QDir(FRoot.path()).canonicalPath() + QStringLiteral("/site");
         QVERIFY(QDir().mkpath(FSite + QStringLiteral("/docs")));
@@ -173,6 +178,44 @@ private slots:
         for (QAction* a : {form->P2, form->BR2, form->HR2})
             a->trigger();
         QCOMPARE(form->Editor->Text(), QStringLiteral("<P><BR><HR>"));
+    }
+
+    void insertedTagsFollowTheDocumentsCase_data() {
+        QTest::addColumn<QString>("choice"); // the View > Tag case item
+        QTest::addColumn<QString>("text");   // the document, "Home" selected
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty document") << "TagCaseDocument1"
+                                        << "Home"
+                                        << "<b>Home</b><a name=\"Top\"></a>";
+        QTest::newRow("lower-case document")
+            << "TagCaseDocument1"
+            << "<P>x</P><p>Home</p><br>"
+            << "<P>x</P><p><b>Home</b><a name=\"Top\"></a></p><br>";
+        QTest::newRow("upper-case document")
+            << "TagCaseDocument1"
+            << "<p>x</p><P>Home</P><BR>"
+            << "<p>x</p><P><B>Home</B><A NAME=\"Top\"></A></P><BR>";
+        QTest::newRow("always lower") << "TagCaseLower1"
+                                      << "<P>Home</P>"
+                                      << "<P><b>Home</b><a name=\"Top\"></a></P>";
+        QTest::newRow("always upper") << "TagCaseUpper1"
+                                      << "<p>Home</p>"
+                                      << "<p><B>Home</B><A NAME=\"Top\"></A></p>";
+    }
+
+    void insertedTagsFollowTheDocumentsCase() {
+        QFETCH(QString, choice);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const auto back = qScopeGuard([] { FrameForm->TagCaseUpper1->trigger(); });
+        FrameForm->findChild<QAction*>(choice)->trigger();
+        TEditForm* form = Document(text, int(text.indexOf(QStringLiteral("Home"))), 4);
+        QVERIFY(ChooseMenu(QStringLiteral("&Format"), QStringLiteral("&Bold")));
+        ScriptedDialogs dialogs;
+        dialogs.execAnswers.push_back(AnswerTarget(QStringLiteral("Top"), true));
+        QVERIFY(ChooseMenu(QStringLiteral("&Insert"), QStringLiteral("&Target")));
+        QCOMPARE(form->Editor->Text(), expected);
+        QCOMPARE(dialogs.unexpected, 0);
     }
 
     void targetWrapsTheSelectionInANamedAnchor_data() {
