@@ -14,7 +14,7 @@ SaveWriter gSaveWriter = nullptr;
 UrlOpener gUrlOpener;
 int gRecoveryInterval = 0;
 // Written well inside two seconds of a change, the writing of a large page included.
-constexpr int kRecoveryInterval = 1500;
+constexpr int kRecoveryInterval = 1200;
 bool gSessionRestore = false;
 
 void RequireUnitTestMode() {
