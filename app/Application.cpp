@@ -96,6 +96,7 @@ void TApplication::ShowMainForm(const QStringList& files) {
     FrameForm->StartupFiles = files;
     FrameForm->show();
     Guarded([] { FrameForm->FormShow(FrameForm); });
+    Guarded([] { FrameForm->OfferRecovery(); });
 }
 
 void TApplication::DestroyForms() {

@@ -84,14 +84,60 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// Whether bytes after a UTF-16 mark are whole units with every surrogate paired.
+bool IsWellFormedUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0)
+        return false;
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size() / 2;
+    auto unit = [&](size_t i) {
+        return bigEndian ? char16_t(p[2 * i] << 8 | p[2 * i + 1])
+                         : char16_t(p[2 * i + 1] << 8 | p[2 * i]);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= n || unit(i + 1) < 0xDC00 || unit(i + 1) > 0xDFFF)
+                return false;
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 TextEncoding DetectEncoding(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") && IsWellFormedUtf16(bytes.substr(2), false))
+        return TextEncoding::Utf16Le;
+    if (bytes.starts_with("\xFE\xFF") && IsWellFormedUtf16(bytes.substr(2), true))
+        return TextEncoding::Utf16Be;
     if (bytes.starts_with("\xEF\xBB\xBF") && IsValidUtf8(bytes.substr(3)))
         return TextEncoding::Utf8Bom;
     return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 size_t EncodingPrefixLength(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8Bom ? 3 : 0;
+    return EncodingPrefix(encoding).size();
+}
+
+std::string_view EncodingPrefix(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16Le:
+        return "\xFF\xFE";
+    case TextEncoding::Utf16Be:
+        return "\xFE\xFF";
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return {};
 }
 
 char16_t Cp1252ToUnicode(unsigned char byte) {
@@ -119,6 +165,12 @@ size_t DecodeText(std::string_view bytes, TextEncoding encoding, char16_t* out) 
     if (encoding == TextEncoding::Windows1252) {
         for (; p < end; ++p)
             *o++ = Cp1252ToUnicode(*p);
+        return static_cast<size_t>(o - out);
+    }
+    if (IsUtf16(encoding)) {
+        const bool big = encoding == TextEncoding::Utf16Be;
+        for (; end - p >= 2; p += 2)
+            *o++ = big ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
         return static_cast<size_t>(o - out);
     }
     while (p < end) {
@@ -176,6 +228,18 @@ bool EncodeText(std::u16string_view text, TextEncoding encoding, std::string& ou
                 return false;
             }
             *o++ = static_cast<char>(b);
+        }
+        return true;
+    }
+    if (IsUtf16(encoding)) {
+        const bool big = encoding == TextEncoding::Utf16Be;
+        out.resize(oldSize + 2 * text.size());
+        char* o = out.data() + oldSize;
+        for (char16_t ch : text) {
+            const char hi = static_cast<char>(ch >> 8);
+            const char lo = static_cast<char>(ch & 0xFF);
+            *o++ = big ? hi : lo;
+            *o++ = big ? lo : hi;
         }
         return true;
     }

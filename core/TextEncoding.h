@@ -14,6 +14,8 @@ enum class TextEncoding {
     Utf8,        // UTF-8 without a byte-order mark
     Utf8Bom,     // UTF-8 starting with the mark EF BB BF
     Windows1252, // one byte per character, code page 1252
+    Utf16Le,     // UTF-16 little-endian starting with the mark FF FE
+    Utf16Be,     // UTF-16 big-endian starting with the mark FE FF
 };
 
 // The bytes that end a line in a file.
@@ -31,15 +33,25 @@ std::u16string_view LineBreakText(LineBreak lb);
 // True when bytes is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
-// UTF-8 with a mark when the bytes start with EF BB BF and are valid UTF-8 after it,
-// UTF-8 when they are valid UTF-8, Windows-1252 otherwise (every byte string is).
+// UTF-16 when the bytes start with the mark FF FE (little-endian) or FE FF (big-endian),
+// their length is even and every surrogate is paired; UTF-8 with a mark when they start
+// with EF BB BF and are valid UTF-8 after it, UTF-8 when they are valid UTF-8,
+// Windows-1252 otherwise (every byte string is).
 TextEncoding DetectEncoding(std::string_view bytes);
 
-// Length of the byte-order mark that encoding skips at the start of a file (3 or 0).
+// True for the two UTF-16 encodings.
+inline bool IsUtf16(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+// Length of the byte-order mark that encoding skips at the start of a file (3, 2 or 0).
 size_t EncodingPrefixLength(TextEncoding encoding);
+// The byte-order mark a file in encoding starts with (empty for none).
+std::string_view EncodingPrefix(TextEncoding encoding);
 
 // Decodes bytes (without any byte-order mark) into out, which must have room for bytes.size()
-// UTF-16 units; returns the number written. Invalid UTF-8 gives U+FFFD per bad byte.
+// UTF-16 units; returns the number written. Invalid UTF-8 gives U+FFFD per bad byte; an odd
+// last byte of UTF-16 is dropped.
 size_t DecodeText(std::string_view bytes, TextEncoding encoding, char16_t* out);
 std::u16string DecodeText(std::string_view bytes, TextEncoding encoding);
 
@@ -51,7 +63,8 @@ bool UnicodeToCp1252(char16_t ch, unsigned char& byte);
 
 // Appends text to out in encoding (no byte-order mark is written here). For Windows-1252
 // returns false and leaves out unchanged past its old size when some character has no byte;
-// for UTF-8 a lone surrogate is written as U+FFFD. Returns true otherwise.
+// for UTF-8 a lone surrogate is written as U+FFFD; UTF-16 writes every unit as it is.
+// Returns true otherwise.
 bool EncodeText(std::u16string_view text, TextEncoding encoding, std::string& out);
 
 // The editor's text document takes U+FDD0 and U+FDD1 for its own frame marks and splits lines

@@ -71,6 +71,9 @@ void TEditForm::NameFile(const QString& AFileName) {
     setWindowTitle(QFileInfo(FileName).fileName());
     // The tag builders find the document's folder (and its anchors) through this.
     setWindowFilePath(FileName);
+    // Nothing is known yet of a file under the new name.
+    FDisk = DiskState();
+    FNoted = FDisk;
     UpdateLiveColouring();
 }
 
@@ -102,6 +105,7 @@ void TEditForm::OpenFile(const QString& AFileName) {
     Editor->LoadFromFile(FileName);
     Editor->SetSelStart(0);
     Editor->SetModified(false);
+    RememberDiskFile(&Editor->LoadedStat());
     if (!Editor->LastLoadNote().isEmpty())
         if (auto* frame = qobject_cast<QMainWindow*>(window()))
             frame->statusBar()->showMessage(
@@ -114,6 +118,10 @@ void TEditForm::Save1Click(QObject* Sender) {
         Saveas1Click(Sender);
         return;
     }
+    // A file another program changed since it was read or written is not overwritten
+    // unasked.
+    if (!MaySaveOverDiskFile(Sender))
+        return;
     ui::TSaveResult result;
     try {
         result = Editor->SaveToFile(FileName);
@@ -125,6 +133,8 @@ void TEditForm::Save1Click(QObject* Sender) {
         return;
     }
     Editor->SetModified(false);
+    RememberDiskFile();
+    RemoveRecovery();
     if (result.switchedToUtf8)
         ui::ShowMessage(result.notice, this);
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brindle {
@@ -61,6 +62,7 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     Editor->ColourForeignText = [](const QString& text) { return ColouredRtf(text); };
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });
+    connect(Editor, &ui::TRichEdit::OnChange, this, [this] { StartRecoveryTimer(); });
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Editor->viewport()->mapToGlobal(pos)); });
@@ -72,6 +74,9 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
 TEditForm::~TEditForm() {
     // Preview copies go also when the program ends with the window still open.
     DeletePreview();
+    // An ordinary end has settled every document; only a quit on a signal keeps the text.
+    if (!FDiscarding)
+        RemoveRecovery();
 }
 
 void TEditForm::CreateMenus() {
@@ -221,6 +226,9 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
             key->key() <= Qt::Key_Z)
             return true;
     }
+    // Coming back to the window looks at the file on disk, once the focus has settled.
+    if (watched == Editor && event->type() == QEvent::FocusIn && FDiskCheckTimer)
+        FDiskCheckTimer->start();
     // The control's other paste keys (Shift+Insert) paste coloured, as Paste does.
     if (watched == Editor && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
@@ -277,6 +285,12 @@ void TEditForm::FormCloseQuery(QObject*, bool& CanClose) {
 
 void TEditForm::FormClose(QObject*) {
     DeletePreview();
+    // A window closed without the question (the program told to quit) keeps its unsaved
+    // text for the next start; any other close has settled it.
+    if (FDiscarding && Editor->Modified())
+        WriteRecovery();
+    else
+        RemoveRecovery();
 }
 
 bool TEditForm::CloseQuery() {

@@ -14,11 +14,15 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class QAction;
+class QFileSystemWatcher;
+class QTimer;
 class QMenu;
 class QPrinter;
 
@@ -249,6 +253,29 @@ public:
     // A number unique among the open document windows, the start of the preview name.
     uint32_t Handle() const { return FHandle; }
 
+    // --- The file on disk ----------------------------------------------------------------
+    // Compares the file with its state when the document last read or wrote it (size,
+    // modification time, inode, device, and whether the name became a symbolic link) and
+    // acts on a change another program made: an unmodified document reloads itself, keeping
+    // the caret's line; a modified one asks whether to reload, keep its own text (the next
+    // save overwrites) or save under another name; a deleted file marks the document
+    // modified. Runs when the file's watcher reports and when the window gets the focus.
+    void CheckDiskFile();
+
+    // --- Crash recovery ------------------------------------------------------------------
+    // Writes the document's text to its recovery file when it is modified, else removes
+    // that file. Runs by itself a little after a change.
+    void WriteRecovery();
+    // Removes the recovery file (after a save, or a close without saving).
+    void RemoveRecovery();
+    // The recovery file this window writes; empty until it wrote one.
+    QString RecoveryFile() const { return FRecoveryFile; }
+    // Fills the window with recovered text: the file's bytes as a save would write them, in
+    // encoding with new lines ending in lineBreak, under name (Untitled or a path). The
+    // document is modified.
+    void Restore(const QString& name, std::string bytes, TextEncoding encoding,
+                 LineBreak lineBreak);
+
     // The file types Open and Save As offer, and the extension a name typed without one gets
     // under each (none for All files).
     static QStringList DocumentFilters();
@@ -277,6 +304,35 @@ private:
     QString PreviewNameFor(const QString& AFileName, uint32_t number) const;
     void WritePreview();
     void DeletePreview();
+
+    // The file's status as a save or a load left it.
+    struct DiskState {
+        bool known = false;  // false: no file to compare with (untitled, or just renamed)
+        bool exists = false; // the name led to a file
+        bool link = false;   // the name was a symbolic link
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        bool operator==(const DiskState& other) const;
+    };
+    enum class DiskChange { None, Changed, Deleted, NewLink };
+    DiskState ReadDiskState() const;
+    DiskChange CompareDisk(const DiskState& now) const;
+    // loaded: the status the load read the file with.
+    void RememberDiskFile(const struct stat* loaded = nullptr);
+    void ReloadFromDisk();
+    // Before a save: false when the user chose not to overwrite a file changed on disk.
+    bool MaySaveOverDiskFile(QObject* Sender);
+    void StartRecoveryTimer();
+
+    QFileSystemWatcher* FWatcher = nullptr;
+    QTimer* FDiskCheckTimer = nullptr;
+    DiskState FDisk;
+    DiskState FNoted; // the change last reported or asked about, not again
+    bool FCheckingDisk = false;
+    QTimer* FRecoveryTimer = nullptr;
+    QString FRecoveryFile;
 
     uint32_t FHandle;
     uint32_t FPreviewNumber = 0; // the number the preview name was made from

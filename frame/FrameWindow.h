@@ -95,6 +95,9 @@ public:
     QList<TEditForm*> MDIChildren() const;
     // Creates a document window, shown at once as the active MDI child.
     TEditForm* CreateEditForm();
+    // Offers the unsaved texts that ended runs left in recovery files, one by one: restore
+    // (a window opens with the text, modified), view the differences, or discard.
+    void OfferRecovery();
 
     // --- Handlers --------------------------------------------------------------------------
     void FormCreate(QObject* Sender);

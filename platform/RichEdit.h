@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -132,6 +133,10 @@ public:
     // A conversion that fails (a line too long for its tokenizer) does not fail the load: the
     // file is shown uncoloured and LastLoadNote() tells why.
     void LoadFromFile(const QString& fileName);
+    // Loads a file's bytes as LoadFromFile loads the file fileName names (its extension
+    // chooses the conversion), in encoding when given, else in the one the bytes show.
+    void LoadFromBytes(std::string bytes, const QString& fileName,
+                       std::optional<TextEncoding> encoding = std::nullopt);
     // Whether the last load showed the file in the conversion's formats, and when a
     // conversion existed but could not be used, why not ("Line too long"); empty otherwise.
     bool LastLoadColoured() const { return FLastLoadColoured; }
@@ -144,6 +149,10 @@ public:
     // replaced. Raises ERichEditError on failure; the old file is then left whole. Does not
     // change Modified (the caller clears it).
     TSaveResult SaveToFile(const QString& fileName);
+
+    // The bytes SaveToFile would write now, and the encoding they are in: the document's,
+    // or UTF-8 when that cannot hold some character.
+    std::string SavedBytes(TextEncoding* encoding = nullptr) const;
 
     // Encoding and line-break style used for saving; set by loading (a new document is UTF-8
     // with LF). The style is that of the file's first line break and is used for new lines;

@@ -173,14 +173,35 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
             break;
         }
     }
-    if (std::memchr(bytes.data(), 0, bytes.size())) {
+    LoadFromBytes(std::move(bytes), fileName);
+}
+
+void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
+                              std::optional<TextEncoding> knownEncoding) {
+    FLastLoadColoured = false;
+    FLastLoadNote.clear();
+    auto notText = [&] {
         Clear();
         throw ENotTextError(tr("%1 contains NUL bytes and cannot be edited as text")
                                 .arg(QDir::toNativeSeparators(fileName))
                                 .toStdString());
+    };
+    const TextEncoding fileEncoding = knownEncoding ? *knownEncoding : DetectEncoding(bytes);
+    TextEncoding encoding = fileEncoding; // of bytes from here on
+    if (IsUtf16(fileEncoding)) {
+        // The conversions read UTF-8: the text goes on as UTF-8, and saving writes it back
+        // in the file's UTF-16.
+        const std::u16string units = DecodeText(
+            std::string_view(bytes).substr(EncodingPrefixLength(fileEncoding)), fileEncoding);
+        if (units.find(u'\0') != std::u16string::npos)
+            notText();
+        std::string utf8;
+        EncodeText(units, TextEncoding::Utf8, utf8);
+        bytes = std::move(utf8);
+        encoding = TextEncoding::Utf8;
+    } else if (std::memchr(bytes.data(), 0, bytes.size())) {
+        notText();
     }
-
-    const TextEncoding encoding = DetectEncoding(bytes);
     const std::string_view body = std::string_view(bytes).substr(EncodingPrefixLength(encoding));
 
     // Colours from the conversion registered for the extension. The conversion runs on a
@@ -286,7 +307,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
         if (!worker.joinable())
             std::string().swap(bytes); // the file's bytes are no longer needed
 
-        FEncoding = encoding;
+        FEncoding = fileEncoding;
         FLineBreak = LineBreak::Lf;
         for (LineBreak b : breaks)
             if (b == LineBreak::Lf || b == LineBreak::CrLf || b == LineBreak::Cr) {
@@ -447,9 +468,7 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
 // The file's bytes for the document: its encoding, each line's own break.
 std::string TRichEdit::EncodedText(TSaveResult* result) const {
     auto encodeAll = [this](TextEncoding encoding, std::string& out) {
-        out.clear();
-        if (encoding == TextEncoding::Utf8Bom)
-            out = "\xEF\xBB\xBF";
+        out.assign(EncodingPrefix(encoding));
         const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
         size_t i = 0;
         QString line;
@@ -490,6 +509,14 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
                 "saved in UTF-8.");
         }
     }
+    return bytes;
+}
+
+std::string TRichEdit::SavedBytes(TextEncoding* encoding) const {
+    TSaveResult result;
+    std::string bytes = EncodedText(&result);
+    if (encoding)
+        *encoding = result.switchedToUtf8 ? TextEncoding::Utf8 : FEncoding;
     return bytes;
 }
 

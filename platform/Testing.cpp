@@ -12,6 +12,9 @@ namespace {
 QStringList gDataSearchPaths;
 SaveWriter gSaveWriter = nullptr;
 UrlOpener gUrlOpener;
+int gRecoveryInterval = 0;
+// Written well inside two seconds of a change, the writing of a large page included.
+constexpr int kRecoveryInterval = 1200;
 bool gSessionRestore = false;
 
 void RequireUnitTestMode() {
@@ -47,6 +50,15 @@ void SetUrlOpener(UrlOpener opener) {
 const UrlOpener& CurrentUrlOpener() {
     static const UrlOpener none;
     return UnitTestMode() ? gUrlOpener : none;
+}
+
+void SetRecoveryInterval(int milliseconds) {
+    RequireUnitTestMode();
+    gRecoveryInterval = milliseconds;
+}
+
+int RecoveryInterval() {
+    return UnitTestMode() && gRecoveryInterval > 0 ? gRecoveryInterval : kRecoveryInterval;
 }
 
 void SetSessionRestore(bool on) {

@@ -30,6 +30,11 @@ using UrlOpener = std::function<bool(const QUrl& url)>;
 void SetUrlOpener(UrlOpener opener);
 const UrlOpener& CurrentUrlOpener();
 
+// Milliseconds from a document's change to the writing of its recovery file (0: the
+// program's own interval).
+void SetRecoveryInterval(int milliseconds);
+int RecoveryInterval(); // the interval in force
+
 // Whether the frame reopens the documents of the last session at start. Off in unit-test
 // mode until a test turns it on, so that one test's documents do not open in the next.
 void SetSessionRestore(bool on);

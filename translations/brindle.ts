@@ -442,7 +442,61 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 was deleted by another program. Save writes it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has been replaced by a symbolic link to %2. Save will ask first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program and has been reloaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has been changed by another program.
+
+Reload it from disk (your changes are lost), keep your version (the next save overwrites the file), or save your version under another name?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep ours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has been replaced by a symbolic link to %2 since it was opened. Saving would write to %2.
+
+Overwrite it anyway, reload the file from disk (your changes are lost), or save your version under another name?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has been changed by another program since it was opened or saved.
+
+Overwrite it with your version, reload it from disk (your changes are lost), or save your version under another name?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Check Page: %1 errors, %2 warnings in %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recovery copy of %1 could not be written: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -746,6 +800,44 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
     </message>
     <message>
         <source>Not reopened, no longer there: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recovered text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recovered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recovery file %1 cannot be used: %2 It has been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an untitled document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsaved changes to %1 were recovered from a session that ended unexpectedly (last written %2).
+
+Restore them, view the differences, or discard them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View Differences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

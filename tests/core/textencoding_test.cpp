@@ -26,6 +26,12 @@ TEST(TextEncoding, DetectsTheEncodingOfABytesString) {
         {"\xF4\x90\x80\x80", TextEncoding::Windows1252}, // past U+10FFFF
         {"ab\xE2\x82", TextEncoding::Windows1252},       // cut short at the end
         {"\x93quoted\x94", TextEncoding::Windows1252},
+        {std::string("\xFF\xFE<\0p\0", 6), TextEncoding::Utf16Le},
+        {std::string("\xFE\xFF\0<\0p", 6), TextEncoding::Utf16Be},
+        {std::string("\xFF\xFE=\xD8\0\xDE", 6), TextEncoding::Utf16Le}, // a surrogate pair
+        {std::string("\xFF\xFE<\0p", 5), TextEncoding::Windows1252},    // an odd length
+        {std::string("\xFF\xFE\0\xDE", 4), TextEncoding::Windows1252},  // a lone low half
+        {std::string("\xFE\xFF\xD8\0", 4), TextEncoding::Windows1252},  // a lone high half
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.bytes;
@@ -61,6 +67,21 @@ TEST(TextEncoding, Utf8RoundTripsAndBadBytesBecomeReplacementCharacters) {
     std::string lone;
     EncodeText(u"x\xD800y", TextEncoding::Utf8, lone);
     EXPECT_EQ(lone, "x\xEF\xBF\xBDy");
+}
+
+TEST(TextEncoding, Utf16ComesBackUnitForUnit) {
+    const std::u16string text = u"<p>caf\u00E9 \U0001F600\uFEFF\u2028</p>\r\n";
+    for (TextEncoding e : {TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        std::string bytes(EncodingPrefix(e));
+        ASSERT_TRUE(EncodeText(text, e, bytes));
+        EXPECT_EQ(bytes.size(), 2 + 2 * text.size());
+        EXPECT_EQ(DetectEncoding(bytes), e);
+        EXPECT_EQ(EncodingPrefixLength(e), 2u);
+        EXPECT_EQ(DecodeText(std::string_view(bytes).substr(2), e), text);
+    }
+    std::string le;
+    EncodeText(u"<\u20AC", TextEncoding::Utf16Le, le);
+    EXPECT_EQ(le, std::string("<\0\xAC\x20", 4));
 }
 
 TEST(TextEncoding, Windows1252RefusesCharactersItCannotHold) {

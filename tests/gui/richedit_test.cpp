@@ -167,6 +167,48 @@ private slots:
                                  e.LoadFromFile(Path(QStringLiteral("missing.htm"))));
     }
 
+    // UTF-16 files with a byte-order mark open coloured and are written back in their own
+    // encoding, byte for byte, also after an edit; zero bytes that are not UTF-16 (an odd
+    // length, a lone surrogate) or a U+0000 in UTF-16 keep the file refused.
+    void utf16FilesOpenColouredAndSaveBackInTheirEncoding() {
+        const QString text = QStringLiteral("<p>caf\u00E9 \U0001F600</p>\r\n<b>x</b>\n");
+        for (brindle::TextEncoding encoding :
+             {brindle::TextEncoding::Utf16Le, brindle::TextEncoding::Utf16Be}) {
+            const bool big = encoding == brindle::TextEncoding::Utf16Be;
+            auto encode = [big](const QString& t) {
+                QByteArray out = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+                for (QChar c : t) {
+                    const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+                    out.append(big ? hi : lo).append(big ? lo : hi);
+                }
+                return out;
+            };
+            const QString name = Path(big ? QStringLiteral("be.html") : QStringLiteral("le.html"));
+            WriteAll(name, encode(text));
+            TRichEdit e;
+            e.LoadFromFile(name);
+            QCOMPARE(e.Encoding(), encoding);
+            QVERIFY(e.LastLoadColoured());
+            QCOMPARE(e.Text(), QStringLiteral("<p>caf\u00E9 \U0001F600</p>\r\n<b>x</b>\r\n"));
+            QVERIFY(e.FormatAt(0).bold); // the tag is coloured as a tag
+            e.SaveToFile(name);
+            QCOMPARE(ReadAll(name), encode(text));
+            e.SetSelStart(3);
+            e.SetSelText(QStringLiteral("\u65E5"));
+            e.SaveToFile(name);
+            QCOMPARE(ReadAll(name),
+                     encode(QStringLiteral("<p>\u65E5caf\u00E9 \U0001F600</p>\r\n<b>x</b>\n")));
+        }
+        for (const QByteArray& bytes :
+             {QByteArray("\xFF\xFE<\0p", 5), QByteArray("\xFF\xFE\0\xDE", 4),
+              QByteArray("\xFF\xFE<\0\0\0", 6)}) {
+            const QString name = Path(QStringLiteral("nul.html"));
+            WriteAll(name, bytes);
+            TRichEdit e;
+            QVERIFY_THROWS_EXCEPTION(ENotTextError, e.LoadFromFile(name));
+        }
+    }
+
     // The text document's own frame marks U+FDD0 and U+FDD1 stay characters: visible, on
     // their line, and written back as they were, also after typing.
     void frameMarksStayCharactersThroughTyping() {
@@ -342,14 +384,12 @@ private slots:
             QVERIFY(e.FormatAt(12 * k).bold);
             QCOMPARE(e.FormatAt(12 * k + 3).color, 0x800080u);
         }
-        const TextFormat declaration = e.FormatAt(12 * 900 + 3);
-
-        // Typing in the middle takes the format before it; Backspace at the start of a piece
+        // Typing in the middle comes in plain; Backspace at the start of a piece
         // and Delete at the end of one take the character beyond the cut.
         e.SetSelStart(12 * 900 + 3);
         QTest::keyClicks(&e, QStringLiteral("Zz"));
         expected.insert(12 * 900 + 3, QStringLiteral("Zz"));
-        QCOMPARE(e.FormatAt(12 * 900 + 4), declaration);
+        QCOMPARE(e.FormatAt(12 * 900 + 4), e.DefAttributes().Format());
         QTextCursor c(e.document()->findBlockByNumber(1));
         e.setTextCursor(c);
         const int cutAt = e.SelStart();

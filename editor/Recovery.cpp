@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document window's recovery file: its unsaved text, written a little after each
+// change, so that it survives a crash of the program.
+#include "editor/DocumentWindow.h"
+
+#include "platform/Commands.h"
+#include "platform/Dialogs.h"
+#include "platform/RecoveryFiles.h"
+#include "platform/Testing.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTimer>
+
+namespace brindle {
+
+void TEditForm::StartRecoveryTimer() {
+    if (!FRecoveryTimer) {
+        FRecoveryTimer = new QTimer(this);
+        FRecoveryTimer->setSingleShot(true);
+        connect(FRecoveryTimer, &QTimer::timeout, this,
+                [this] { Guarded([this] { WriteRecovery(); }); });
+    }
+    // Counted from the first change not yet written, so steady typing is written too.
+    if (!FRecoveryTimer->isActive())
+        FRecoveryTimer->start(testing::RecoveryInterval());
+}
+
+void TEditForm::WriteRecovery() {
+    if (FRecoveryTimer)
+        FRecoveryTimer->stop();
+    if (!Editor->Modified()) {
+        RemoveRecovery();
+        return;
+    }
+    ui::recovery::Entry entry;
+    entry.documentName = FileName;
+    entry.bytes = Editor->SavedBytes(&entry.encoding);
+    entry.lineBreak = Editor->LineBreakStyle();
+    entry.savedAt = QDateTime::currentMSecsSinceEpoch();
+    if (FRecoveryFile.isEmpty())
+        FRecoveryFile = ui::recovery::NewFileName(FHandle);
+    const QString failure = ui::recovery::Write(FRecoveryFile, entry);
+    if (!failure.isEmpty())
+        ShowStatus(tr("The recovery copy of %1 could not be written: %2")
+                       .arg(QDir::toNativeSeparators(FileName), failure));
+}
+
+void TEditForm::RemoveRecovery() {
+    if (FRecoveryTimer)
+        FRecoveryTimer->stop();
+    ui::recovery::Remove(FRecoveryFile);
+}
+
+void TEditForm::Restore(const QString& name, std::string bytes, TextEncoding encoding,
+                        LineBreak lineBreak) {
+    if (name != Untitled)
+        NameFile(name);
+    Editor->LoadFromBytes(std::move(bytes),
+                          name == Untitled ? QStringLiteral("untitled.htm") : name, encoding);
+    Editor->SetLineBreakStyle(lineBreak);
+    Editor->SetSelStart(0);
+    Editor->SetModified(true);
+    // Compared from here on with the file as it is now: the recovered text is the change.
+    RememberDiskFile();
+    WriteRecovery();
+}
+
+} // namespace brindle
