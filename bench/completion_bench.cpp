@@ -9,6 +9,7 @@
 #include "platform/RichEdit.h"
 
 #include "BenchCorpus.h"
+#include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,13 +157,5 @@ BENCHMARK(BM_PlainKeyInTheTag)->Iterations(50)->UseManualTime()->Unit(benchmark:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!brindle::bench::HaveCorpus())
-        return 0;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    brindle::RegisterConversions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brindle::bench::RunWidgetBenchmarks(argc, argv);
 }

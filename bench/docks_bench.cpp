@@ -10,6 +10,7 @@
 #include "tools/PageOutline.h"
 
 #include "BenchCorpus.h"
+#include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,13 +113,5 @@ BENCHMARK(BM_OutlineScanOnly_10MB)->Iterations(5)->Unit(benchmark::kMillisecond)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!brindle::bench::HaveCorpus())
-        return 0;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    brindle::RegisterConversions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brindle::bench::RunWidgetBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "platform/RichEdit.h"
 
 #include "BenchCorpus.h"
+#include "WidgetBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,14 +127,7 @@ BENCHMARK(BM_ReplaceAllAndUndo)->Iterations(1)->UseManualTime()->Unit(benchmark:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!brindle::bench::HaveCorpus())
-        return 0;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    brindle::RegisterConversions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = brindle::bench::RunWidgetBenchmarks(argc, argv);
     brindle::bench::RemoveMinifiedSheets();
-    return 0;
+    return result;
 }
