@@ -2,6 +2,7 @@
 #include "editor/Completion.h"
 
 #include "markup/HtmlElements.h"
+#include "tools/MarkupChars.h"
 
 #include <QStringList>
 
@@ -13,19 +14,6 @@ namespace {
 
 // Longest stretch read back from the caret to find the tag it is in.
 constexpr int32_t kLookBack = 4096;
-
-bool IsAsciiLetter(char16_t ch) {
-    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
-}
-
-bool IsNameChar(char16_t ch) {
-    return IsAsciiLetter(ch) || (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u':' ||
-           ch == u'_' || ch == u'.';
-}
-
-bool IsSpace(char16_t ch) {
-    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f';
-}
 
 std::string LowerAscii(std::u16string_view s) {
     std::string out;
@@ -65,7 +53,7 @@ TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
 
     // A reference: "&" and letters or digits.
     int32_t k = size;
-    while (k > 0 && (IsAsciiLetter(before[size_t(k - 1)]) ||
+    while (k > 0 && (IsMarkupLetter(before[size_t(k - 1)]) ||
                      (before[size_t(k - 1)] >= u'0' && before[size_t(k - 1)] <= u'9')))
         --k;
     if (k > 0 && before[size_t(k - 1)] == u'&') {
@@ -92,25 +80,25 @@ TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
     if (!tag.empty() && tag[0] == u'/')
         p = 1;
     size_t nameEnd = p;
-    while (nameEnd < tag.size() && IsNameChar(tag[nameEnd]))
+    while (nameEnd < tag.size() && IsMarkupNameChar(tag[nameEnd]))
         ++nameEnd;
     if (nameEnd == tag.size()) {
         // Only a name (or nothing) so far.
-        if (nameEnd > p && !IsAsciiLetter(tag[p]))
+        if (nameEnd > p && !IsMarkupLetter(tag[p]))
             return context;
         context.kind = TCompletionKind::Element;
         context.from = first - 1 + open + 1 + int32_t(p);
         context.prefix = Q(tag.substr(p));
         return context;
     }
-    if (p == 1 || nameEnd == p || !IsAsciiLetter(tag[p]) || !IsSpace(tag[nameEnd]))
+    if (p == 1 || nameEnd == p || !IsMarkupLetter(tag[p]) || !IsMarkupSpace(tag[nameEnd]))
         return context;
     context.element = LowerAscii(tag.substr(p, nameEnd - p));
 
     // Walk the attributes to the caret.
     size_t i = nameEnd;
     while (true) {
-        while (i < tag.size() && IsSpace(tag[i]))
+        while (i < tag.size() && IsMarkupSpace(tag[i]))
             ++i;
         if (i == tag.size()) {
             context.kind = TCompletionKind::Attribute;
@@ -118,7 +106,7 @@ TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
             return context;
         }
         const size_t nameStart = i;
-        while (i < tag.size() && IsNameChar(tag[i]))
+        while (i < tag.size() && IsMarkupNameChar(tag[i]))
             ++i;
         if (i == nameStart) {
             if (tag[i] == u'/' && i + 1 == tag.size())
@@ -134,14 +122,14 @@ TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
         }
         const std::string attribute = LowerAscii(tag.substr(nameStart, i - nameStart));
         size_t j = i;
-        while (j < tag.size() && IsSpace(tag[j]))
+        while (j < tag.size() && IsMarkupSpace(tag[j]))
             ++j;
         if (j == tag.size() || tag[j] != u'=') {
             i = j;
             continue;
         }
         ++j;
-        while (j < tag.size() && IsSpace(tag[j]))
+        while (j < tag.size() && IsMarkupSpace(tag[j]))
             ++j;
         if (j == tag.size()) {
             // Right after "=": a value to be quoted.
@@ -162,7 +150,7 @@ TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
             }
             i = close + 1;
         } else {
-            while (j < tag.size() && !IsSpace(tag[j]))
+            while (j < tag.size() && !IsMarkupSpace(tag[j]))
                 ++j;
             if (j == tag.size())
                 return context; // inside an unquoted value

@@ -2,6 +2,7 @@
 #include "editor/TagClosing.h"
 
 #include "markup/HtmlElements.h"
+#include "tools/MarkupChars.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,26 +45,9 @@ private:
     std::u16string FWindow;
 };
 
-bool IsAsciiLetter(char16_t ch) {
-    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
-}
-
-bool IsNameChar(char16_t ch) {
-    return IsAsciiLetter(ch) || (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u':' ||
-           ch == u'_' || ch == u'.';
-}
-
-bool IsSpace(char16_t ch) {
-    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f';
-}
-
-char16_t Lower(char16_t ch) {
-    return ch >= u'A' && ch <= u'Z' ? char16_t(ch - u'A' + u'a') : ch;
-}
-
 std::u16string Lowered(std::u16string_view s) {
     std::u16string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
     return out;
 }
 
@@ -116,13 +100,13 @@ TTag TagEndingAt(TCharReader& r, int32_t close) {
     if (r.At(k) == u'/') {
         tag.kind = TTag::End;
         ++k;
-    } else if (IsAsciiLetter(r.At(k))) {
+    } else if (IsMarkupLetter(r.At(k))) {
         tag.kind = TTag::Start;
     } else {
         tag.kind = TTag::Other;
         return tag;
     }
-    while (k < close && IsNameChar(r.At(k)))
+    while (k < close && IsMarkupNameChar(r.At(k)))
         tag.name.push_back(r.At(k++));
     if (tag.name.empty()) {
         tag.kind = TTag::Other;
@@ -169,15 +153,15 @@ std::u16string InnermostOpen(TCharReader& r, int32_t c) {
 // Whether the end tag of name follows the caret, after white space at most.
 bool EndTagFollows(TCharReader& r, int32_t c, std::u16string_view name) {
     int32_t k = c + 1;
-    while (k <= r.Length() && k <= c + kMaxTag && IsSpace(r.At(k)))
+    while (k <= r.Length() && k <= c + kMaxTag && IsMarkupSpace(r.At(k)))
         ++k;
     if (r.At(k) != u'<' || r.At(k + 1) != u'/')
         return false;
     k += 2;
     for (char16_t ch : name)
-        if (Lower(r.At(k++)) != Lower(ch))
+        if (LowerAscii(r.At(k++)) != LowerAscii(ch))
             return false;
-    return !IsNameChar(r.At(k));
+    return !IsMarkupNameChar(r.At(k));
 }
 
 bool InComment(TCharReader& r, int32_t c, TCommentState* known) {
@@ -209,7 +193,7 @@ std::u16string InTagCase(std::u16string_view name, TagCase tagCase) {
         if (tagCase == TagCase::Upper && ch >= u'a' && ch <= u'z')
             ch = char16_t(ch - u'a' + u'A');
         else if (tagCase == TagCase::Lower)
-            ch = Lower(ch);
+            ch = LowerAscii(ch);
     }
     return out;
 }

@@ -1,27 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/TagCase.h"
 
+#include "tools/MarkupChars.h"
+
 namespace brindle {
 
 namespace {
 
-bool IsLetter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool IsNameChar(char16_t c) {
-    return IsLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u':' ||
-           c == u'.';
-}
-
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
 char16_t InCase(char16_t c, TagCase to) {
-    if (to == TagCase::Lower)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    return to == TagCase::Lower ? LowerAscii(c) : UpperAscii(c);
 }
 
 // Where the name of a start or end tag begins when a tag opens at text[lt] ("<" or "</"
@@ -30,7 +17,7 @@ size_t TagNameStart(std::u16string_view text, size_t lt) {
     size_t i = lt + 1;
     if (i < text.size() && text[i] == u'/')
         ++i;
-    return i < text.size() && IsLetter(text[i]) ? i : std::u16string_view::npos;
+    return i < text.size() && IsMarkupLetter(text[i]) ? i : std::u16string_view::npos;
 }
 
 // The end of a comment or declaration opening at text[lt] ("<!" or "<?"): just past its ">"
@@ -59,7 +46,7 @@ TagCase DocumentTagCase(std::u16string_view text) {
             continue;
         }
         bool hasLower = false, hasUpper = false;
-        for (; p < text.size() && IsNameChar(text[p]); ++p) {
+        for (; p < text.size() && IsMarkupNameChar(text[p]); ++p) {
             hasLower |= text[p] >= u'a' && text[p] <= u'z';
             hasUpper |= text[p] >= u'A' && text[p] <= u'Z';
         }
@@ -83,7 +70,7 @@ std::u16string TagsInCase(std::u16string_view markup, TagCase to) {
             ++i;
             continue;
         }
-        for (; p < out.size() && IsNameChar(out[p]); ++p)
+        for (; p < out.size() && IsMarkupNameChar(out[p]); ++p)
             out[p] = InCase(out[p], to);
         // Attributes up to the tag's ">": names changed, values kept.
         while (p < out.size() && out[p] != u'>' && out[p] != u'<') {
@@ -94,10 +81,10 @@ std::u16string TagsInCase(std::u16string_view markup, TagCase to) {
             } else if (c == u'=') {
                 // An unquoted value runs to the next space or ">".
                 ++p;
-                while (p < out.size() && IsSpace(out[p]))
+                while (p < out.size() && IsMarkupSpace(out[p]))
                     ++p;
                 if (p < out.size() && out[p] != u'"' && out[p] != u'\'')
-                    while (p < out.size() && !IsSpace(out[p]) && out[p] != u'>')
+                    while (p < out.size() && !IsMarkupSpace(out[p]) && out[p] != u'>')
                         ++p;
             } else {
                 out[p] = InCase(c, to);
