@@ -200,24 +200,33 @@ const QString& BigPage() {
     return path;
 }
 
+// The peak memory of opening the file coloured, and of opening it plain in the same widget
+// beside it; each peak starts from what the process holds before the open.
 void PeakMemory(benchmark::State& state, const QString& file) {
-    for (auto _ : state) {
+    const double fileMb = QFileInfo(file).size() / (1024.0 * 1024.0);
+    auto open = [&](bool plain, Timing* timing, bool* coloured) {
         ResetPeak();
         const double before = StatusMb("VmRSS:");
         {
             brindle::ui::TRichEdit e;
             e.resize(900, 700);
             e.show();
-            const Timing t = OpenAndShow(e, false, file);
-            state.counters["open_ms"] = t.wallMs;
-            state.counters["open_cpu_ms"] = t.cpuMs;
-            state.counters["coloured"] = e.LastLoadColoured();
+            *timing = OpenAndShow(e, plain, file);
+            *coloured = e.LastLoadColoured();
         }
-        const double peak = StatusMb("VmHWM:");
-        const double fileMb = QFileInfo(file).size() / (1024.0 * 1024.0);
+        return StatusMb("VmHWM:") - before;
+    };
+    for (auto _ : state) {
+        Timing t{};
+        bool coloured = false;
+        const double growth = open(false, &t, &coloured);
+        state.counters["open_ms"] = t.wallMs;
+        state.counters["open_cpu_ms"] = t.cpuMs;
+        state.counters["coloured"] = coloured;
         state.counters["file_mb"] = fileMb;
-        state.counters["peak_growth_mb"] = peak - before;
-        state.counters["peak_over_file"] = (peak - before) / fileMb;
+        state.counters["peak_growth_mb"] = growth;
+        state.counters["peak_over_file"] = growth / fileMb;
+        state.counters["plain_peak_over_file"] = open(true, &t, &coloured) / fileMb;
     }
 }
 

@@ -119,6 +119,90 @@ LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::st
     return r;
 }
 
+LiveLanguage LanguageOf(const TConversion& conversion) {
+    if (dynamic_cast<const TCSSToRtf*>(&conversion))
+        return LiveLanguage::Css;
+    if (dynamic_cast<const THtmlTagToRtf*>(&conversion))
+        return LiveLanguage::Html;
+    return LiveLanguage::None;
+}
+
+void LiveStyleText(LiveLanguage language, std::u16string_view text,
+                   const std::vector<int32_t>& blocks, const LiveBlockSink& sink) {
+    if (blocks.empty())
+        return;
+    const LiveStyles& styles = LiveStylesFor(language);
+    // The block being given its runs, where it starts, and where it ends with its line break.
+    size_t block = 0;
+    int64_t blockStart = 0;
+    auto endOf = [&] {
+        const int64_t end = blockStart + blocks[block];
+        return block + 1 < blocks.size() ? end + 1 : end;
+    };
+    int64_t blockEnd = endOf();
+    std::vector<LiveStyleRun> runs;
+    uint8_t scan = 0;
+    // Gives [s, e) the style; kind is that of the token there, 0 between tokens.
+    auto paint = [&](int64_t s, int64_t e, uint8_t style, uint8_t kind) {
+        while (s < e) {
+            if (runs.empty() || runs.back().style != style)
+                runs.push_back(LiveStyleRun{static_cast<int32_t>(s - blockStart), style});
+            s = std::min(e, blockEnd);
+            if (s < blockEnd || block + 1 == blocks.size())
+                break;
+            sink(block, scan, runs);
+            runs.clear();
+            ++block;
+            blockStart = blockEnd;
+            blockEnd = endOf();
+            scan = s < e ? kind : 0;
+        }
+    };
+
+    constexpr size_t kChunk = 256 * 1024;
+    size_t want = kChunk;
+    std::string bytes;
+    int64_t at = 0;
+    uint8_t open = 0;
+    const int64_t size = static_cast<int64_t>(text.size());
+    for (;;) {
+        const size_t take =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), size - at));
+        const bool last = at + static_cast<int64_t>(take) == size;
+        bytes.resize(take);
+        const char16_t* units = text.data() + at;
+        for (size_t i = 0; i < take; ++i)
+            bytes[i] = LiveByte(units[i]);
+        const LiveScanResult r = LiveScan(language, at, open, bytes, last);
+        if (!last && r.resume == at) {
+            want *= 2; // one token does not fit: read more at once
+            continue;
+        }
+        want = kChunk;
+        // The tokens, clipped to what was read for good; the bytes between them plain.
+        int64_t p = at;
+        for (const LiveToken& token : r.tokens) {
+            const int64_t s = std::max(token.start, p);
+            const int64_t e = std::min(token.end, r.resume);
+            if (s > p)
+                paint(p, s, 0, 0);
+            if (e > s) {
+                paint(s, e, styles.styleOfKind[token.kind], token.kind);
+                p = e;
+            }
+        }
+        if (p < r.resume)
+            paint(p, r.resume, 0, 0);
+        if (blockStart == r.resume && runs.empty())
+            scan = r.open; // a token under way holds the next block's start
+        at = r.resume;
+        open = r.open;
+        if (last)
+            break;
+    }
+    sink(block, scan, runs);
+}
+
 const LiveStyles& LiveStylesFor(LiveLanguage language) {
     static const LiveStyles html = MakeStyles(LiveLanguage::Html);
     static const LiveStyles css = MakeStyles(LiveLanguage::Css);

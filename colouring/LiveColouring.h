@@ -9,10 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace brindle {
+
+class TConversion;
 
 enum class LiveLanguage : uint8_t { None, Html, Css };
 
@@ -44,6 +47,27 @@ struct LiveStyles {
     std::vector<TextFormat> formats;
 };
 const LiveStyles& LiveStylesFor(LiveLanguage language);
+
+// The language a conversion colours as, None for a conversion that is no syntax filter.
+LiveLanguage LanguageOf(const TConversion& conversion);
+
+// A stretch of a block in one style of LiveStylesFor, reaching to the next one's start (the
+// last one to the block's end and over the line break after it).
+struct LiveStyleRun {
+    int32_t start = 0;
+    uint8_t style = 0;
+};
+
+// Receives a block's runs (starting at 0, rising, neighbours differing) and the kind of the
+// token that holds the block's start inside it (0 when none does), block by block in order.
+using LiveBlockSink =
+    std::function<void(size_t block, uint8_t scan, const std::vector<LiveStyleRun>& runs)>;
+
+// Reads a whole text as LiveScan does and gives each of its blocks its styles: text is UTF-16
+// with a "\n" after each block but the last, and blocks holds the blocks' lengths. The
+// formats are those the live colouring gives the same blocks.
+void LiveStyleText(LiveLanguage language, std::u16string_view text,
+                   const std::vector<int32_t>& blocks, const LiveBlockSink& sink);
 
 // The byte a tokenizer sees for a UTF-16 unit of the text: the unit itself below 0x80; above, a
 // byte that is a token of its own, as each byte of a character of several bytes is.

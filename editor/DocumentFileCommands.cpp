@@ -2,7 +2,6 @@
 // The document window's file commands: open, save, preview in the browser, print.
 #include "editor/DocumentWindow.h"
 
-#include "colouring/RtfConversions.h"
 #include "core/Conversion.h"
 
 #include "platform/Dialogs.h"
@@ -90,11 +89,7 @@ void TEditForm::UpdateLiveColouring() {
             language = LiveLanguage::Html;
         } else if (const TConversionClass conversion =
                        FindConversionFormat(QFile::encodeName(FileName).toStdString())) {
-            const std::unique_ptr<TConversion> made = conversion();
-            if (dynamic_cast<TCSSToRtf*>(made.get()))
-                language = LiveLanguage::Css;
-            else if (dynamic_cast<THtmlTagToRtf*>(made.get()))
-                language = LiveLanguage::Html;
+            language = LanguageOf(*conversion());
         }
     }
     Editor->SetLiveColouring(language);

@@ -176,16 +176,19 @@ inline QString NormalizedPlain(QString text) {
 // document holding such a word (a minified script, an inline image) wraps anywhere instead.
 constexpr int32_t kLongWord = 4000;
 
-// lengths are those of text's lines, or with cont those of their pieces (see CutLongLines).
+// lengths are those of text's lines, or with cont those of their pieces (see CutLongLines);
+// with cutIn, text holds a "\n" after each piece that goes on, read as part of its word.
 inline bool HasLongWord(const QString& text, const std::vector<int32_t>& lengths,
-                        const std::vector<uint8_t>* cont = nullptr) {
+                        const std::vector<uint8_t>* cont = nullptr, bool cutIn = false) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     int64_t lineStart = 0;
     int64_t length = 0;
     for (size_t k = 0; k < lengths.size(); ++k) {
         length += lengths[k];
-        if (cont && (*cont)[k])
+        if (cont && (*cont)[k]) {
+            length += cutIn ? 1 : 0;
             continue;
+        }
         if (length > kLongWord) {
             int32_t run = 0;
             for (int64_t i = lineStart; i < lineStart + length; ++i) {
@@ -242,6 +245,28 @@ inline bool CutLongLines(const char16_t* text, const std::vector<int32_t>& lines
         lineStart += length + 1;
     }
     return true;
+}
+
+// text with a "\n" after each of its pieces that goes on in the next (pieces and cont as
+// CutLongLines gives them): the text of the blocks that hold it.
+inline QString WithCuts(const QString& text, const std::vector<int32_t>& pieces,
+                        const std::vector<uint8_t>& cont) {
+    const qsizetype cuts = std::count(cont.begin(), cont.end(), uint8_t(1));
+    QString out;
+    out.resize(text.size() + cuts);
+    const QChar* from = text.constData();
+    QChar* to = out.data();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::copy_n(from, pieces[i], to);
+        from += pieces[i];
+        to += pieces[i];
+        if (i + 1 < pieces.size()) {
+            *to++ = u'\n';
+            if (!cont[i])
+                ++from;
+        }
+    }
+    return out;
 }
 
 // The block format property that marks a block as a piece of a long line after the cut
@@ -390,8 +415,14 @@ public:
         b.applied = true;
         block.layout()->setFormats(Ranges(b));
         // Setting formats leaves a pending change on the document that the next edit would
-        // report as its own; marking the block dirty settles it now.
+        // report as its own; marking the block dirty settles it now. The caller lays the
+        // block out, so the document layout is not told; the screen is, unless it is being
+        // painted now.
+        FSettling = true;
         Doc()->markContentsDirty(block.position(), block.length());
+        FSettling = false;
+        if (!FOwner.FPainting)
+            FOwner.viewport()->update();
     }
 
     // Forgets the Qt formats made from the table and lays every line out again with new
@@ -460,6 +491,8 @@ public:
 
         // New characters come in plain; who inserts them coloured restyles them.
         const int32_t insFmt = 0;
+        if (!FLiveOwns)
+            FScannedAs = LiveLanguage::None;
 
         std::vector<BlockInfo> fresh(static_cast<size_t>(nL - f + 1));
         // Head: what stays of the first line before the change.
@@ -588,6 +621,7 @@ public:
     // back to a consistent state should an edit ever be reported in a way not understood.
     void Resync() {
         FHistory.Clear();
+        FScannedAs = LiveLanguage::None;
         QTextDocument* doc = Doc();
         std::vector<BlockInfo> blocks(static_cast<size_t>(doc->blockCount()));
         size_t i = 0;
@@ -621,6 +655,7 @@ public:
             from = 0;
         if (to <= from)
             return;
+        FScannedAs = LiveLanguage::None;
         QTextBlock block = doc->findBlock(from);
         const int firstN = block.blockNumber();
         int n = firstN;
@@ -725,10 +760,14 @@ public:
     std::vector<QTextCharFormat> FCharFormats;
     std::unordered_map<TextFormat, int32_t, TextFormatHash> FIndex;
     bool FResetting = false;
+    bool FSettling = false; // EnsureApplied settles the change setting formats left
     FormatHistory FHistory;
     bool FReplaying = false;    // the text is undoing or redoing a step: runs follow afterwards
     bool FLiveOwns = false;     // live colouring gives the formats: restyles do nothing
     bool FRestylesHeld = false; // undo or redo put the formats back: restyles do nothing
+    // The runs and scan states are those the live colouring in this language gives the text
+    // (set by opening a file through a syntax filter; None once anything else changed them).
+    LiveLanguage FScannedAs = LiveLanguage::None;
     // Set by OnContentsChange: the changed lines, now and before.
     int FChangedFirst = 0;
     int FChangedLast = 0;
@@ -744,6 +783,11 @@ public:
         if (FLayer && block.isValid())
             FLayer->EnsureApplied(block);
         return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+    void documentChanged(int from, int removed, int added) override {
+        if (FLayer && FLayer->FSettling)
+            return;
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
     }
     FormatLayer* FLayer;
 };

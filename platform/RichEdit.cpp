@@ -66,8 +66,8 @@ void TRichEdit::SetLineBreakStyle(LineBreak lb) {
 void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks,
                               const std::vector<RtfIndexedRun>* runs,
                               const std::vector<int32_t>* fmtMap,
-                              const std::vector<int32_t>* lengths,
-                              const std::vector<uint8_t>* cont) {
+                              const std::vector<int32_t>* lengths, const std::vector<uint8_t>* cont,
+                              bool cutIn) {
     FormatLayer& L = *FLayer;
     std::vector<int32_t> found;
     std::vector<int32_t> pieces;
@@ -99,34 +99,22 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     }
     blocks.back().brk = LineBreak::None;
     blocks.back().cont = false;
-    setWordWrapMode(HasLongWord(text, *lengths, cont) ? QTextOption::WrapAnywhere
-                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setWordWrapMode(HasLongWord(text, *lengths, cont, cutIn)
+                        ? QTextOption::WrapAnywhere
+                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The pieces of long lines become blocks of their own: a few cuts go in one by one after
     // the text, many in a copy of it.
     constexpr qsizetype kCutsInCopy = 64;
     const qsizetype cuts = cont ? std::count(cont->begin(), cont->end(), uint8_t(1)) : 0;
-    const bool copy = cuts > kCutsInCopy;
+    const bool copy = cutIn || cuts > kCutsInCopy;
     QString cutText;
-    if (copy) {
-        cutText.resize(text.size() + cuts);
-        const QChar* from = text.constData();
-        QChar* to = cutText.data();
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            const int32_t n = blocks[i].length;
-            std::copy_n(from, n, to);
-            from += n;
-            to += n;
-            if (i + 1 < blocks.size()) {
-                *to++ = u'\n';
-                if (!blocks[i].cont)
-                    ++from;
-            }
-        }
-    }
-    const QString& shownText = copy ? cutText : text;
+    if (copy && !cutIn)
+        cutText = WithCuts(text, *lengths, *cont);
+    const QString& shownText = copy && !cutIn ? cutText : text;
 
     L.FResetting = true;
     L.FHistory.Clear();
+    L.FScannedAs = LiveLanguage::None;
     LiveReset();
     L.FBlocks.swap(blocks);
     L.FContDirty = true;
@@ -613,6 +601,8 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TRichEdit::paintEvent(QPaintEvent* event) {
+    FPainting = true;
+    const auto painted = qScopeGuard([this] { FPainting = false; });
     // Blocks that Qt laid out without asking the layer get their formats before they show.
     const int height = viewport()->height();
     const QPointF offset = contentOffset();

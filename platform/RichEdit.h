@@ -299,12 +299,13 @@ private:
     friend class FormatLayer;
 
     // The lines' lengths may be given when known; with cont, lengths are those of the pieces
-    // of long lines (see CutLongLines), and cont tells which piece goes on in the next.
+    // of long lines (see CutLongLines), and cont tells which piece goes on in the next. With
+    // cutIn, text already holds a "\n" after each piece that goes on (see WithCuts).
     void ResetDocument(const QString& text, std::vector<LineBreak> breaks,
                        const std::vector<RtfIndexedRun>* runs = nullptr,
                        const std::vector<int32_t>* fmtMap = nullptr,
                        const std::vector<int32_t>* lengths = nullptr,
-                       const std::vector<uint8_t>* cont = nullptr);
+                       const std::vector<uint8_t>* cont = nullptr, bool cutIn = false);
     // breaks, when given and as many as the RTF's lines, are those of the new lines.
     void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
                               const std::vector<LineBreak>* breaks = nullptr);
@@ -349,6 +350,7 @@ private:
     bool FOwnInsert = false;    // PasteFromClipboard or a drag inside the control is inserting
     bool FChangePending = false;
     bool FSelectionHidden = false;
+    bool FPainting = false; // inside paintEvent
     QPalette FSavedPalette;
     QObject* FLayout = nullptr;
     std::unique_ptr<LiveState> FLive;

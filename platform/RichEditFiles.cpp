@@ -204,27 +204,63 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
     }
     const std::string_view body = std::string_view(bytes).substr(EncodingPrefixLength(encoding));
 
-    // Colours from the conversion registered for the extension. The conversion runs on a
-    // thread of its own while the text is decoded and Qt takes it in; its RTF is then read
-    // and checked against the decoded text, and cut into the runs of each line.
+    // Colours from the conversion registered for the extension, made on a thread of their
+    // own while the text is decoded and Qt takes it in. A syntax filter's colours are read
+    // straight from its tokens over the decoded text, block by block; any other conversion's
+    // RTF is read and checked against the decoded text, and cut into the runs of each line.
     TConversionClass conversion;
-    if (!FPlainText)
+    LiveLanguage language = LiveLanguage::None;
+    if (!FPlainText) {
         conversion = FindConversionFormat(QFile::encodeName(fileName).toStdString());
+        if (conversion)
+            language = LanguageOf(*conversion());
+    }
     QString text;
     std::vector<int32_t> lengths; // of the lines
     std::vector<int32_t> pieces;  // of the lines, long ones cut into pieces
     std::vector<uint8_t> cont;    // whether each piece goes on in the next
     bool cut = false;
+    bool cutIn = false; // text holds a "\n" after each piece that goes on
     std::vector<std::vector<Run>> lineRuns;
+    std::vector<uint8_t> scans; // of the blocks, as the live colouring keeps them
     std::vector<TextFormat> formats;
     bool matches = false;
-    bool gotRtf = false;
+    bool madeColours = false;
     QString failure;
     {
         std::promise<bool> textReady;
         std::future<bool> textReadyLater = textReady.get_future();
         std::jthread worker;
-        if (conversion) {
+        if (language != LiveLanguage::None) {
+            worker = std::jthread([&] {
+                try {
+                    if (!textReadyLater.get())
+                        return;
+                    const std::vector<int32_t>& blocks = cut ? pieces : lengths;
+                    lineRuns.resize(blocks.size());
+                    scans.assign(blocks.size(), 0);
+                    size_t given = 0;
+                    LiveStyleText(
+                        language,
+                        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                                            static_cast<size_t>(text.size())),
+                        blocks,
+                        [&](size_t block, uint8_t scan, const std::vector<LiveStyleRun>& runs) {
+                            std::vector<Run>& out = lineRuns[block];
+                            out.reserve(runs.size());
+                            for (const LiveStyleRun& run : runs)
+                                out.push_back(Run{run.start, run.style});
+                            scans[block] = scan;
+                            ++given;
+                        });
+                    formats = LiveStylesFor(language).formats;
+                    madeColours = true;
+                    matches = given == blocks.size();
+                } catch (const std::exception& e) {
+                    failure = QString::fromUtf8(e.what());
+                }
+            });
+        } else if (conversion) {
             worker = std::jthread([&, encoding] {
                 try {
                     const Converted converted = Convert(conversion, bytes);
@@ -239,7 +275,7 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
                         encoding == TextEncoding::Windows1252 ? RawByteEncoding::Windows1252
                                                               : RawByteEncoding::Utf8,
                         expected, encoding == TextEncoding::Utf8Bom, matches);
-                    gotRtf = true;
+                    madeColours = true;
                     if (!matches)
                         return;
                     lineRuns =
@@ -266,6 +302,8 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
         text.resize(static_cast<qsizetype>(body.size()));
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         const size_t decoded = DecodeText(body, encoding, out);
+        if (language != LiveLanguage::None || !conversion)
+            std::string().swap(bytes); // the file's bytes are no longer needed
         std::vector<LineBreak> breaks;
         size_t w = 0;
         size_t r = 0;
@@ -302,10 +340,13 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
         text.resize(static_cast<qsizetype>(w));
         cut = CutLongLines(reinterpret_cast<const char16_t*>(text.constData()), lengths, pieces,
                            cont);
+        // The text of the blocks, the uncut one let go; a conversion's RTF is checked against
+        // the uncut text.
+        cutIn = cut && (language != LiveLanguage::None || !conversion);
+        if (cutIn)
+            text = WithCuts(text, pieces, cont);
         // From here on the text is only read, here and by the thread.
         release(true);
-        if (!worker.joinable())
-            std::string().swap(bytes); // the file's bytes are no longer needed
 
         FEncoding = fileEncoding;
         FLineBreak = LineBreak::Lf;
@@ -315,9 +356,9 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
                 break;
             }
         ResetDocument(text, std::move(breaks), nullptr, nullptr, cut ? &pieces : &lengths,
-                      cut ? &cont : nullptr);
+                      cut ? &cont : nullptr, cutIn);
     }
-    const bool coloured = gotRtf && matches && lineRuns.size() == FLayer->FBlocks.size();
+    const bool coloured = madeColours && matches && lineRuns.size() == FLayer->FBlocks.size();
     if (coloured) {
         std::vector<int32_t> fmtMap;
         fmtMap.reserve(formats.size());
@@ -331,9 +372,17 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
             if (b.runs.size() == 1 && b.runs.front().fmt == 0)
                 b.runs.clear();
             b.applied = false;
+            if (!scans.empty())
+                b.scan = scans[i];
+        }
+        if (language != LiveLanguage::None) {
+            // The live colouring has nothing to read again.
+            FLayer->FScannedAs = language;
+            if (LiveColouring() == language)
+                LiveReset();
         }
         viewport()->update();
-    } else if (gotRtf) {
+    } else if (madeColours) {
         FLastLoadNote = tr("Colours do not match the text");
     } else {
         FLastLoadNote = failure;

@@ -79,10 +79,12 @@ void TRichEdit::SetLiveColouring(LiveLanguage language) {
     }
     if (FLive->language == language)
         return;
+    if (FLive->pending)
+        FLayer->FScannedAs = LiveLanguage::None; // what was left to read stays unread
     FLive->language = language;
     FLayer->FLiveOwns = language != LiveLanguage::None;
     FLive->fmtOfStyle.clear();
-    if (language == LiveLanguage::None) {
+    if (language == LiveLanguage::None || language == FLayer->FScannedAs) {
         LiveReset();
         return;
     }

@@ -121,7 +121,8 @@ class LiveColouringTest : public QObject {
     TEditForm* FForm = nullptr;
 
     // Opens text as a file of the given extension in the document window.
-    ui::TRichEdit* Open(const QString& text, const QString& extension, bool live) {
+    ui::TRichEdit* Open(const QString& text, const QString& extension, bool live,
+                        bool complete = true) {
         const QString path = FDir.filePath(QStringLiteral("page.") + extension);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -130,7 +131,8 @@ class LiveColouringTest : public QObject {
         f.close();
         FForm->SetLiveColouring(live);
         FForm->OpenFile(path);
-        FForm->Editor->CompleteLiveColouring();
+        if (complete)
+            FForm->Editor->CompleteLiveColouring();
         return FForm->Editor;
     }
 
@@ -322,6 +324,48 @@ private slots:
         e->SetSelStart(e->TextLength());
         e->SetSelText(QStringLiteral("w"));
         QCOMPARE(e->FormatAt(e->TextLength() - 1), e->DefAttributes().Format());
+    }
+
+    // Opening a page or style sheet gives every character the format its filter gives it,
+    // lines held in pieces and characters above ASCII included; the live colouring then has
+    // nothing left to read.
+    void openingGivesTheFiltersFormats_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("extension");
+        for (const char* name : pages::Names) {
+            const QString ext = QString::fromLatin1(name).section(u'.', -1);
+            QTest::newRow(name) << ReadSlice(name, 20000) << ext;
+        }
+        QString minified = ReadSlice("bootstrap.css", 20000);
+        minified.remove(u'\n');
+        QTest::newRow("minified sheet") << minified << "css";
+        QString word(2040, u'x');
+        word += QStringLiteral("é/* a comment over the cut */") + QString(3000, u'y');
+        QTest::newRow("long word with é at a cut, css") << word << "css";
+        QTest::newRow("long word with é at a cut, html") << word << "html";
+        QString comment = QStringLiteral("<p>a</p><!--") + QString(5000, u'c') +
+                          QStringLiteral("--><b>x</b>&amp;\r\n<i>\r\n");
+        QTest::newRow("comment over pieces, CR LF") << comment << "html";
+        QTest::newRow("empty") << QString() << "html";
+    }
+    void openingGivesTheFiltersFormats() {
+        QFETCH(QString, text);
+        QFETCH(QString, extension);
+        ui::TRichEdit* e = Open(text, extension, true, false);
+        QVERIFY(e);
+        QVERIFY2(e->LastLoadColoured(), qPrintable(e->LastLoadNote()));
+        QVERIFY(e->LiveColouringDone());
+        std::string bytes;
+        for (QChar c : text)
+            bytes += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x80';
+        const std::string body = extension == QStringLiteral("css")
+                                     ? TCSSSyntaxFilter(bytes).RtfBody()
+                                     : THtmlSyntaxFilter(bytes).RtfBody();
+        Coloured filtered = FromRtf(RtfDocument(body), RawByteEncoding::Windows1252);
+        const Coloured shown = Shown(*e);
+        QCOMPARE(filtered.formats.size(), shown.text.size());
+        filtered.text = shown.text;
+        QCOMPARE(Difference(shown, filtered), QString());
     }
 
     // Seeded random scripts of edits, pastes, Replace All, undos and redos over real pages
