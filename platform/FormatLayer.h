@@ -484,6 +484,13 @@ public:
             if (r.start > tailOff)
                 PushRun(tailRuns, Run{static_cast<int32_t>(r.start - tailOff + tailAt), r.fmt});
 
+        // A change that came with its runs planned takes them when it is the change planned.
+        PlannedRuns planned;
+        std::swap(planned, FPlanned);
+        if (planned.block == f && planned.position == blockStart &&
+            planned.length == int64_t{lastNew.position()} + lastNew.length() - 1 - blockStart)
+            SliceRuns(planned.runs, first, fresh);
+
         fresh.front().scan = oldFirst.scan; // what comes before the line is unchanged
         QTextBlock block = first;
         for (size_t i = 0; i < fresh.size(); ++i, block = block.next()) {
@@ -556,6 +563,37 @@ public:
         FChangedLast = nL;
         FChangedOldLast = oL;
         return true;
+    }
+
+    // Runs for the lines of the next change, planned by who makes it: over document positions
+    // from the start of block `block` (at `position`) through the end of the last changed
+    // line, `length` characters in all, each block's break one character.
+    struct PlannedRuns {
+        int block = -1;
+        int position = -1;
+        int64_t length = -1;
+        std::vector<Run> runs;
+    };
+    // Gives blocks, from block on, their runs out of flat runs as PlannedRuns holds them.
+    static void SliceRuns(const std::vector<Run>& flat, QTextBlock block,
+                          std::vector<BlockInfo>& blocks) {
+        int64_t start = 0; // of the block, in flat positions
+        size_t r = 0;
+        for (BlockInfo& b : blocks) {
+            const int32_t length = block.length() - 1;
+            const QTextBlock next = block.next();
+            // A piece of a long line has no break character of its own.
+            const int64_t end = start + length - (next.isValid() && IsPieceAfterCut(next) ? 1 : 0);
+            while (r + 1 < flat.size() && flat[r + 1].start <= start)
+                ++r;
+            b.runs.clear();
+            for (size_t k = r; k < flat.size() && flat[k].start <= end; ++k)
+                PushRun(b.runs,
+                        Run{static_cast<int32_t>(std::max<int64_t>(flat[k].start, start) - start),
+                            flat[k].fmt});
+            start += length + 1;
+            block = next;
+        }
     }
 
     // Whether changes of the runs go into the history: not while a step is replayed.
@@ -729,6 +767,7 @@ public:
     bool FReplaying = false;    // the text is undoing or redoing a step: runs follow afterwards
     bool FLiveOwns = false;     // live colouring gives the formats: restyles do nothing
     bool FRestylesHeld = false; // undo or redo put the formats back: restyles do nothing
+    PlannedRuns FPlanned;       // for the next change, when its maker planned them
     // Set by OnContentsChange: the changed lines, now and before.
     int FChangedFirst = 0;
     int FChangedLast = 0;

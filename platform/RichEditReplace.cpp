@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Replacing many matches at once: one edit of the text, one change of the format layer.
+#include "platform/RichEdit.h"
+
+#include "platform/FormatLayer.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <utility>
+
+namespace brindle::ui {
+
+void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t length,
+                               const QString& text) {
+    if (matches.empty())
+        return;
+    FormatLayer& L = *FLayer;
+    QTextDocument* doc = document();
+    const QString lines = NormalizedPlain(text);
+
+    // The matches as document ranges. One that ends where a piece of a long line starts ends
+    // at the end of the piece before it, so that the cut between the two stays.
+    std::vector<std::pair<int, int>> ranges;
+    ranges.reserve(matches.size());
+    for (const int32_t m : matches) {
+        const int a = ToDocPos(m);
+        int e = std::max(a, ToDocPos(m + length));
+        if (e > a) {
+            const QTextBlock b = doc->findBlock(e);
+            if (b.position() == e && IsPieceAfterCut(b))
+                --e;
+        }
+        if (!ranges.empty() && a < ranges.back().second)
+            continue;
+        ranges.emplace_back(a, e);
+    }
+
+    // The runs of the lines the change touches, laid end to end: position 0 is the start of
+    // the first one, and each line's break takes one position.
+    const QTextBlock firstBlock = doc->findBlock(ranges.front().first);
+    const QTextBlock lastBlock = doc->findBlock(ranges.back().second);
+    const int first = firstBlock.blockNumber();
+    const int last = lastBlock.blockNumber();
+    const bool plan =
+        first >= 0 && first <= last && L.FBlocks.size() == static_cast<size_t>(doc->blockCount());
+    const int base = firstBlock.position();
+    std::vector<Run> old;
+    int64_t oldEnd = 0; // the end of the last line's text
+    if (plan) {
+        int64_t at = 0;
+        for (int k = first; k <= last; ++k) {
+            const BlockInfo& b = L.FBlocks[static_cast<size_t>(k)];
+            if (b.runs.empty())
+                PushRun(old, Run{static_cast<int32_t>(at), 0});
+            for (const Run& r : b.runs)
+                PushRun(old, Run{static_cast<int32_t>(at + r.start), r.fmt});
+            at += b.length + 1;
+        }
+        oldEnd = at - 1;
+    }
+
+    ++FChangeBlock;
+    std::vector<int> inserted(ranges.size());
+    QTextCursor c(doc);
+    QTextCursor caret; // after the last replacement, moving with the edits before it
+    c.beginEditBlock();
+    // From the last match back, so that the ranges before each still hold.
+    for (size_t i = ranges.size(); i-- > 0;) {
+        c.setPosition(ranges[i].first);
+        c.setPosition(ranges[i].second, QTextCursor::KeepAnchor);
+        InsertLines(c, lines);
+        inserted[i] = c.position() - ranges[i].first;
+        if (caret.isNull())
+            caret = c;
+    }
+    if (plan) {
+        // The new lines' runs: the old ones shifted past each replacement, which comes in plain.
+        FormatLayer::PlannedRuns planned;
+        planned.block = first;
+        planned.position = base;
+        std::vector<Run>& out = planned.runs;
+        out.reserve(old.size() + 2 * ranges.size());
+        size_t r = 0;
+        auto copy = [&](int64_t from, int64_t to, int64_t shift) {
+            if (to <= from)
+                return;
+            while (r + 1 < old.size() && old[r + 1].start <= from)
+                ++r;
+            PushRun(out, Run{static_cast<int32_t>(from + shift), old[r].fmt});
+            for (size_t k = r + 1; k < old.size() && old[k].start < to; ++k)
+                PushRun(out, Run{static_cast<int32_t>(old[k].start + shift), old[k].fmt});
+        };
+        int64_t shift = 0;
+        int64_t done = 0;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            const int64_t a = ranges[i].first - base;
+            const int64_t e = ranges[i].second - base;
+            copy(done, a, shift);
+            if (inserted[i] > 0)
+                PushRun(out, Run{static_cast<int32_t>(a + shift), 0});
+            shift += inserted[i] - (e - a);
+            done = e;
+        }
+        copy(done, oldEnd + 1, shift); // with the last line's break
+        planned.length = oldEnd + shift;
+        L.FPlanned = std::move(planned);
+    }
+    c.endEditBlock();
+    L.FPlanned = FormatLayer::PlannedRuns();
+    setTextCursor(caret);
+
+    --FChangeBlock;
+    if (FChangeBlock == 0 && FChangePending) {
+        FChangePending = false;
+        emit OnChange();
+    }
+}
+
+} // namespace brindle::ui
