@@ -210,6 +210,29 @@ void TEditorSearch::Focus() {
     FEditor.setFocus();
 }
 
+std::vector<int32_t> TEditorSearch::FindAll(const std::u16string& text,
+                                            TFindOptions options) const {
+    std::vector<int32_t> found;
+    if (text.empty())
+        return found;
+    const QString find = QString::fromStdU16String(text);
+    const QString hay = FEditor.Text();
+    const Qt::CaseSensitivity cs =
+        (options & foMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = hay.indexOf(find, 0, cs); i >= 0;) {
+        const qsizetype end = i + find.size();
+        if ((options & foWholeWord) &&
+            ((i > 0 && isWordChar(hay[i - 1])) || (end < hay.size() && isWordChar(hay[end])))) {
+            i = hay.indexOf(find, i + 1, cs);
+            continue;
+        }
+        found.push_back(static_cast<int32_t>(i));
+        i = hay.indexOf(find, end, cs);
+    }
+    return found;
+}
+
 void TEditorSearch::ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
                                    const std::u16string& replacement) {
     FEditor.ReplaceMatches(matches, findLength, QString::fromStdU16String(replacement));
