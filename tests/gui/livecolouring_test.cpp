@@ -314,10 +314,11 @@ private slots:
     }
 
     // Replace All over a coloured page whose matches lie in several lines and in a long line
-    // held in pieces, some of them across or up to the cut between two pieces: one step that
-    // keeps the colours of the text around the matches and brings the replacements in plain
-    // (with live colouring, in the colours opening the new text gives); undo brings back the
-    // text and formats of opening, redo those of the replaced text.
+    // held in pieces, some of them across or up to the cut between two pieces, across line
+    // breaks and at the end of the text: one step that keeps the colours of the text around
+    // the matches and brings the replacements in plain (with live colouring, in the colours
+    // opening the new text gives); undo brings back the text and formats of opening, redo
+    // those of the replaced text.
     void replaceAllKeepsTheColoursAroundTheMatches_data() {
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
@@ -333,6 +334,8 @@ private slots:
                                                << "" << live;
             row("by a longer text with a line break") << "cat"
                                                       << "big\r\n<i>cat</i>" << live;
+            row("across line breaks") << "cat\r\n<b>"
+                                      << "dog" << live;
         }
     }
     void replaceAllKeepsTheColoursAroundTheMatches() {
@@ -341,7 +344,7 @@ private slots:
         QFETCH(bool, live);
         QString page = QStringLiteral("<p>The <b>cat</b> sat</p> <!-- a cat -->\n<i>cat</i> cat\n");
         page += QStringLiteral("<b>cat</b> ").repeated(700) + QStringLiteral("\n");
-        page += QStringLiteral("<p>cat &amp; &cat; \"cat\"</p>\n");
+        page += QStringLiteral("<p>cat &amp; &cat; \"cat\"</p>\ncat\n<b>cat");
         // The control alone: the document window's highlighting of the caret's tag would
         // restyle what this test looks at.
         const QString path = FDir.filePath(QStringLiteral("replace.html"));
@@ -382,7 +385,7 @@ private slots:
         QObject::connect(e, &ui::TRichEdit::OnChange, [&] { ++changes; });
         TEditorSearch search(*e);
         QVERIFY(ReplaceAll(search, find.toStdU16String(), replacement.toStdU16String(),
-                           foMatchCase) > 600);
+                           foMatchCase) > 0);
         QCOMPARE(changes, 1);
         QVERIFY(e->Modified());
         QCOMPARE(e->Text(), expectedText);
