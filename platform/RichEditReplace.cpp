@@ -12,6 +12,40 @@
 
 namespace brindle::ui {
 
+namespace {
+
+// Turns rising control positions into document positions, walking the blocks from a start
+// block on: each position goes into the last block starting at or before it.
+class DocPositions {
+public:
+    DocPositions(const FormatLayer& layer, QTextBlock block, int number, int controlStart)
+        : FLayer(layer), FBlock(block), FNumber(number), FStart(controlStart) {}
+    int To(int pos) {
+        for (QTextBlock next = FBlock.next(); next.isValid(); next = FBlock.next()) {
+            const int nextStart =
+                FStart + FBlock.length() - 1 + (FLayer.Continues(FNumber) ? 0 : 2);
+            if (nextStart > pos)
+                break;
+            FBlock = next;
+            FStart = nextStart;
+            ++FNumber;
+        }
+        return FBlock.position() + std::clamp(pos - FStart, 0, FBlock.length() - 1);
+    }
+    // Whether the last position given is the start of a piece of a long line.
+    bool AtPieceStart(int docPos) const {
+        return docPos == FBlock.position() && FLayer.Continues(FNumber - 1);
+    }
+
+private:
+    const FormatLayer& FLayer;
+    QTextBlock FBlock;
+    int FNumber;
+    int FStart;
+};
+
+} // namespace
+
 void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t length,
                                const QString& text) {
     if (matches.empty())
@@ -24,14 +58,16 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
     // at the end of the piece before it, so that the cut between the two stays.
     std::vector<std::pair<int, int>> ranges;
     ranges.reserve(matches.size());
+    const QTextBlock start = doc->findBlock(ToDocPos(matches.front()));
+    const int startNumber = start.blockNumber();
+    const int controlStart = FromDocPos(start.position());
+    DocPositions starts(L, start, startNumber, controlStart);
+    DocPositions ends(L, start, startNumber, controlStart);
     for (const int32_t m : matches) {
-        const int a = ToDocPos(m);
-        int e = std::max(a, ToDocPos(m + length));
-        if (e > a) {
-            const QTextBlock b = doc->findBlock(e);
-            if (b.position() == e && IsPieceAfterCut(b))
-                --e;
-        }
+        const int a = starts.To(m);
+        int e = std::max(a, ends.To(m + length));
+        if (e > a && ends.AtPieceStart(e))
+            --e;
         if (!ranges.empty() && a < ranges.back().second)
             continue;
         ranges.emplace_back(a, e);
@@ -61,17 +97,67 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
         oldEnd = at - 1;
     }
 
+    // Matches close together in one line are replaced by one edit of the stretch from the
+    // first to the end of the last: a text edit costs about the same whatever its length.
+    constexpr int kJoinGap = 256;
+    constexpr int kJoinSpan = 1024;
+    struct Edit {
+        size_t first;
+        size_t last;
+    };
+    std::vector<Edit> edits;
+    edits.reserve(ranges.size());
+    const bool joinable = !lines.contains(u'\n') && lines.size() <= kJoinSpan;
+    int lineEnd = -1; // where the line of the last edit's start ends
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (joinable && !edits.empty()) {
+            const int start = ranges[edits.back().first].first;
+            if (ranges[i].first - ranges[edits.back().last].second <= kJoinGap &&
+                ranges[i].second - start <= kJoinSpan && ranges[i].second <= lineEnd) {
+                edits.back().last = i;
+                continue;
+            }
+        }
+        edits.push_back(Edit{i, i});
+        if (joinable) {
+            const QTextBlock b = doc->findBlock(ranges[i].first);
+            lineEnd = b.position() + b.length() - 1;
+        }
+    }
+
     ++FChangeBlock;
     std::vector<int> inserted(ranges.size());
     QTextCursor c(doc);
     QTextCursor caret; // after the last replacement, moving with the edits before it
     c.beginEditBlock();
-    // From the last match back, so that the ranges before each still hold.
-    for (size_t i = ranges.size(); i-- > 0;) {
-        c.setPosition(ranges[i].first);
-        c.setPosition(ranges[i].second, QTextCursor::KeepAnchor);
-        InsertLines(c, lines);
-        inserted[i] = c.position() - ranges[i].first;
+    // From the last edit back, so that the ranges before each still hold.
+    for (size_t k = edits.size(); k-- > 0;) {
+        const Edit& edit = edits[k];
+        const int a = ranges[edit.first].first;
+        const int e = ranges[edit.last].second;
+        c.setPosition(a);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        if (edit.first == edit.last) {
+            InsertLines(c, lines);
+            inserted[edit.first] = c.position() - a;
+        } else {
+            // The replacements with the text between them, all in the one line.
+            const QTextBlock b = c.block();
+            const QString line = b.text();
+            const int at = b.position();
+            QString joined;
+            for (size_t i = edit.first; i <= edit.last; ++i) {
+                if (i > edit.first)
+                    joined += QStringView(line).mid(ranges[i - 1].second - at,
+                                                    ranges[i].first - ranges[i - 1].second);
+                joined += lines;
+                inserted[i] = static_cast<int>(lines.size());
+            }
+            if (joined.isEmpty())
+                c.removeSelectedText();
+            else
+                c.insertText(joined);
+        }
         if (caret.isNull())
             caret = c;
     }
