@@ -106,6 +106,7 @@ void ReplaceAllAndUndo(benchmark::State& state, bool live) {
     if (live)
         e.SetLiveColouring(brindle::LiveLanguage::Html);
     e.repaint();
+    QApplication::processEvents();
     while (!e.LiveColouringDone())
         QApplication::processEvents();
     brindle::TEditorSearch search(e);
