@@ -83,7 +83,8 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
         first >= 0 && first <= last && L.FBlocks.size() == static_cast<size_t>(doc->blockCount());
     const int base = firstBlock.position();
     std::vector<Run> old;
-    int64_t oldEnd = 0; // the end of the last line's text
+    std::vector<std::pair<int32_t, LineBreak>> oldBreaks; // where each line ends, and how
+    int64_t oldEnd = 0;                                   // the end of the last line's text
     if (plan) {
         int64_t at = 0;
         for (int k = first; k <= last; ++k) {
@@ -93,6 +94,8 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
             for (const Run& r : b.runs)
                 PushRun(old, Run{static_cast<int32_t>(at + r.start), r.fmt});
             at += b.length + 1;
+            if (k < last && !b.cont)
+                oldBreaks.emplace_back(static_cast<int32_t>(at - 1), b.brk);
         }
         oldEnd = at - 1;
     }
@@ -178,18 +181,29 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
             for (size_t k = r + 1; k < old.size() && old[k].start < to; ++k)
                 PushRun(out, Run{static_cast<int32_t>(old[k].start + shift), old[k].fmt});
         };
+        // The line breaks outside the matches keep their kind.
+        size_t brk = 0;
+        auto keepBreaks = [&](int64_t to, int64_t shift) {
+            for (; brk < oldBreaks.size() && oldBreaks[brk].first < to; ++brk)
+                planned.breaks.emplace_back(static_cast<int32_t>(oldBreaks[brk].first + shift),
+                                            oldBreaks[brk].second);
+        };
         int64_t shift = 0;
         int64_t done = 0;
         for (size_t i = 0; i < ranges.size(); ++i) {
             const int64_t a = ranges[i].first - base;
             const int64_t e = ranges[i].second - base;
             copy(done, a, shift);
+            keepBreaks(a, shift);
+            while (brk < oldBreaks.size() && oldBreaks[brk].first < e)
+                ++brk;
             if (inserted[i] > 0)
                 PushRun(out, Run{static_cast<int32_t>(a + shift), 0});
             shift += inserted[i] - (e - a);
             done = e;
         }
         copy(done, oldEnd + 1, shift); // with the last line's break
+        keepBreaks(oldEnd + 1, shift);
         planned.length = oldEnd + shift;
         L.FPlanned = std::move(planned);
     }

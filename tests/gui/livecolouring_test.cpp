@@ -342,9 +342,12 @@ private slots:
         QFETCH(QString, find);
         QFETCH(QString, replacement);
         QFETCH(bool, live);
-        QString page = QStringLiteral("<p>The <b>cat</b> sat</p> <!-- a cat -->\n<i>cat</i> cat\n");
+        // Lines ending in LF (the document's style, its first break's) and in CR LF, which the
+        // save keeps.
+        QString page =
+            QStringLiteral("<p>The <b>cat</b> sat</p> <!-- a cat -->\n<i>cat</i> cat\r\n");
         page += QStringLiteral("<b>cat</b> ").repeated(700) + QStringLiteral("\n");
-        page += QStringLiteral("<p>cat &amp; &cat; \"cat\"</p>\ncat\n<b>cat");
+        page += QStringLiteral("<p>cat &amp; &cat; \"cat\"</p>\r\ncat\n<b>cat");
         // The control alone: the document window's highlighting of the caret's tag would
         // restyle what this test looks at.
         const QString path = FDir.filePath(QStringLiteral("replace.html"));
@@ -390,8 +393,15 @@ private slots:
         QVERIFY(e->Modified());
         QCOMPARE(e->Text(), expectedText);
         QCOMPARE(e->LineCount(), static_cast<int>(expectedText.count(QStringLiteral("\r\n"))) + 1);
-        QCOMPARE(QString::fromStdString(e->SavedBytes()),
-                 QString(expectedText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        // The file's own line breaks stay; those the replacements bring are the document's.
+        QString pattern;
+        for (const QString& part : find.split(QStringLiteral("\r\n")))
+            pattern += (pattern.isEmpty() ? QString() : QStringLiteral("\r?\n")) +
+                       QRegularExpression::escape(part);
+        const QString expectedSaved = QString(page).replace(
+            QRegularExpression(pattern),
+            QString(replacement).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(QString::fromStdString(e->SavedBytes()), expectedSaved);
         e->CompleteLiveColouring();
         const Coloured replaced = Shown(*e);
         QCOMPARE(Difference(replaced, live ? Opened(e->Text(), LiveLanguage::Html) : expected),
