@@ -3,7 +3,8 @@
 // style sheet on one line, with the live highlighting that follows every change (the search
 // around the caret and the restyle of its span) and the paint: the time a user waits per
 // keystroke, as median and 99th percentile. And Replace All of a word with thousands of
-// occurrences in the 10 MB page, then its undo, each with its paint.
+// occurrences in the 10 MB page, then its undo, each with its paint, with live colouring off
+// and on.
 #include "colouring/RtfConversions.h"
 #include "editor/FindReplaceDialogs.h"
 #include "editor/LiveHighlighting.h"
@@ -94,27 +95,37 @@ void BM_KeystrokeInLongLine(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeInLongLine)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Replace All of "xref" (8,754 whole-word occurrences) by "yref" in the 10 MB page, then the
-// undo of it, each with the paint after it.
-void BM_ReplaceAllAndUndo(benchmark::State& state) {
+// undo of it, each with the paint after it; with live colouring on, each until the whole
+// document has its colours again (the event loop runs the slices that colour what is off
+// screen).
+void ReplaceAllAndUndo(benchmark::State& state, bool live) {
     brindle::ui::TRichEdit e;
     e.resize(900, 700);
     e.show();
     e.LoadFromFile(kPage);
+    if (live)
+        e.SetLiveColouring(brindle::LiveLanguage::Html);
     e.repaint();
     QApplication::processEvents();
+    while (!e.LiveColouringDone())
+        QApplication::processEvents();
     brindle::TEditorSearch search(e);
+    auto settle = [&e] {
+        e.repaint();
+        QApplication::processEvents();
+        while (!e.LiveColouringDone())
+            QApplication::processEvents();
+    };
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         const int32_t count = brindle::ReplaceAll(search, u"xref", u"yref",
                                                   brindle::foWholeWord | brindle::foMatchCase);
-        e.repaint();
-        QApplication::processEvents();
+        settle();
         const double replaceMs = t.nsecsElapsed() / 1e6;
         t.restart();
         e.Undo();
-        e.repaint();
-        QApplication::processEvents();
+        settle();
         const double undoMs = t.nsecsElapsed() / 1e6;
         state.SetIterationTime((replaceMs + undoMs) / 1000.0);
         state.counters["replaced"] = count;
@@ -122,7 +133,16 @@ void BM_ReplaceAllAndUndo(benchmark::State& state) {
         state.counters["undo_ms"] = undoMs;
     }
 }
+
+void BM_ReplaceAllAndUndo(benchmark::State& state) {
+    ReplaceAllAndUndo(state, false);
+}
 BENCHMARK(BM_ReplaceAllAndUndo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceAllAndUndoLive(benchmark::State& state) {
+    ReplaceAllAndUndo(state, true);
+}
+BENCHMARK(BM_ReplaceAllAndUndoLive)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/FindReplaceDialogs.h"
 
-#include "colouring/RtfReader.h"
 #include "editor/TargetDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/RichEdit.h"
@@ -211,73 +210,32 @@ void TEditorSearch::Focus() {
     FEditor.setFocus();
 }
 
+std::vector<int32_t> TEditorSearch::FindAll(const std::u16string& text,
+                                            TFindOptions options) const {
+    std::vector<int32_t> found;
+    if (text.empty())
+        return found;
+    const QString find = QString::fromStdU16String(text);
+    const QString hay = FEditor.Text();
+    const Qt::CaseSensitivity cs =
+        (options & foMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = hay.indexOf(find, 0, cs); i >= 0;) {
+        const qsizetype end = i + find.size();
+        if ((options & foWholeWord) &&
+            ((i > 0 && isWordChar(hay[i - 1])) || (end < hay.size() && isWordChar(hay[end])))) {
+            i = hay.indexOf(find, i + 1, cs);
+            continue;
+        }
+        found.push_back(static_cast<int32_t>(i));
+        i = hay.indexOf(find, end, cs);
+    }
+    return found;
+}
+
 void TEditorSearch::ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
                                    const std::u16string& replacement) {
-    if (matches.empty())
-        return;
-    const int32_t from = matches.front();
-    const int32_t to = matches.back() + findLength;
-
-    // The stretch as it stands, with its formats; its line breaks become CR LF so that
-    // positions in it are the control's.
-    FEditor.SetSelection(from, to - from);
-    const RtfIndexedContent old = ReadRtfIndexed(FEditor.SelRtf());
-    std::u16string text;
-    std::vector<int32_t> formatOf; // format index of each character of text
-    text.reserve(old.text.size() + 64);
-    formatOf.reserve(old.text.size() + 64);
-    size_t run = 0;
-    for (size_t i = 0; i < old.text.size(); ++i) {
-        while (run + 1 < old.runs.size() && old.runs[run + 1].start <= static_cast<int32_t>(i))
-            ++run;
-        const int32_t format = old.runs.empty() ? -1 : old.runs[run].format;
-        if (old.text[i] == u'\n') {
-            text += u"\r\n";
-            formatOf.insert(formatOf.end(), 2, format);
-        } else {
-            text += old.text[i];
-            formatOf.push_back(format);
-        }
-    }
-    if (static_cast<int64_t>(text.size()) != int64_t{to} - from) {
-        // The stretch did not read back as it stands: replace match by match instead.
-        TSearchTarget::ReplaceMatches(matches, findLength, replacement);
-        return;
-    }
-
-    // The new stretch and the format of each of its runs.
-    const std::vector<TextFormat>& formats = old.formats;
-    std::u16string result;
-    std::vector<std::pair<int32_t, int32_t>> runs; // start in result, format index
-    auto addRun = [&](int32_t format) {
-        const int32_t at = static_cast<int32_t>(result.size());
-        if (runs.empty() || runs.back().second != format)
-            runs.emplace_back(at, format);
-    };
-    int32_t done = 0; // characters of text taken over
-    for (int32_t match : matches) {
-        const int32_t at = match - from;
-        for (int32_t i = done; i < at; ++i) {
-            addRun(formatOf[static_cast<size_t>(i)]);
-            result += text[static_cast<size_t>(i)];
-        }
-        if (!replacement.empty()) {
-            addRun(-1); // plain, as it comes in
-            result += replacement;
-        }
-        done = at + findLength;
-    }
-
-    FEditor.SetSelection(from, to - from);
-    FEditor.SetSelText(QString::fromStdU16String(result));
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const int32_t start = runs[i].first;
-        const int32_t end =
-            i + 1 < runs.size() ? runs[i + 1].first : static_cast<int32_t>(result.size());
-        if (runs[i].second >= 0)
-            FEditor.RestyleRange(from + start, end - start,
-                                 formats[static_cast<size_t>(runs[i].second)]);
-    }
+    FEditor.ReplaceMatches(matches, findLength, QString::fromStdU16String(replacement));
 }
 
 } // namespace brindle

@@ -97,9 +97,9 @@ QString ReplacedMessage(int count);
 // Shows ReplacedMessage in an information box, through the dialog seam.
 void ShowReplaced(int count, QWidget* parent = nullptr);
 
-// The search interface over a rich-text control. Replace All replaces the stretch from the
-// first match to the end of the last as one edit, one undo step, and gives the text between
-// the matches its formats back; each replacement comes in plain, as typed text does.
+// The search interface over a rich-text control. Finding every match reads the text once;
+// Replace All replaces the matches as one edit, one undo step, in which the text between
+// them keeps its formats and each replacement comes in plain, as typed text does.
 class TEditorSearch : public TSearchTarget {
 public:
     explicit TEditorSearch(ui::TRichEdit& editor) : FEditor(editor) {}
@@ -112,6 +112,7 @@ public:
     void Select(int32_t start, int32_t length) override;
     void ReplaceSelection(const std::u16string& text) override;
     void Focus() override;
+    std::vector<int32_t> FindAll(const std::u16string& text, TFindOptions options) const override;
     void ReplaceMatches(const std::vector<int32_t>& matches, int32_t findLength,
                         const std::u16string& replacement) override;
 

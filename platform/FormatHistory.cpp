@@ -40,6 +40,11 @@ bool Splice(std::vector<BlockInfo>& lines, int32_t at, size_t count,
     if (at < 0 || static_cast<size_t>(at) + count > lines.size())
         return false;
     auto it = lines.begin() + at;
+    if (count == with.size()) {
+        // As many lines as before (a restyle): nothing after them moves.
+        std::copy(with.begin(), with.end(), it);
+        return true;
+    }
     it = lines.erase(it, it + static_cast<ptrdiff_t>(count));
     lines.insert(it, with.begin(), with.end());
     return true;

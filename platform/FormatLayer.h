@@ -517,12 +517,22 @@ public:
             if (r.start > tailOff)
                 PushRun(tailRuns, Run{static_cast<int32_t>(r.start - tailOff + tailAt), r.fmt});
 
+        // A change that came with its runs planned takes them when it is the change planned.
+        PlannedRuns planned;
+        std::swap(planned, FPlanned);
+        const bool usePlan =
+            planned.block == f && planned.position == blockStart &&
+            planned.length == int64_t{lastNew.position()} + lastNew.length() - 1 - blockStart;
+        if (usePlan)
+            SliceRuns(planned, first, fresh, FOwner.FLineBreak);
+
         fresh.front().scan = oldFirst.scan; // what comes before the line is unchanged
         QTextBlock block = first;
         for (size_t i = 0; i < fresh.size(); ++i, block = block.next()) {
             BlockInfo& b = fresh[i];
             b.length = block.length() - 1;
-            b.brk = i + 1 < fresh.size() ? FOwner.FLineBreak : oldLast.brk;
+            if (!usePlan || i + 1 == fresh.size())
+                b.brk = i + 1 < fresh.size() ? FOwner.FLineBreak : oldLast.brk;
             b.cont = i + 1 < fresh.size() ? false : oldLast.cont;
             // Runs past the end can only come from a change Qt reported loosely.
             while (!b.runs.empty() && b.runs.back().start > b.length)
@@ -589,6 +599,46 @@ public:
         FChangedLast = nL;
         FChangedOldLast = oL;
         return true;
+    }
+
+    // Runs for the lines of the next change, planned by who makes it: over document positions
+    // from the start of block `block` (at `position`) through the end of the last changed
+    // line, `length` characters in all, each block's break one character. breaks holds the
+    // positions of the line breaks that keep their kind, rising; the others are new.
+    struct PlannedRuns {
+        int block = -1;
+        int position = -1;
+        int64_t length = -1;
+        std::vector<Run> runs;
+        std::vector<std::pair<int32_t, LineBreak>> breaks;
+    };
+    // Gives blocks, from block on, their runs and breaks as planned; new breaks are newBreak.
+    static void SliceRuns(const PlannedRuns& plan, QTextBlock block, std::vector<BlockInfo>& blocks,
+                          LineBreak newBreak) {
+        const std::vector<Run>& flat = plan.runs;
+        int64_t start = 0; // of the block, in flat positions
+        size_t r = 0;
+        size_t k = 0; // in plan.breaks
+        for (BlockInfo& b : blocks) {
+            const int32_t length = block.length() - 1;
+            const QTextBlock next = block.next();
+            // A piece of a long line has no break character of its own.
+            const int64_t end = start + length - (next.isValid() && IsPieceAfterCut(next) ? 1 : 0);
+            while (r + 1 < flat.size() && flat[r + 1].start <= start)
+                ++r;
+            b.runs.clear();
+            for (size_t i = r; i < flat.size() && flat[i].start <= end; ++i)
+                PushRun(b.runs,
+                        Run{static_cast<int32_t>(std::max<int64_t>(flat[i].start, start) - start),
+                            flat[i].fmt});
+            while (k < plan.breaks.size() && plan.breaks[k].first < start + length)
+                ++k;
+            b.brk = k < plan.breaks.size() && plan.breaks[k].first == start + length
+                        ? plan.breaks[k].second
+                        : newBreak;
+            start += length + 1;
+            block = next;
+        }
     }
 
     // Whether changes of the runs go into the history: not while a step is replayed.
@@ -768,6 +818,7 @@ public:
     // The runs and scan states are those the live colouring in this language gives the text
     // (set by opening a file through a syntax filter; None once anything else changed them).
     LiveLanguage FScannedAs = LiveLanguage::None;
+    PlannedRuns FPlanned; // for the next change, when its maker planned them
     // Set by OnContentsChange: the changed lines, now and before.
     int FChangedFirst = 0;
     int FChangedLast = 0;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class QIODevice;
 class QPrinter;
@@ -207,6 +208,11 @@ public:
     // Replaces the selection with text, as typing does: undoable, marks the document
     // modified, fires OnChange; the new text takes the control's default attributes.
     void SetSelText(const QString& text);
+    // Replaces the length characters at each of matches (rising, not overlapping) with text
+    // as one undoable change that fires OnChange once and marks the document modified. The
+    // text around keeps its formats; the new text takes the control's default attributes. The
+    // caret goes after the last replacement.
+    void ReplaceMatches(const std::vector<int32_t>& matches, int32_t length, const QString& text);
     void SelectAll();
     // Deletes the selection (nothing when there is none).
     void ClearSelection();

@@ -133,6 +133,32 @@ private slots:
         }
     }
 
+    // Finding every match at once reads the text in one piece: it finds what searching match
+    // by match finds, with line breaks as CR LF and word edges across them.
+    void findAllAgreesWithTheSearchMatchByMatch() {
+        ui::TRichEdit editor;
+        editor.SetText(QStringLiteral("aaaa cat\r\nCat_cat écat cat\r\ncaté\r\ncat"));
+        TEditorSearch search(editor);
+        const struct {
+            const char16_t* find;
+            brindle::TFindOptions options;
+            std::vector<int32_t> found;
+        } cases[] = {
+            {u"cat", 0, {5, 10, 14, 19, 23, 28, 34}},
+            {u"cat", brindle::foMatchCase, {5, 14, 19, 23, 28, 34}},
+            {u"cat", brindle::foWholeWord, {5, 23, 34}},
+            {u"CAT", brindle::foWholeWord | brindle::foMatchCase, {}},
+            {u"aa", 0, {0, 2}},
+            {u"t\r\nc", 0, {7, 25}},
+            {u"t\r\nc", brindle::foWholeWord, {}},
+        };
+        for (const auto& c : cases) {
+            const std::vector<int32_t> all = search.FindAll(c.find, c.options);
+            QCOMPARE(all, c.found);
+            QCOMPARE(all, search.TSearchTarget::FindAll(c.find, c.options));
+        }
+    }
+
     void replaceAllKeepsFormatsAndUndoesInOneStep() {
         ui::TRichEdit editor;
         const QString text = QStringLiteral("cat <B>dog</B> cat\r\ncat's cat");

@@ -315,6 +315,111 @@ private slots:
         QVERIFY(!e->CanUndo() || e->Modified());
     }
 
+    // Replace All over a coloured page whose matches lie in several lines and in a long line
+    // held in pieces, some of them across or up to the cut between two pieces, across line
+    // breaks and at the end of the text: one step that keeps the colours of the text around
+    // the matches and brings the replacements in plain (with live colouring, in the colours
+    // opening the new text gives); undo brings back the text and formats of opening, redo
+    // those of the replaced text.
+    void replaceAllKeepsTheColoursAroundTheMatches_data() {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("live");
+        for (bool live : {false, true}) {
+            const char* mode = live ? "live" : "off";
+            auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, mode)));
+            };
+            row("a word") << "cat"
+                          << "dog" << live;
+            row("across the cuts, by nothing") << "</b> <b>"
+                                               << "" << live;
+            row("by a longer text with a line break") << "cat"
+                                                      << "big\r\n<i>cat</i>" << live;
+            row("across line breaks") << "cat\r\n<b>"
+                                      << "dog" << live;
+        }
+    }
+    void replaceAllKeepsTheColoursAroundTheMatches() {
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(bool, live);
+        // Lines ending in LF (the document's style, its first break's) and in CR LF, which the
+        // save keeps.
+        QString page =
+            QStringLiteral("<p>The <b>cat</b> sat</p> <!-- a cat -->\n<i>cat</i> cat\r\n");
+        page += QStringLiteral("<b>cat</b> ").repeated(700) + QStringLiteral("\n");
+        page += QStringLiteral("<p>cat &amp; &cat; \"cat\"</p>\r\ncat\n<b>cat");
+        // The control alone: the document window's highlighting of the caret's tag would
+        // restyle what this test looks at.
+        const QString path = FDir.filePath(QStringLiteral("replace.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page.toUtf8());
+        file.close();
+        ui::TRichEdit control;
+        ui::TRichEdit* e = &control;
+        e->LoadFromFile(path);
+        QVERIFY(e->LastLoadColoured());
+        if (live)
+            e->SetLiveColouring(LiveLanguage::Html);
+        e->CompleteLiveColouring();
+        const Coloured opened = Shown(*e);
+        const QString openedText = e->Text();
+        const TextFormat plain = e->DefAttributes().Format();
+
+        // What the replaced text should show with live colouring off.
+        Coloured expected;
+        const std::u16string from = QString(find).replace(u'\r', QString()).toStdU16String();
+        const std::u16string to = QString(replacement).replace(u'\r', QString()).toStdU16String();
+        for (size_t i = 0; i < opened.text.size();) {
+            if (opened.text.compare(i, from.size(), from) == 0) {
+                expected.text += to;
+                expected.formats.insert(expected.formats.end(), to.size(), plain);
+                i += from.size();
+            } else {
+                expected.text += opened.text[i];
+                expected.formats.push_back(opened.formats[i]);
+                ++i;
+            }
+        }
+        QString expectedText = openedText;
+        expectedText.replace(find, replacement);
+
+        int changes = 0;
+        QObject::connect(e, &ui::TRichEdit::OnChange, [&] { ++changes; });
+        TEditorSearch search(*e);
+        QVERIFY(ReplaceAll(search, find.toStdU16String(), replacement.toStdU16String(),
+                           foMatchCase) > 0);
+        QCOMPARE(changes, 1);
+        QVERIFY(e->Modified());
+        QCOMPARE(e->Text(), expectedText);
+        QCOMPARE(e->LineCount(), static_cast<int>(expectedText.count(QStringLiteral("\r\n"))) + 1);
+        // The file's own line breaks stay; those the replacements bring are the document's.
+        QString pattern;
+        for (const QString& part : find.split(QStringLiteral("\r\n")))
+            pattern += (pattern.isEmpty() ? QString() : QStringLiteral("\r?\n")) +
+                       QRegularExpression::escape(part);
+        const QString expectedSaved = QString(page).replace(
+            QRegularExpression(pattern),
+            QString(replacement).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(QString::fromStdString(e->SavedBytes()), expectedSaved);
+        e->CompleteLiveColouring();
+        const Coloured replaced = Shown(*e);
+        QCOMPARE(Difference(replaced, live ? Opened(e->Text(), LiveLanguage::Html) : expected),
+                 QString());
+
+        e->Undo();
+        QVERIFY(!e->CanUndo());
+        e->CompleteLiveColouring();
+        QCOMPARE(e->Text(), openedText);
+        QCOMPARE(Difference(Shown(*e), opened), QString());
+        e->Redo();
+        e->CompleteLiveColouring();
+        QCOMPARE(e->Text(), expectedText);
+        QCOMPARE(Difference(Shown(*e), replaced), QString());
+    }
+
     // Typed text and uncoloured insertions come in plain, not in the format before them.
     void typedAndUncolouredTextComesInPlain() {
         ui::TRichEdit* e = Open(QStringLiteral("<b>x</b><!--c-->"), QStringLiteral("html"), false);
