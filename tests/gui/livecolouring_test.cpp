@@ -452,6 +452,8 @@ private slots:
                           QStringLiteral("--><b>x</b>&amp;\r\n<i>\r\n");
         QTest::newRow("comment over pieces, CR LF") << comment << "html";
         QTest::newRow("empty") << QString() << "html";
+        QTest::newRow("a page read in several chunks")
+            << ReadSlice("py10m.html", 20000).repeated(30) << "html";
     }
     void openingGivesTheFiltersFormats() {
         QFETCH(QString, text);
