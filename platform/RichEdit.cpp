@@ -103,7 +103,7 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
                         ? QTextOption::WrapAnywhere
                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The pieces of long lines become blocks of their own: a few cuts go in one by one after
-    // the text, many in a copy of it.
+    // the text, many in a copy of it, unless the text holds them already.
     constexpr qsizetype kCutsInCopy = 64;
     const qsizetype cuts = cont ? std::count(cont->begin(), cont->end(), uint8_t(1)) : 0;
     const bool copy = cutIn || cuts > kCutsInCopy;
