@@ -173,6 +173,14 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
         FLive->timer.start(0); // once the caller has given the lines their formats
 }
 
+void TRichEdit::EndChangeBlock() {
+    --FChangeBlock;
+    if (FChangeBlock == 0 && FChangePending) {
+        FChangePending = false;
+        emit OnChange();
+    }
+}
+
 QString TRichEdit::Text() const {
     QString s;
     s.reserve(document()->characterCount() + document()->blockCount());

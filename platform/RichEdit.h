@@ -316,6 +316,8 @@ private:
     void InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
                               const std::vector<LineBreak>* breaks = nullptr);
     void InsertPlainAtSelection(const QString& text);
+    // Ends a stretch begun by ++FChangeBlock, firing the OnChange held back in it, if any.
+    void EndChangeBlock();
     void ApplyAttributes(bool selection, const TextFormat& format, unsigned parts);
     int32_t DocFormatAt(int docPos) const;
     QString DocText(int from, int to, bool ownBreaks = false) const;

@@ -182,11 +182,7 @@ void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
                           : end;
         FLayer->Restyle(s, e, nullptr, 0, fmtMap[static_cast<size_t>(content.runs[i].format)]);
     }
-    --FChangeBlock;
-    if (FChangeBlock == 0 && FChangePending) {
-        FChangePending = false;
-        emit OnChange();
-    }
+    EndChangeBlock();
     ensureCursorVisible();
 }
 

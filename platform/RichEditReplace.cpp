@@ -211,11 +211,7 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
     L.FPlanned = FormatLayer::PlannedRuns();
     setTextCursor(caret);
 
-    --FChangeBlock;
-    if (FChangeBlock == 0 && FChangePending) {
-        FChangePending = false;
-        emit OnChange();
-    }
+    EndChangeBlock();
 }
 
 } // namespace brindle::ui
