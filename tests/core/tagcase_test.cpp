@@ -20,6 +20,13 @@ TEST(TagCase, DocumentCaseIsTheMajorityOfPlainNames) {
         {u"<!DOCTYPE HTML><!-- <B><B><B> --><?XML?><Div><H1>x", TagCase::Upper},
         {u"<TABLE><tr><td>", TagCase::Lower},
         {u"<h1>a</h1><!-- unclosed <B><B><B><B>", TagCase::Lower},
+        // Mixed names outnumber the plain ones here: counted by their first letter, or as
+        // either case, they would turn the answer.
+        {u"<Div><Div><Div><p>x</p>", TagCase::Lower},
+        {u"<DIV><Table><Table><Table>", TagCase::Upper},
+        {u"<Body><Table><Tr><Td><P>", TagCase::Upper},
+        {u"<hTML><bODY><tABLE><b>", TagCase::Lower},
+        {u"<H1>x</H1><h2x><H2X><nav>", TagCase::Upper},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DocumentTagCase(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
