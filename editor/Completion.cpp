@@ -42,37 +42,36 @@ QString CharactersOf(const markup::NamedReference& r) {
 
 } // namespace
 
-TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c) {
+TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c, TMarkupScanCache* known) {
     TCompletionContext context;
     c = std::clamp(c, 0, T.Length());
+    const TMarkupScan scan = ScanMarkup(T, c, known);
+    const TMarkupPlace place = scan.Place();
+    if (place != TMarkupPlace::Text && place != TMarkupPlace::TagName &&
+        place != TMarkupPlace::Tag && place != TMarkupPlace::Value)
+        return context;
     const int32_t first = std::max(1, c - kLookBack + 1);
     std::u16string before(size_t(c - first + 1 > 0 ? c - first + 1 : 0), u'\0');
     if (!before.empty())
         T.Read(first, int32_t(before.size()), before.data());
     const auto size = int32_t(before.size());
 
-    // A reference: "&" and letters or digits.
-    int32_t k = size;
-    while (k > 0 && (IsMarkupLetter(before[size_t(k - 1)]) ||
-                     (before[size_t(k - 1)] >= u'0' && before[size_t(k - 1)] <= u'9')))
-        --k;
-    if (k > 0 && before[size_t(k - 1)] == u'&') {
-        context.kind = TCompletionKind::Entity;
-        context.from = first - 1 + k - 1;
-        context.prefix = Q(std::u16string_view(before).substr(size_t(k)));
+    if (place == TMarkupPlace::Text) {
+        // A reference: "&" and letters or digits.
+        int32_t k = size;
+        while (k > 0 && (IsMarkupLetter(before[size_t(k - 1)]) ||
+                         (before[size_t(k - 1)] >= u'0' && before[size_t(k - 1)] <= u'9')))
+            --k;
+        if (k > 0 && before[size_t(k - 1)] == u'&') {
+            context.kind = TCompletionKind::Entity;
+            context.from = first - 1 + k - 1;
+            context.prefix = Q(std::u16string_view(before).substr(size_t(k)));
+        }
         return context;
     }
 
-    // The tag the caret is in: a "<" with no ">" after it.
-    int32_t open = -1;
-    for (int32_t i = size - 1; i >= 0; --i) {
-        if (before[size_t(i)] == u'>')
-            return context;
-        if (before[size_t(i)] == u'<') {
-            open = i;
-            break;
-        }
-    }
+    // The tag the caret is in, from its "<" (which may lie before the stretch read).
+    const int32_t open = scan.Less() - first;
     if (open < 0)
         return context;
     const std::u16string_view tag = std::u16string_view(before).substr(size_t(open + 1));

@@ -6,6 +6,7 @@
 
 #include "colouring/LiveHighlight.h"
 #include "editor/TagClosing.h"
+#include "tools/MarkupScan.h"
 
 #include <QString>
 
@@ -28,10 +29,13 @@ struct TCompletionContext {
     bool quoted = false;
 };
 
-// What is being written at caret c (0-based): an element name right after "<" or "</", an
-// attribute name after white space inside a start tag, an enumerated value inside an
-// attribute's quotes (or right after its "="), a reference after "&".
-TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c);
+// What is being written at caret c (0-based): an element name right after "<" or "</" in text,
+// an attribute name after white space inside a start tag, an enumerated value inside an
+// attribute's quotes (or right after its "="), a reference after "&" in text. Nothing in a
+// comment, a declaration, or the content of a script or style element. known keeps what the
+// page's reading found for later calls.
+TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c,
+                                       TMarkupScanCache* known = nullptr);
 
 struct TCompletionItem {
     QString name;      // what the typed prefix is matched against

@@ -126,6 +126,21 @@ bool IsRawText(std::u16string_view lowered) {
     return lowered == u"script" || lowered == u"style";
 }
 
+// The "<" of the start tag of the script or style element whose content ends before T[k]; 0
+// when there is none.
+int32_t RawElementStart(TCharReader& r, int32_t k, std::u16string_view lowered) {
+    for (--k; k >= 1; --k) {
+        if (r.At(k) != u'<')
+            continue;
+        size_t m = 0;
+        while (m < lowered.size() && LowerAscii(r.At(k + 1 + int32_t(m))) == lowered[m])
+            ++m;
+        if (m == lowered.size() && !IsMarkupNameChar(r.At(k + 1 + int32_t(m))))
+            return k;
+    }
+    return 0;
+}
+
 std::u16string InnermostOpen(TCharReader& r, int32_t c) {
     std::vector<std::u16string> closed; // end tags met, innermost last
     for (int32_t k = c; k >= 1; --k) {
@@ -135,7 +150,10 @@ std::u16string InnermostOpen(TCharReader& r, int32_t c) {
         if (tag.kind == TTag::None)
             continue;
         k = tag.open;
-        if (tag.kind == TTag::End) {
+        if (tag.kind == TTag::End && IsRawText(Lowered(tag.name))) {
+            // What a script or style holds is no markup: on to its start tag.
+            k = RawElementStart(r, k, Lowered(tag.name));
+        } else if (tag.kind == TTag::End) {
             closed.push_back(Lowered(tag.name));
         } else if (tag.kind == TTag::Start && !ClosesNothing(tag)) {
             const std::u16string name = Lowered(tag.name);
@@ -164,27 +182,6 @@ bool EndTagFollows(TCharReader& r, int32_t c, std::u16string_view name) {
     return !IsMarkupNameChar(r.At(k));
 }
 
-bool InComment(TCharReader& r, int32_t c, TCommentState* known) {
-    const int32_t stop = known && known->at >= 0 && known->at <= c ? known->at : 0;
-    bool inside = stop > 0 && known->inside;
-    // A marker that ends after the known place counts, though it begins before it.
-    for (int32_t k = c; k > stop && k >= 3; --k) {
-        const char16_t ch = r.At(k);
-        if (ch == u'>' && r.At(k - 1) == u'-' && r.At(k - 2) == u'-') {
-            inside = false;
-            break;
-        }
-        if (ch == u'-' && k >= 4 && r.At(k - 1) == u'-' && r.At(k - 2) == u'!' &&
-            r.At(k - 3) == u'<') {
-            inside = true;
-            break;
-        }
-    }
-    if (known)
-        *known = {c, inside};
-    return inside;
-}
-
 } // namespace
 
 std::u16string InTagCase(std::u16string_view name, TagCase tagCase) {
@@ -203,32 +200,26 @@ std::u16string InnermostOpenElement(const TTextSource& T, int32_t c) {
     return InnermostOpen(r, std::min(c, r.Length()));
 }
 
-bool InsideComment(const TTextSource& T, int32_t c, TCommentState* known) {
-    TCharReader r(T);
-    return InComment(r, std::min(c, r.Length()), known);
-}
-
-std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c, TCommentState* known) {
+std::u16string EndTagAfterGreater(const TTextSource& T, int32_t c, TMarkupScanCache* known) {
     TCharReader r(T);
     if (c < 1 || c > r.Length() || r.At(c) != u'>')
         return {};
-    const TTag tag = TagEndingAt(r, c);
-    if (tag.kind != TTag::Start || ClosesNothing(tag))
+    // Only a start tag that began in text and ends with this ">".
+    const TMarkupScan scan = ScanMarkup(T, c, known);
+    if (scan.TagClose() != c || scan.EndTag() || scan.SelfClosing())
         return {};
-    if (InComment(r, tag.open - 1, known))
+    const std::u16string& name = scan.TagName();
+    if (!std::all_of(name.begin(), name.end(), IsMarkupNameChar) ||
+        markup::IsVoidElement(Ascii(name)) || EndTagFollows(r, c, name))
         return {};
-    if (IsRawText(Lowered(InnermostOpen(r, tag.open - 1))))
-        return {};
-    if (EndTagFollows(r, c, tag.name))
-        return {};
-    return u"</" + tag.name + u">";
+    return u"</" + name + u">";
 }
 
-std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c, TCommentState* known) {
+std::u16string EndTagAfterSlash(const TTextSource& T, int32_t c, TMarkupScanCache* known) {
     TCharReader r(T);
     if (c < 2 || c > r.Length() || r.At(c) != u'/' || r.At(c - 1) != u'<')
         return {};
-    if (InComment(r, c - 2, known))
+    if (ScanMarkup(T, c - 2, known).Place() != TMarkupPlace::Text)
         return {};
     const std::u16string name = InnermostOpen(r, c - 2);
     if (name.empty() || EndTagFollows(r, c, name))

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/TypingAids.h"
 
+#include "core/Conversion.h"
 #include "editor/DocumentWindow.h"
 #include "editor/LiveHighlighting.h"
 #include "platform/Commands.h"
+#include "tools/MarkupChars.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QKeyEvent>
@@ -108,10 +111,9 @@ TTypingAids::TTypingAids(TEditForm* form)
     FEditor->installEventFilter(this);
     QTextDocument* document = FEditor->document();
     connect(document, &QTextDocument::contentsChange, this, [this, document](int pos, int, int) {
-        // A change before the place known forgets it; the control counts each line break as
-        // two characters, the document as one.
-        if (FComment.at >= 0 && pos + document->findBlock(pos).blockNumber() < FComment.at)
-            FComment = {};
+        // What was read from the change on is forgotten; the control counts each line break
+        // as two characters, the document as one.
+        FScan.Forget(pos + document->findBlock(pos).blockNumber() + 1);
     });
 }
 
@@ -141,14 +143,42 @@ void TTypingAids::Complete1Click(QObject*) {
 }
 
 void TTypingAids::HideList() {
+    FChosen = false;
     if (Completer->popup()->isVisible())
         Completer->popup()->hide();
 }
 
-bool TTypingAids::ShowCompletion() {
+bool TTypingAids::IsPage() const {
+    const QString& name = FForm->FileName;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    bool byName = false;
+    // Templates and new documents hold style sheets as well as pages.
+    bool judgeText = suffix == QLatin1String("tpl") || name == TEditForm::Untitled;
+    if (!judgeText) {
+        if (const TConversionClass conversion =
+                FindConversionFormat(QFile::encodeName(name).toStdString()))
+            byName = LanguageOf(*conversion()) == LiveLanguage::Html;
+        else
+            // Server pages are pages too, though the program colours them as plain text.
+            byName = QStringList{"asp", "aspx", "jsp", "php", "shtml", "xhtml"}.contains(suffix);
+    }
+    if (byName)
+        return true;
     const TEditorTextSource text(*FEditor);
-    FContext = CompletionContextAt(text, FEditor->SelStart());
-    if (FContext.kind == TCompletionKind::None || FEditor->SelLength() > 0) {
+    std::u16string head(size_t(std::min(text.Length(), 1024)), u'\0');
+    if (!head.empty())
+        text.Read(1, int32_t(head.size()), head.data());
+    const TTextKind kind = KindOfText(head);
+    // A file of another kind is a page only when it says so at its start.
+    return judgeText ? kind != TTextKind::StyleSheet : kind == TTextKind::Page;
+}
+
+bool TTypingAids::ShowCompletion(bool asked) {
+    if (!Completer->popup()->isVisible())
+        FChosen = asked;
+    const TEditorTextSource text(*FEditor);
+    FContext = CompletionContextAt(text, FEditor->SelStart(), &FScan);
+    if (FContext.kind == TCompletionKind::None || FEditor->SelLength() > 0 || !IsPage()) {
         HideList();
         return false;
     }
@@ -188,7 +218,6 @@ bool TTypingAids::ShowCompletion() {
         return false;
     }
     QAbstractItemView* popup = Completer->popup();
-    popup->setCurrentIndex(Completer->completionModel()->index(0, 0));
     // As wide as the widest of the first rows: measuring them all would take long.
     const QAbstractItemModel* shown = Completer->completionModel();
     const QFontMetrics metrics(popup->font());
@@ -198,6 +227,9 @@ bool TTypingAids::ShowCompletion() {
     QRect place = FEditor->cursorRect();
     place.setWidth(width + popup->verticalScrollBar()->sizeHint().width() + 24);
     Completer->complete(place);
+    // Nothing is chosen in a list the writer did not ask for: Enter and Tab keep their meaning.
+    popup->clearSelection();
+    popup->setCurrentIndex(FChosen ? Completer->completionModel()->index(0, 0) : QModelIndex());
     return true;
 }
 
@@ -210,7 +242,7 @@ void TTypingAids::Choose(const QModelIndex& index) {
     // What was typed so far, up to the caret, gives way to the choice.
     const TEditorTextSource text(*FEditor);
     const int caret = FEditor->SelStart();
-    const TCompletionContext context = CompletionContextAt(text, caret);
+    const TCompletionContext context = CompletionContextAt(text, caret, &FScan);
     const int from = context.kind == FContext.kind ? context.from : caret;
     FEditor->SetSelection(from, caret - from);
     InsertColoured(insert, caretBack);
@@ -226,31 +258,186 @@ void TTypingAids::InsertColoured(const QString& text, int caretBack) {
 void TTypingAids::AfterTyped(QChar ch, bool listWasOpen) {
     const TTypingOptions& o = TTypingSettings::Instance().Options();
     const int caret = FEditor->SelStart();
+    const bool afterAmpersand = FAmpersandAt >= 0 && caret == FAmpersandAt + 1;
+    FAmpersandAt = -1;
     if (o.CloseTags && (ch == u'>' || ch == u'/')) {
         const TEditorTextSource text(*FEditor);
-        const std::u16string end = ch == u'>' ? EndTagAfterGreater(text, caret, &FComment)
-                                              : EndTagAfterSlash(text, caret, &FComment);
+        const std::u16string end = ch == u'>' ? EndTagAfterGreater(text, caret, &FScan)
+                                              : EndTagAfterSlash(text, caret, &FScan);
         if (!end.empty()) {
             HideList();
             const QString cased = Q(InTagCase(end, InsertCase()));
             InsertColoured(cased, ch == u'>' ? int(cased.size()) : 0);
+            OfferTypeOver(cased, ch == u'>');
             return;
         }
     }
+    // After "&" the list waits for a letter: "&" alone is often text ("AT&T", "a=1&b=2").
+    if (ch == u'&') {
+        HideList();
+        if (o.CompleteAfterAmpersand)
+            FAmpersandAt = caret;
+        return;
+    }
     if (listWasOpen) {
-        ShowCompletion();
+        ShowCompletion(false);
         return;
     }
     const bool wanted = (ch == u'<' && o.CompleteAfterLess) || (ch == u' ' && o.CompleteInTags) ||
-                        (ch == u'&' && o.CompleteAfterAmpersand);
+                        (afterAmpersand && IsMarkupLetter(ch.unicode()));
     if (!wanted)
         return;
     const TCompletionKind expected = ch == u'<'   ? TCompletionKind::Element
                                      : ch == u' ' ? TCompletionKind::Attribute
                                                   : TCompletionKind::Entity;
     const TEditorTextSource text(*FEditor);
-    if (CompletionContextAt(text, caret).kind == expected)
-        ShowCompletion();
+    if (CompletionContextAt(text, caret, &FScan).kind == expected)
+        ShowCompletion(false);
+}
+
+void TTypingAids::OfferTypeOver(const QString& inserted, bool ahead) {
+    const int caret = FEditor->textCursor().position();
+    const int start = ahead ? caret : caret - int(inserted.size());
+    TTypeOver over{QTextCursor(FEditor->document()), inserted, ahead, 0};
+    over.span.setPosition(start);
+    over.span.setPosition(start + int(inserted.size()), QTextCursor::KeepAnchor);
+    constexpr size_t kMostKept = 32;
+    if (FOvers.size() == kMostKept)
+        FOvers.erase(FOvers.begin());
+    FOvers.push_back(over);
+}
+
+TTypingAids::TTypeOver* TTypingAids::OverAtCaret() {
+    const QTextCursor caret = FEditor->textCursor();
+    if (caret.hasSelection())
+        return nullptr;
+    for (auto i = FOvers.size(); i-- > 0;) {
+        const TTypeOver& over = FOvers[i];
+        if (over.span.selectedText() != over.text) {
+            FOvers.erase(FOvers.begin() + qsizetype(i));
+            continue;
+        }
+        const int start = over.span.selectionStart();
+        if (caret.position() == (over.ahead ? start + over.typed : start + int(over.text.size()))) {
+            FOvers.resize(i + 1);
+            return &FOvers.back();
+        }
+    }
+    return nullptr;
+}
+
+void TTypingAids::Replay(const QString& chars) {
+    FReplaying = true;
+    for (const QChar ch : chars) {
+        QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(FEditor, &press);
+    }
+    FReplaying = false;
+}
+
+bool TTypingAids::TypeOver(QChar ch) {
+    if (FReplaying)
+        return false;
+    TTypeOver* found = OverAtCaret();
+    if (!found)
+        return false;
+    TTypeOver& over = *found;
+    const int start = over.span.selectionStart();
+    const int typed = over.typed;
+    // Case aside: the writer types "</P>" over "</p>" as well.
+    if (ch.toLower() == over.text[typed].toLower()) {
+        const bool ahead = over.ahead;
+        if (++over.typed == int(over.text.size()))
+            FOvers.pop_back();
+        if (ahead) {
+            QTextCursor moved = FEditor->textCursor();
+            moved.setPosition(start + typed + 1);
+            FEditor->setTextCursor(moved);
+        }
+        return true;
+    }
+    const QString replay = over.text.left(typed) + ch;
+    if (over.ahead) {
+        // Text before the tag, not the tag: what was typed over goes in after all.
+        if (typed == 0)
+            return false;
+        over.typed = 0;
+        QTextCursor back = FEditor->textCursor();
+        back.setPosition(start);
+        FEditor->setTextCursor(back);
+        Replay(replay);
+        return true;
+    }
+    const QTextCursor span = over.span;
+    FOvers.pop_back();
+    // Another name after "</": it takes the place of the one put in.
+    if (IsMarkupNameChar(ch.unicode())) {
+        FEditor->setTextCursor(span);
+        Replay(replay);
+        return true;
+    }
+    return false;
+}
+
+bool TTypingAids::UntypeOver() {
+    TTypeOver* over = OverAtCaret();
+    if (!over || !over->ahead || over->typed == 0)
+        return false;
+    --over->typed;
+    QTextCursor caret = FEditor->textCursor();
+    caret.setPosition(caret.position() - 1);
+    FEditor->setTextCursor(caret);
+    return true;
+}
+
+bool TTypingAids::ListKey(QKeyEvent* key) {
+    QAbstractItemView* popup = Completer->popup();
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (FChosen && popup->currentIndex().isValid()) {
+            const QModelIndex current = popup->currentIndex();
+            HideList();
+            Guarded([&] { Choose(current); });
+            return true;
+        }
+        // Nothing chosen: the key is the writer's, for the text.
+        HideList();
+        QCoreApplication::sendEvent(FEditor, key);
+        return true;
+    case Qt::Key_Escape:
+        HideList();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!FChosen) {
+            // Moving into the list chooses its first name (its last, from below).
+            FChosen = true;
+            const QAbstractItemModel* shown = Completer->completionModel();
+            popup->setCurrentIndex(
+                shown->index(key->key() == Qt::Key_Down ? 0 : shown->rowCount() - 1, 0));
+            return true;
+        }
+        return false;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        FChosen = true;
+        return false;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString typed = key->text();
+    const bool typing = plain && ((typed.size() == 1 && typed[0].isPrint()) ||
+                                  key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete);
+    // Typing goes to the control, through its filters, and narrows the list; any other key
+    // (a caret movement, a command) closes it first.
+    if (!typing)
+        HideList();
+    QCoreApplication::sendEvent(FEditor, key);
+    return true;
 }
 
 bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
@@ -258,32 +445,9 @@ bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     QAbstractItemView* popup = Completer->popup();
-    if (watched == popup) {
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab: {
-            const QModelIndex current = popup->currentIndex();
-            HideList();
-            Guarded([&] { Choose(current); });
-            return true;
-        }
-        case Qt::Key_Escape:
-            HideList();
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return false;
-        default:
-            // Everything else is typing: the control takes it, through its filters.
-            QCoreApplication::sendEvent(FEditor, event);
-            return true;
-        }
-    }
-    // Style sheets are no markup: their ">" and "&" are combinators and nesting.
-    if (watched != FEditor || FForm->FileName.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive))
+    if (watched == popup)
+        return ListKey(key);
+    if (watched != FEditor)
         return QObject::eventFilter(watched, event);
     const Qt::KeyboardModifiers mods = key->modifiers();
     if (key->key() == Qt::Key_Space && (mods & Qt::ControlModifier)) {
@@ -294,8 +458,22 @@ bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
     const bool listOpen = popup->isVisible();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool editingKey = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+    if (!FOvers.empty()) {
+        bool taken = false;
+        if (plain && typed.size() == 1 && typed[0].isPrint())
+            Guarded([&] { taken = TypeOver(typed[0]); });
+        else if (plain && key->key() == Qt::Key_Backspace)
+            Guarded([&] { taken = UntypeOver(); });
+        // Other keys leave it: a line break typed before the tag, a caret moved away and back.
+        if (taken)
+            return true;
+    }
+    // The key after a "&" may open the list of references.
+    const bool afterAmpersand =
+        FAmpersandAt >= 0 && FEditor->SelStart() == FAmpersandAt && FEditor->SelLength() == 0;
     if (plain && typed.size() == 1 && typed[0].isPrint() &&
-        (listOpen || QStringLiteral("<>/ &").contains(typed[0]))) {
+        (listOpen || QStringLiteral("<>/ &").contains(typed[0]) || afterAmpersand) &&
+        (listOpen || IsPage())) {
         // The control types the character first; the aids follow it.
         static_cast<QObject*>(FEditor)->event(event);
         Guarded([&] { AfterTyped(typed[0], listOpen); });
@@ -303,7 +481,7 @@ bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
     }
     if (listOpen && editingKey) {
         static_cast<QObject*>(FEditor)->event(event);
-        Guarded([this] { ShowCompletion(); });
+        Guarded([this] { ShowCompletion(false); });
         return true;
     }
     if (listOpen && !plain)

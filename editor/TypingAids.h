@@ -8,8 +8,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
+
+#include <vector>
 
 class QAction;
+class QKeyEvent;
 class QCompleter;
 class QMenu;
 class QModelIndex;
@@ -63,8 +67,15 @@ public:
     // Edit > Complete (Ctrl+Space): the list for what is written at the caret.
     void Complete1Click(QObject* Sender);
     // Opens the list for what is written at the caret, or brings an open one up to date;
-    // hides it and returns false when nothing can complete it.
-    bool ShowCompletion();
+    // hides it and returns false when nothing can complete it. A list the writer asked for
+    // has its first name chosen; one that opened by itself has none until the writer moves
+    // into it with Up or Down.
+    bool ShowCompletion(bool asked = true);
+    // Whether a name of the open list is chosen, so that Enter or Tab puts it in.
+    bool ItemChosen() const { return FChosen; }
+    // Whether the document is a page, whose markup the aids help with: by the name's
+    // extension, and for new documents and templates by what the text opens with.
+    bool IsPage() const;
     // The context the list was last made for.
     const TCompletionContext& Context() const { return FContext; }
 
@@ -83,14 +94,41 @@ private:
     void InsertColoured(const QString& text, int caretBack);
     void Choose(const QModelIndex& index);
     void HideList();
+    // A key pressed while the list is shown; true when it was taken.
+    bool ListKey(QKeyEvent* key);
+    // Remembers an end tag just put in, which the writer may type over.
+    void OfferTypeOver(const QString& inserted, bool ahead);
+    // A character typed where an end tag put in may be typed over: true when it was taken.
+    bool TypeOver(QChar ch);
+    // Backspace right after characters typed over: true when it was taken.
+    bool UntypeOver();
+    // Types chars as keys of the writer's, aids and all.
+    void Replay(const QString& chars);
 
     TEditForm* FForm;
     ui::TRichEdit* FEditor;
     QStandardItemModel* FModel;
     TCompletionContext FContext;
     QString FModelKey; // what the model's items were made for
-    // Whether a place before the caret lies in a comment, kept while the text before it stays.
-    TCommentState FComment;
+    // The reading of the page up to places asked about, kept while the text before them stays.
+    TMarkupScanCache FScan;
+    bool FChosen = false;
+    // End tags put in, the last innermost, while the writer may type over them: after the caret
+    // (ahead, put in for a ">"; the caret stands after the characters typed over so far) or
+    // before it (the rest of an end tag put in for "</"; the characters typed over are taken
+    // without moving).
+    struct TTypeOver {
+        QTextCursor span; // selects the tag put in
+        QString text;     // what was put in
+        bool ahead = true;
+        int typed = 0; // characters of it typed over
+    };
+    std::vector<TTypeOver> FOvers;
+    bool FReplaying = false;
+    // The end tag the caret stands at, dropping those edited since and those inside it.
+    TTypeOver* OverAtCaret();
+    // Where the caret stood after a "&" typed in text, while the next key may open the list.
+    int FAmpersandAt = -1;
 };
 
 } // namespace brindle

@@ -8,6 +8,7 @@
 #include "platform/RichEdit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +42,22 @@ QStringList Offered(QCompleter* completer) {
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 0).data(Qt::UserRole).toString();
     return names;
+}
+
+// Sends the keys where a keyboard sends them: to the list while it is shown, else to the
+// control. A "\n" in text is Return, a "\t" Tab.
+void Type(ui::TRichEdit& editor, const QString& text) {
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = &editor;
+        if (ch == u'\n')
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (ch == u'\t')
+            QTest::keyClick(target, Qt::Key_Tab);
+        else
+            QTest::keyClick(target, ch.toLatin1());
+    }
 }
 
 } // namespace
@@ -160,14 +177,57 @@ private slots:
         QTest::newRow("slash: upper-case document") << "<UL><LI>a|"
                                                     << "</"
                                                     << "<UL><LI>a</LI>|";
+        // What the writer typed survives: an end tag typed where one was put in types over it.
+        QTest::newRow("typed over") << "|"
+                                    << "<p>Hello</p>"
+                                    << "<p>Hello</p>|";
+        QTest::newRow("typed over, nested, on new lines") << "|"
+                                                          << "<ul>\n<li>a</li>\n</ul>"
+                                                          << "<ul>\r\n<li>a</li>\r\n</ul>|";
+        QTest::newRow("typed over in another case") << "|"
+                                                    << "<b>x</B>"
+                                                    << "<b>x</b>|";
+        QTest::newRow("slash, then the name typed over") << "<p>x|"
+                                                         << "</p>"
+                                                         << "<p>x</p>|";
+        QTest::newRow("slash, then another name") << "<div><p>x</p><em>y|"
+                                                  << "</div>"
+                                                  << "<div><p>x</p><em>y</div>|";
+        QTest::newRow("slash, then a longer name") << "<p><b>x|"
+                                                   << "</bdi>"
+                                                   << "<p><b>x</bdi>|";
+        QTest::newRow("a tag typed before the end tag put in") << "|"
+                                                               << "<p>a<br>b"
+                                                               << "<p>a<br>b|</p>";
+        QTest::newRow("a tag typed before the end tag, closed") << "|"
+                                                                << "<p>a<em>b</em>c"
+                                                                << "<p>a<em>b</em>c|</p>";
+        QTest::newRow("a less-than sign typed before the end tag") << "|"
+                                                                   << "<td>a < b"
+                                                                   << "<td>a < b|</td>";
     }
     void closesTagsAsTheyAreTyped() {
         QFETCH(QString, before);
         QFETCH(QString, typed);
         QFETCH(QString, after);
         SetWithCaret(*Editor(), before);
-        QTest::keyClicks(Editor(), typed);
+        Type(*Editor(), typed);
         QCOMPARE(WithCaret(*Editor()), after);
+    }
+
+    void typingOverKeepsTheUndoSteps() {
+        Type(*Editor(), "<p>Hello</p>");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p>Hello</p>"));
+        Editor()->Undo();
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p></p>"));
+        Editor()->Undo();
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p>"));
+        // Backspace after a "<" typed over takes it back, and the tag stays whole.
+        Editor()->Clear();
+        Type(*Editor(), "<h2>T<");
+        QTest::keyClick(Editor(), Qt::Key_Backspace);
+        Type(*Editor(), "ext");
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<h2>Text|</h2>"));
     }
 
     void namesTakeTheTagCaseChosen() {
@@ -226,11 +286,145 @@ private slots:
         QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</"));
     }
 
-    void styleSheetsAreLeftAlone() {
-        FForm->FileName = QStringLiteral("/site/site.CSS");
-        QTest::keyClicks(Editor(), "ul > li { } <p> &");
-        QCOMPARE(Editor()->Text(), QStringLiteral("ul > li { } <p> &"));
+    // A list that opened by itself takes no key the writer meant for the text.
+    void keysKeepTheirMeaningUntilANameIsChosen_data() {
+        QTest::addColumn<QString>("before"); // "|" marks the caret
+        QTest::addColumn<QString>("typed");  // "\n" Return, "\t" Tab
+        QTest::addColumn<bool>("listShown"); // before the last key
+        QTest::addColumn<QString>("after");
+        QTest::newRow("AT&T Return") << "|"
+                                     << "AT&T\n"
+                                     << true << "AT&T\r\n|";
+        QTest::newRow("query string Tab") << "|"
+                                          << "x?a=1&b\t" << true << "x?a=1&b\t|";
+        QTest::newRow("if a<b Return") << "|"
+                                       << "if a<b\n"
+                                       << true << "if a<b\r\n|";
+        QTest::newRow("element list, Tab") << "<p>|"
+                                           << "<d\t" << true << "<p><d\t|";
+        QTest::newRow("attribute list, Return") << "|"
+                                                << "<a \n"
+                                                << true << "<a \r\n|";
+        QTest::newRow("less-than inside a script, Return")
+            << "<script>|</script>"
+            << "if (i<n\n"
+            << false << "<script>if (i<n\r\n|</script>";
+        QTest::newRow("ampersand in an attribute value, Tab")
+            << "<a href=\"|\">"
+            << "x?a=1&b\t" << false << "<a href=\"x?a=1&b\t|\">";
+        QTest::newRow("ampersand alone") << "|"
+                                         << "a & b\n"
+                                         << false << "a & b\r\n|";
+        QTest::newRow("space closes the references") << "|"
+                                                     << "&c d" << false << "&c d|";
+        QTest::newRow("inside a comment") << "<!-- |"
+                                          << "a<b &c\n"
+                                          << false << "<!-- a<b &c\r\n|";
+        QTest::newRow("inside a style") << "<style>|"
+                                        << "a < b\t" << false << "<style>a < b\t|";
+    }
+    void keysKeepTheirMeaningUntilANameIsChosen() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, listShown);
+        QFETCH(QString, after);
+        SetWithCaret(*Editor(), before);
+        Type(*Editor(), typed.chopped(1));
+        QCOMPARE(Aids()->Completer->popup()->isVisible(), listShown);
+        QVERIFY(!Aids()->ItemChosen());
+        Type(*Editor(), typed.right(1));
+        QCOMPARE(WithCaret(*Editor()), after);
         QVERIFY(!Aids()->Completer->popup()->isVisible());
+    }
+
+    void movingIntoTheListChooses() {
+        QAbstractItemView* popup = Aids()->Completer->popup();
+        Type(*Editor(), "<ta");
+        QVERIFY(popup->isVisible());
+        QVERIFY(!popup->currentIndex().isValid());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QVERIFY(Aids()->ItemChosen());
+        Type(*Editor(), "\n");
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<table|"));
+        // Up from nothing chosen takes the last name; Tab puts it in.
+        Type(*Editor(), ">x &Aacu");
+        QVERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Up);
+        Type(*Editor(), "\t");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<table>x &Aacute;</table>"));
+        // Ctrl+Space chooses the first name at once.
+        SetWithCaret(*Editor(), "<p>&eac|");
+        QTest::keyClick(Editor(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(Aids()->ItemChosen());
+        Type(*Editor(), "\n");
+        QCOMPARE(Editor()->Text(), QStringLiteral("<p>&eacute;"));
+    }
+
+    // Pages only: other files, and new documents or templates that hold a style sheet, are
+    // typed as they are.
+    void aidsFollowTheKindOfDocument_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after"); // empty: typed as it is, no list
+        QTest::newRow("text file") << "/site/notes.txt"
+                                   << "|"
+                                   << "<p>a<b &amp"
+                                   << "";
+        QTest::newRow("script file") << "/site/app.js"
+                                     << "|"
+                                     << "if (a<b>c)"
+                                     << "";
+        QTest::newRow("table") << "/site/data.csv"
+                               << "|"
+                               << "a,<b>,&c"
+                               << "";
+        QTest::newRow("style sheet") << "/site/site.CSS"
+                                     << "|"
+                                     << "ul > li { } <p> &a"
+                                     << "";
+        QTest::newRow("new style sheet") << TEditForm::Untitled << "/* sheet */\r\n|"
+                                         << "ul > li <p>"
+                                         << "";
+        QTest::newRow("style sheet template") << "/t/Sheet.tpl"
+                                              << "body { }\r\n|"
+                                              << "a > b <p>"
+                                              << "";
+        QTest::newRow("page template") << "/t/Page.tpl"
+                                       << "<html>|"
+                                       << "<p>"
+                                       << "<html><p>|</p>";
+        QTest::newRow("new page") << TEditForm::Untitled << "|"
+                                  << "<p>"
+                                  << "<p>|</p>";
+        QTest::newRow("server page") << "/site/index.php"
+                                     << "|"
+                                     << "<b>"
+                                     << "<b>|</b>";
+        QTest::newRow("text file that says it is a page") << "/site/page.txt"
+                                                          << "<!DOCTYPE html>\r\n|"
+                                                          << "<b>"
+                                                          << "<!DOCTYPE html>\r\n<b>|</b>";
+    }
+    void aidsFollowTheKindOfDocument() {
+        QFETCH(QString, name);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        FForm->FileName = name;
+        SetWithCaret(*Editor(), before);
+        for (const QChar ch : typed) {
+            Type(*Editor(), QString(ch));
+            if (after.isEmpty())
+                QVERIFY(!Aids()->Completer->popup()->isVisible());
+        }
+        if (after.isEmpty()) {
+            QCOMPARE(WithCaret(*Editor()), QString(before).replace(u'|', typed + u'|'));
+            QTest::keyClick(Editor(), Qt::Key_Space, Qt::ControlModifier);
+            QVERIFY(!Aids()->Completer->popup()->isVisible());
+        } else {
+            QCOMPARE(WithCaret(*Editor()), after);
+        }
     }
 
     void listsWhatCanCompleteTheCaret_data() {
@@ -318,9 +512,11 @@ private slots:
         QVERIFY(popup->isVisible());
         QTest::keyClicks(Editor(), "inp");
         QCOMPARE(Offered(Aids()->Completer), QStringList{"input"});
+        QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
         QTest::keyClicks(Editor(), " ");
         QCOMPARE(Offered(Aids()->Completer).mid(0, 2), (QStringList{"type", "name"}));
+        QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
         QCOMPARE(WithCaret(*Editor()), QStringLiteral("<input type=\"|\""));
         // Keys typed while the list is open go to the document and narrow the list.
@@ -335,8 +531,10 @@ private slots:
 
         Editor()->SetSelStart(Editor()->TextLength());
         QTest::keyClicks(Editor(), ">x &");
+        QVERIFY(!popup->isVisible()); // a letter must follow
+        QTest::keyClicks(Editor(), "n");
         QVERIFY(popup->isVisible());
-        QTest::keyClicks(Editor(), "nbsp;");
+        QTest::keyClicks(Editor(), "bsp;");
         QVERIFY(!popup->isVisible()); // ";" ends the reference
         QCOMPARE(Editor()->Text(), QStringLiteral("<input type=\"r\">x &nbsp;"));
     }
