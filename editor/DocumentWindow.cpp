@@ -29,7 +29,8 @@ uint32_t NextHandle() {
 
 // --- Construction -----------------------------------------------------------------------------
 
-TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
+TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
+    : QWidget(AOwner), FHandle(NextHandle()) {
     setObjectName(QStringLiteral("EditForm"));
     setWindowTitle(Untitled);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -47,16 +48,13 @@ TEditForm::TEditForm(QWidget* AOwner) : QWidget(AOwner), FHandle(NextHandle()) {
     setFocusProxy(Editor);
 
     CreateMenus();
-    FindDialog1 = new TFindDialog(this);
-    ReplaceDialog1 = new TReplaceDialog(this);
-    connect(FindDialog1, &TSearchDialog::OnFind, this,
-            [this] { Guarded([this] { FindDialog1Find(FindDialog1); }); });
-    connect(ReplaceDialog1, &TSearchDialog::OnFind, this,
-            [this] { Guarded([this] { ReplaceDialog1Find(ReplaceDialog1); }); });
-    connect(ReplaceDialog1, &TReplaceDialog::OnReplace, this,
-            [this] { Guarded([this] { ReplaceDialog1Replace(ReplaceDialog1); }); });
-    connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
-            [this] { Guarded([this] { ReplaceDialog1ReplaceAll(ReplaceDialog1); }); });
+    SearchDialogs = searchDialogs;
+    if (!SearchDialogs) {
+        SearchDialogs = new TSearchDialogs(this);
+        SearchDialogs->SetDocument(this);
+    }
+    FindDialog1 = SearchDialogs->FindDialog1;
+    ReplaceDialog1 = SearchDialogs->ReplaceDialog1;
     Editor->installEventFilter(this);
     TypingAids = new TTypingAids(this);
     Editor->ColourForeignText = [](const QString& text) { return ColouredRtf(text); };

@@ -30,6 +30,7 @@ namespace brindle {
 
 class TFindDialog;
 class TReplaceDialog;
+class TSearchDialogs;
 class TTypingAids;
 
 class TEditForm : public QWidget {
@@ -47,7 +48,9 @@ public:
     // The name of a document that has no file yet.
     static inline const QString Untitled = QStringLiteral("Untitled");
 
-    explicit TEditForm(QWidget* AOwner = nullptr);
+    // searchDialogs: the find and replace dialogs the window shares with the other documents
+    // of its frame; without them it makes its own.
+    explicit TEditForm(QWidget* AOwner = nullptr, TSearchDialogs* searchDialogs = nullptr);
     ~TEditForm() override;
 
     // --- Components ----------------------------------------------------------------------
@@ -116,7 +119,10 @@ public:
     QAction* P2;
     QAction* BR2;
     QAction* HR2;
-    // Modeless; their texts and boxes keep their values from one use to the next.
+    // Modeless; their texts and boxes keep their values from one use to the next, and from
+    // one document to the next: SearchDialogs's, shared with the frame's other documents.
+    // Find and Replace make this window the one they act on.
+    TSearchDialogs* SearchDialogs;
     TFindDialog* FindDialog1;
     TReplaceDialog* ReplaceDialog1;
     // Closing tags and completion while typing.

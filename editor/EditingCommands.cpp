@@ -145,16 +145,18 @@ void TEditForm::HighlightTag(const QString& text) {
 // --- Find and replace ----------------------------------------------------------------------
 
 void TEditForm::Find1Click(QObject*) {
+    SearchDialogs->SetDocument(this);
     FindDialog1->Execute();
 }
 
 void TEditForm::Replace1Click(QObject*) {
+    SearchDialogs->SetDocument(this);
     ReplaceDialog1->Execute();
 }
 
 void TEditForm::FindNext1Click(QObject*) {
     if (FindDialog1->FindText().isEmpty())
-        FindDialog1->Execute();
+        Find1Click(FindNext1);
     else
         FindDialog1Find(FindNext1);
 }
@@ -162,7 +164,7 @@ void TEditForm::FindNext1Click(QObject*) {
 void TEditForm::FindPrevious1Click(QObject*) {
     const QString find = FindDialog1->FindText();
     if (find.isEmpty()) {
-        FindDialog1->Execute();
+        Find1Click(FindPrevious1);
         return;
     }
     // The last match that ends before the selection starts; with none, the last match of

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/FindReplaceDialogs.h"
 
+#include "editor/DocumentWindow.h"
 #include "editor/TargetDialog.h"
+#include "platform/Commands.h"
 #include "platform/Dialogs.h"
 #include "platform/RichEdit.h"
 
@@ -22,7 +24,8 @@ static_assert(unsigned{foMatchCase} == unsigned{ui::stMatchCase});
 // ----------------------------------------------------------------------------------------
 // TSearchDialog
 
-TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent)
+    : QDialog(parent), FCaption(caption) {
     setWindowTitle(caption);
     setModal(false);
 
@@ -112,8 +115,17 @@ void TSearchDialog::Execute() {
     FocusAndSelectAll(FindEdit);
 }
 
+void TSearchDialog::SetDocumentName(const QString& name) {
+    FNoDocument = name.isNull();
+    setWindowTitle(
+        FNoDocument
+            ? FCaption
+            : QCoreApplication::translate("FindReplaceDialogs", "%1 in %2").arg(FCaption, name));
+    UpdateButtons();
+}
+
 void TSearchDialog::UpdateButtons() {
-    const bool any = !FindEdit->text().isEmpty();
+    const bool any = !FNoDocument && !FindEdit->text().isEmpty();
     for (QPushButton* button : FSearchButtons)
         button->setEnabled(any);
 }
@@ -153,6 +165,49 @@ QString TReplaceDialog::ReplaceText() const {
 
 void TReplaceDialog::SetReplaceText(const QString& text) {
     ReplaceEdit->setText(text);
+}
+
+// ----------------------------------------------------------------------------------------
+// TSearchDialogs
+
+TSearchDialogs::TSearchDialogs(QWidget* parent)
+    : QObject(parent), FindDialog1(new TFindDialog(parent)),
+      ReplaceDialog1(new TReplaceDialog(parent)) {
+    // Each button asks the document as it is at the press.
+    auto act = [this](void (TEditForm::*handler)(QObject*), QObject* sender) {
+        if (TEditForm* form = FDocument)
+            Guarded([&] { (form->*handler)(sender); });
+    };
+    connect(FindDialog1, &TSearchDialog::OnFind, this,
+            [this, act] { act(&TEditForm::FindDialog1Find, FindDialog1); });
+    connect(ReplaceDialog1, &TSearchDialog::OnFind, this,
+            [this, act] { act(&TEditForm::ReplaceDialog1Find, ReplaceDialog1); });
+    connect(ReplaceDialog1, &TReplaceDialog::OnReplace, this,
+            [this, act] { act(&TEditForm::ReplaceDialog1Replace, ReplaceDialog1); });
+    connect(ReplaceDialog1, &TReplaceDialog::OnReplaceAll, this,
+            [this, act] { act(&TEditForm::ReplaceDialog1ReplaceAll, ReplaceDialog1); });
+    ShowDocumentName();
+}
+
+void TSearchDialogs::SetDocument(TEditForm* form) {
+    if (form == FDocument)
+        return;
+    disconnect(FTitleWatch);
+    disconnect(FEndWatch);
+    FDocument = form;
+    if (form) {
+        FTitleWatch =
+            connect(form, &QWidget::windowTitleChanged, this, [this] { ShowDocumentName(); });
+        // Watched only while it is the document, so its end leaves the dialogs without one.
+        FEndWatch = connect(form, &QObject::destroyed, this, [this] { SetDocument(nullptr); });
+    }
+    ShowDocumentName();
+}
+
+void TSearchDialogs::ShowDocumentName() {
+    const QString name = FDocument ? FDocument->windowTitle() : QString();
+    FindDialog1->SetDocumentName(name);
+    ReplaceDialog1->SetDocumentName(name);
 }
 
 // ----------------------------------------------------------------------------------------

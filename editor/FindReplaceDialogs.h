@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The find and replace dialogs: modeless windows that stay open while the user works and
-// tell their owner through signals which button was pressed. The searching itself is
+// tell their owner through signals which button was pressed. TSearchDialogs shares one of
+// each among the documents of a frame, acting on the active one. The searching itself is
 // tools/FindReplace.h; TEditorSearch lets it work on a rich-text control.
 #pragma once
 
 #include "tools/FindReplace.h"
 
 #include <QDialog>
+#include <QMetaObject>
 #include <QString>
 
 class QCheckBox;
@@ -16,6 +18,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace brindle {
+
+class TEditForm;
 
 namespace ui {
 class TRichEdit;
@@ -36,6 +40,10 @@ public:
     // Shows the dialog, or brings it to the front when it is shown already, with the find
     // text selected.
     void Execute();
+
+    // Names the document the dialog acts on in its title ("Replace in index.html"). A null
+    // name: there is no document to search, and the search buttons are off.
+    void SetDocumentName(const QString& name);
 
     QLineEdit* FindEdit = nullptr;
     QCheckBox* WholeWordBox = nullptr;
@@ -58,6 +66,8 @@ protected:
 private:
     void UpdateButtons();
 
+    QString FCaption;
+    bool FNoDocument = false;
     QVBoxLayout* FButtons = nullptr;
     QList<QPushButton*> FSearchButtons;
 };
@@ -86,6 +96,30 @@ public:
 signals:
     void OnReplace();
     void OnReplaceAll();
+};
+
+// One find and one replace dialog for the documents of a frame. Their buttons act on the
+// document set with SetDocument (the frame sets the active one), which they name in their
+// titles; the texts and boxes stay as they are when another document comes in front. When
+// that document closes, the dialogs have none until the next is set.
+class TSearchDialogs : public QObject {
+    Q_OBJECT
+public:
+    // The dialogs are windows of parent.
+    explicit TSearchDialogs(QWidget* parent);
+
+    TFindDialog* FindDialog1;
+    TReplaceDialog* ReplaceDialog1;
+
+    void SetDocument(TEditForm* form);
+    TEditForm* Document() const { return FDocument; }
+
+private:
+    void ShowDocumentName();
+
+    TEditForm* FDocument = nullptr;
+    QMetaObject::Connection FTitleWatch;
+    QMetaObject::Connection FEndWatch;
 };
 
 // "Could not find "<text>" in <document>."

@@ -69,7 +69,7 @@ QList<TEditForm*> TFrameForm::MDIChildren() const {
 TEditForm* TFrameForm::CreateEditForm() {
     QMdiSubWindow* previous = FMdiArea->currentSubWindow();
     const bool maximized = previous && previous->isMaximized();
-    auto* form = new TEditForm(this);
+    auto* form = new TEditForm(this, SearchDialogs);
     connect(form, &TEditForm::NewRequested, this, [this] { Guarded([this] { New1Click(this); }); });
     connect(form, &TEditForm::OpenRequested, this,
             [this] { Guarded([this] { Open1Click(this); }); });

@@ -4,6 +4,7 @@
 #include "about/AboutDialog.h"
 #include "core/IniFile.h"
 #include "editor/DocumentWindow.h"
+#include "editor/FindReplaceDialogs.h"
 #include "frame/BrowserIcon.h"
 #include "frame/FileManager.h"
 #include "frame/HelpWindow.h"
@@ -202,10 +203,12 @@ TFrameForm::TFrameForm(QWidget* parent)
     FCaretPosition->setObjectName(QStringLiteral("CaretPosition"));
     statusBar()->addPermanentWidget(FCaretPosition);
 
+    SearchDialogs = new TSearchDialogs(this);
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         MergeMenus();
         ShowCaretPosition();
         FollowActiveDocument();
+        SearchDialogs->SetDocument(ActiveMDIChild());
     });
 
     CreateDocks();

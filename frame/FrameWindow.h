@@ -28,6 +28,7 @@ class TAboutDlg;
 class TEditForm;
 class TOutlinePanel;
 class TPageCheckPanel;
+class TSearchDialogs;
 
 class TFrameForm : public QMainWindow {
     Q_OBJECT
@@ -77,6 +78,8 @@ public:
     QAction* Tile1;
     QAction* Cascade1;
     QAction* Arrangeicons1;
+    // The one find and one replace dialog, acting on the active document.
+    TSearchDialogs* SearchDialogs;
     QMenu* Help1;
     QAction* Contents1;
     QAction* About1;

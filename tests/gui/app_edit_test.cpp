@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -568,6 +570,88 @@ private slots:
         replace->ReplaceAllBtn->click();
         QCOMPARE(dialogs.messages.last(), QStringLiteral("Could not find \"dog\" in Untitled."));
         QCOMPARE(editor->Text(), QStringLiteral("cat Cat <B>cat</B> concat"));
+    }
+    // One find and one replace dialog for the frame: their buttons act on the document in
+    // front, which their titles name, whatever document they were opened from; their texts
+    // stay from document to document; closing the document in front leaves them working.
+    void searchDialogsActOnTheDocumentInFront() {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("index.html"));
+        QVERIFY(WriteBytes(path, "<P>cat</P>"));
+        ui::TRichEdit* untitled = Document(QStringLiteral("cat cat"));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("R&eplace")));
+        TReplaceDialog* replace = FForm->ReplaceDialog1;
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled"));
+        replace->FindEdit->setText(QStringLiteral("cat"));
+        replace->ReplaceEdit->setText(QStringLiteral("dog"));
+
+        // Another document comes in front while the dialog stays open.
+        TEditForm* page = FrameForm->CreateEditForm();
+        page->OpenFile(path);
+        QCOMPARE(FrameForm->ActiveMDIChild(), page);
+        QCOMPARE(page->ReplaceDialog1, replace);
+        QCOMPARE(page->FindDialog1, FForm->FindDialog1);
+        QVERIFY(replace->isVisible());
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in index.html"));
+        QCOMPARE(page->FindDialog1->windowTitle(), QStringLiteral("Find in index.html"));
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        replace->ReplaceAllBtn->click();
+        QCOMPARE(page->Editor->Text(), QStringLiteral("<P>dog</P>"));
+        QCOMPARE(untitled->Text(), QStringLiteral("cat cat"));
+        QCOMPARE(dialogs.messages, QStringList({"Replaced 1 occurrence."}));
+
+        // Back to the first: the same texts, now for it; the Find dialog's text serves F3.
+        FrameForm->MdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(FForm->parentWidget()));
+        QCOMPARE(FrameForm->ActiveMDIChild(), FForm);
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled"));
+        QCOMPARE(replace->FindText(), QStringLiteral("cat"));
+        QCOMPARE(replace->ReplaceText(), QStringLiteral("dog"));
+        replace->ReplaceBtn->click();
+        replace->ReplaceBtn->click();
+        QCOMPARE(untitled->Text(), QStringLiteral("dog cat"));
+        QCOMPARE(page->Editor->Text(), QStringLiteral("<P>dog</P>"));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Find")));
+        FForm->FindDialog1->FindEdit->setText(QStringLiteral("dog"));
+        FForm->FindDialog1->hide();
+        FrameForm->MdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(page->parentWidget()));
+        page->Editor->SetSelStart(0);
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("Find &Next")));
+        QCOMPARE(page->Editor->SelStart(), 3);
+        QCOMPARE(page->Editor->SelLength(), 3);
+
+        // The document in front closes with the dialog open: the dialog goes over to the one
+        // left, before and after the window is gone.
+        page->Editor->SetModified(false);
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
+        QCOMPARE(FrameForm->ActiveMDIChild(), FForm);
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled"));
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        replace->ReplaceAllBtn->click();
+        QCOMPARE(untitled->Text(), QStringLiteral("dog dog"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(FrameForm->MDIChildCount(), 1);
+        replace->FindEdit->setText(QStringLiteral("dog"));
+        replace->ReplaceEdit->setText(QStringLiteral("cat"));
+        dialogs.messageAnswers.push_back(ui::mbOK);
+        replace->ReplaceAllBtn->click();
+        QCOMPARE(untitled->Text(), QStringLiteral("cat cat"));
+
+        // With no document left there is nothing to search: the buttons are off, and a
+        // press that comes all the same does nothing.
+        FForm->Editor->SetModified(false);
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(FrameForm->MDIChildCount(), 0);
+        FForm = nullptr;
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace"));
+        QVERIFY(!replace->ReplaceAllBtn->isEnabled());
+        QVERIFY(!replace->FindNextBtn->isEnabled());
+        emit replace->OnReplaceAll();
+        QCOMPARE(dialogs.messages.size(), 3);
+        QVERIFY(dialogs.messageAnswers.empty());
     }
 };
 
