@@ -424,6 +424,15 @@ bool TTypingAids::ListKey(QKeyEvent* key) {
     case Qt::Key_PageDown:
         FChosen = true;
         return false;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        // On the way to a character ("&" then Shift and "T"): the list stays.
+        QCoreApplication::sendEvent(FEditor, key);
+        return true;
     default:
         break;
     }
