@@ -299,6 +299,22 @@ private slots:
         QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</"));
     }
 
+    // A long line is kept in pieces: an edit after it forgets what was read of the page from
+    // the edit on, however the pieces count.
+    void pageIsReadAgainAfterAnEditBelowALongLine() {
+        Editor()->SetText(QStringLiteral("x ").repeated(20000) + QStringLiteral("\r\n") +
+                          QStringLiteral("y").repeated(20000));
+        Editor()->SetSelStart(Editor()->TextLength());
+        Type(*Editor(), "<i>");
+        QVERIFY(Editor()->Text().endsWith(QStringLiteral("<i></i>")));
+        // Just before the page was read to (every 16,384 characters).
+        Editor()->SetSelStart(3 * 16384 - 10);
+        Type(*Editor(), "<!--");
+        Editor()->SetSelStart(Editor()->TextLength());
+        Type(*Editor(), "<b>");
+        QVERIFY(Editor()->Text().endsWith(QStringLiteral("<i></i><b>")));
+    }
+
     void insertedEndTagIsColoured() {
         QTest::keyClicks(Editor(), "<b>");
         QVERIFY(Editor()->FormatAt(4).bold);
