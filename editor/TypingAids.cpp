@@ -111,9 +111,10 @@ TTypingAids::TTypingAids(TEditForm* form)
     FEditor->installEventFilter(this);
     QTextDocument* document = FEditor->document();
     connect(document, &QTextDocument::contentsChange, this, [this, document](int pos, int, int) {
-        // What was read from the change on is forgotten; the control counts each line break
-        // as two characters, the document as one.
-        FScan.Forget(pos + document->findBlock(pos).blockNumber() + 1);
+        // What was read from the change on is forgotten. The control counts a line break as
+        // two characters and the break between two pieces of a long line as none, the
+        // document each as one: the change lies no further back than this.
+        FScan.Forget(std::max(0, pos - document->findBlock(pos).blockNumber()) + 1);
     });
 }
 
@@ -424,6 +425,15 @@ bool TTypingAids::ListKey(QKeyEvent* key) {
     case Qt::Key_PageDown:
         FChosen = true;
         return false;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        // On the way to a character ("&" then Shift and "T"): the list stays.
+        QCoreApplication::sendEvent(FEditor, key);
+        return true;
     default:
         break;
     }

@@ -143,6 +143,41 @@ private slots:
         QTest::newRow("inside a script") << "<script>|</script>"
                                          << "if (a<b>"
                                          << "<script>if (a<b>|</script>";
+        // Script and style content is text up to its own end tag, as browsers read it.
+        QTest::newRow("script: a tag in a string")
+            << "<script>var d = \"<div>\";\r\n|</script>"
+            << "var s = \"<p>hi"
+            << "<script>var d = \"<div>\";\r\nvar s = \"<p>hi|</script>";
+        QTest::newRow("script: a tag on a line of its own")
+            << "<script>\r\nhtml += '<li>';\r\n|\r\n</script>"
+            << " <div>"
+            << "<script>\r\nhtml += '<li>';\r\n <div>|\r\n</script>";
+        QTest::newRow("script: its end tag in a string ends it")
+            << "<script>s = \"</script>|"
+            << "<p>"
+            << "<script>s = \"</script><p>|</p>";
+        QTest::newRow("script: slash after a string's tag") << "<script>s = '<b>|"
+                                                            << "</"
+                                                            << "<script>s = '<b></|";
+        QTest::newRow("after a script, its tags are not open")
+            << "<div><script>s = \"<p>\";</script>|"
+            << "</"
+            << "<div><script>s = \"<p>\";</script></div>|";
+        QTest::newRow("style") << "<style>|"
+                               << "a > b { } <p>"
+                               << "<style>a > b { } <p>|";
+        QTest::newRow("after a style") << "<style>p>a{}</style>|"
+                                       << "<p>"
+                                       << "<style>p>a{}</style><p>|</p>";
+        QTest::newRow("greater-than in a quoted value") << "|"
+                                                        << "<a title=\"x>"
+                                                        << "<a title=\"x>|";
+        QTest::newRow("tag with a greater-than in a quoted value") << "|"
+                                                                   << "<a title=\"x>y\">"
+                                                                   << "<a title=\"x>y\">|</a>";
+        QTest::newRow("inside a declaration") << "<!DOCTYPE html [|"
+                                              << "<p>"
+                                              << "<!DOCTYPE html [<p>|";
         QTest::newRow("greater-than in text") << "a |"
                                               << "> b"
                                               << "a > b|";
@@ -264,6 +299,22 @@ private slots:
         QCOMPARE(Editor()->Text(), QStringLiteral("<p>x</"));
     }
 
+    // A long line is kept in pieces: an edit after it forgets what was read of the page from
+    // the edit on, however the pieces count.
+    void pageIsReadAgainAfterAnEditBelowALongLine() {
+        Editor()->SetText(QStringLiteral("x ").repeated(20000) + QStringLiteral("\r\n") +
+                          QStringLiteral("y").repeated(20000));
+        Editor()->SetSelStart(Editor()->TextLength());
+        Type(*Editor(), "<i>");
+        QVERIFY(Editor()->Text().endsWith(QStringLiteral("<i></i>")));
+        // Just before the page was read to (every 16,384 characters).
+        Editor()->SetSelStart(3 * 16384 - 10);
+        Type(*Editor(), "<!--");
+        Editor()->SetSelStart(Editor()->TextLength());
+        Type(*Editor(), "<b>");
+        QVERIFY(Editor()->Text().endsWith(QStringLiteral("<i></i><b>")));
+    }
+
     void insertedEndTagIsColoured() {
         QTest::keyClicks(Editor(), "<b>");
         QVERIFY(Editor()->FormatAt(4).bold);
@@ -309,6 +360,10 @@ private slots:
             << "<script>|</script>"
             << "if (i<n\n"
             << false << "<script>if (i<n\r\n|</script>";
+        QTest::newRow("for loop inside a script, Return")
+            << "<script>|</script>"
+            << "for (i = 0; i <\n"
+            << false << "<script>for (i = 0; i <\r\n|</script>";
         QTest::newRow("ampersand in an attribute value, Tab")
             << "<a href=\"|\">"
             << "x?a=1&b\t" << false << "<a href=\"x?a=1&b\t|\">";
@@ -346,8 +401,12 @@ private slots:
         QVERIFY(Aids()->ItemChosen());
         Type(*Editor(), "\n");
         QCOMPARE(WithCaret(*Editor()), QStringLiteral("<table|"));
-        // Up from nothing chosen takes the last name; Tab puts it in.
-        Type(*Editor(), ">x &Aacu");
+        // Up from nothing chosen takes the last name; Tab puts it in. Shift on the way to a
+        // capital leaves the list open.
+        Type(*Editor(), ">x &A");
+        QTest::keyClick(popup, Qt::Key_Shift);
+        QVERIFY(popup->isVisible());
+        Type(*Editor(), "acu");
         QVERIFY(popup->isVisible());
         QTest::keyClick(popup, Qt::Key_Up);
         Type(*Editor(), "\t");
