@@ -2,21 +2,24 @@
 // brindle-rtf [--html|--css] [--body] FILE
 // Writes the coloured RTF document the editor loads for FILE (or with --body only its body) to
 // standard output. The colouring follows the extension (htm, html, tpl: HTML; css: CSS) unless
-// --html or --css forces one. The file is read up to its first zero byte; lines of any length
-// are coloured. An error while colouring goes to standard error with status 1; the document
-// is written as it is made, so a pipe may have received its beginning, while an output file
-// is cut back.
+// --html or --css forces one. Only a regular file is read; a UTF-16 one (with its byte-order
+// mark) is read as its text in UTF-8, as the editor reads it, and the text is coloured up to
+// its first zero character; lines of any length are coloured. An error while colouring goes to
+// standard error with status 1; the document is written as it is made, so a pipe may have
+// received its beginning, while an output file is cut back.
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
 #include "colouring/Tokenizers.h"
+#include "core/RegularFile.h"
+#include "core/TextEncoding.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,47 +34,28 @@ int Usage() {
     return 2;
 }
 
-// The file's bytes, mapped when it has any; a view of them stays valid while this lives.
-class TMappedFile {
-public:
-    bool Open(const std::string& name) {
-        const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat info;
-        bool ok = fstat(fd, &info) == 0;
-        if (ok && S_ISREG(info.st_mode) && info.st_size > 0) {
-            FSize = static_cast<size_t>(info.st_size);
-            FData = mmap(nullptr, FSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            ok = FData != MAP_FAILED;
-            if (!ok)
-                FData = nullptr;
-        } else if (ok) {
-            // Not a regular file (a pipe, a device): read it whole.
-            char buffer[1 << 16];
-            ssize_t n;
-            while ((n = read(fd, buffer, sizeof buffer)) > 0)
-                FCopy.append(buffer, static_cast<size_t>(n));
-            ok = n == 0;
-        }
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-        return ok;
+// Reads the file as the editor does: only a regular file, and a UTF-16 one as UTF-8. Prints
+// why not and returns false when it cannot.
+bool ReadText(const std::string& name, std::string& text) {
+    int error = 0;
+    switch (ReadRegularFile(name, text, SIZE_MAX / 4, error)) {
+    case ReadFailure::None:
+        text = TextAsConverted(std::move(text));
+        return true;
+    case ReadFailure::NotRegular:
+        std::fprintf(stderr, "brindle-rtf: %s: not a regular file\n", name.c_str());
+        return false;
+    case ReadFailure::TooLarge:
+    case ReadFailure::Grew:
+        std::fprintf(stderr, "brindle-rtf: %s: too large\n", name.c_str());
+        return false;
+    case ReadFailure::CannotOpen:
+    case ReadFailure::CannotRead:
+        break;
     }
-    ~TMappedFile() {
-        if (FData)
-            munmap(FData, FSize);
-    }
-    std::string_view Bytes() const {
-        return FData ? std::string_view(static_cast<const char*>(FData), FSize) : FCopy;
-    }
-
-private:
-    void* FData = nullptr;
-    size_t FSize = 0;
-    std::string FCopy;
-};
+    std::fprintf(stderr, "brindle-rtf: %s: %s\n", name.c_str(), std::strerror(error));
+    return false;
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -141,11 +125,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    TMappedFile file;
-    if (!file.Open(fileName)) {
-        std::fprintf(stderr, "brindle-rtf: %s: %s\n", fileName.c_str(), std::strerror(errno));
+    std::string text;
+    if (!ReadText(fileName, text))
         return 1;
-    }
     // The document goes out in pieces as it is made. If the tokenizer fails, an output file
     // is cut back to where it was, so that it holds nothing from this run.
     struct stat out;
@@ -165,9 +147,9 @@ int main(int argc, char** argv) {
             emit(RtfDocumentHeader.substr(0, at));
         // The filters read the text up to its first zero byte.
         if (syntax == Syntax::Html)
-            WriteHtmlRtfBody(file.Bytes(), emit);
+            WriteHtmlRtfBody(text, emit);
         else
-            WriteCssRtfBody(file.Bytes(), emit);
+            WriteCssRtfBody(text, emit);
         if (!bodyOnly)
             emit(RtfDocumentHeader.substr(at + 2));
     } catch (const EParserError& e) {

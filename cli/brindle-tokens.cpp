@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brindle-tokens --parser NAME FILE: prints the tokens of FILE, one line each:
-// kind, position, line number and text (a JSON string), separated by tabs.
+// kind, position, line number and text (a JSON string), separated by tabs. Only a regular
+// file is read; a UTF-16 one is read as its text in UTF-8, as the editor reads it.
 #include "colouring/Tokenizers.h"
+#include "core/RegularFile.h"
 #include "core/Streams.h"
+#include "core/TextEncoding.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace brindle;
@@ -146,7 +151,21 @@ int main(int argc, char** argv) {
 
     Output out;
     try {
-        TFileStream stream(file, FileMode::OpenRead);
+        std::string text;
+        int error = 0;
+        switch (ReadRegularFile(file, text, SIZE_MAX / 4, error)) {
+        case ReadFailure::None:
+            break;
+        case ReadFailure::NotRegular:
+            throw std::runtime_error("brindle-tokens: " + file + ": not a regular file");
+        case ReadFailure::TooLarge:
+        case ReadFailure::Grew:
+            throw std::runtime_error("brindle-tokens: " + file + ": too large");
+        case ReadFailure::CannotOpen:
+        case ReadFailure::CannotRead:
+            throw std::runtime_error("brindle-tokens: " + file + ": " + std::strerror(error));
+        }
+        TStringStream stream(TextAsConverted(std::move(text)));
         std::unique_ptr<TCustomParser> parser = MakeParser(name, &stream);
         for (;;) {
             PrintToken(out, *parser);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TextEncoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brindle {
@@ -286,64 +287,25 @@ bool CanEncode(std::u16string_view text, TextEncoding encoding) {
     return true;
 }
 
-namespace {
-
-constexpr char16_t kFrameMark[2] = {0xFDD0, 0xFDD1};
-constexpr char16_t kStandIn[2] = {0xF8D0, 0xF8D1};
-constexpr char16_t kStandInOfStandIn[2] = {0xDCD0, 0xDCD1};
-
-inline bool IsHighSurrogate(char16_t ch) {
-    return ch >= 0xD800 && ch <= 0xDBFF;
+std::string TextAsConverted(std::string bytes) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    if (IsUtf16(encoding)) {
+        const std::u16string units =
+            DecodeText(std::string_view(bytes).substr(EncodingPrefixLength(encoding)), encoding);
+        std::string utf8;
+        EncodeText(units, TextEncoding::Utf8, utf8);
+        return utf8;
+    }
+    bytes.erase(0, EncodingPrefixLength(encoding));
+    return bytes;
 }
-
-} // namespace
 
 bool HasFrameMarks(std::u16string_view text) {
-    for (char16_t ch : text)
-        if ((ch & 0xFFFE) == 0xFDD0 || (ch & 0xFFFE) == 0xF8D0)
-            return true;
-    return false;
-}
-
-void HideFrameMarks(char16_t* text, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            if (text[i] == kFrameMark[k]) {
-                text[i] = kStandIn[k];
-                break;
-            }
-            if (text[i] == kStandIn[k]) {
-                text[i] = kStandInOfStandIn[k];
-                break;
-            }
-        }
-    }
+    return std::any_of(text.begin(), text.end(), IsFrameMark);
 }
 
 bool HasFrameMarkStandIns(std::u16string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i];
-        if ((ch & 0xFFFE) == 0xF8D0 ||
-            ((ch & 0xFFFE) == 0xDCD0 && (i == 0 || !IsHighSurrogate(text[i - 1]))))
-            return true;
-    }
-    return false;
-}
-
-void RestoreFrameMarks(char16_t* text, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            if (text[i] == kStandIn[k]) {
-                text[i] = kFrameMark[k];
-                break;
-            }
-            // The low half of a surrogate pair is a character's, not a stand-in.
-            if (text[i] == kStandInOfStandIn[k] && (i == 0 || !IsHighSurrogate(text[i - 1]))) {
-                text[i] = kStandIn[k];
-                break;
-            }
-        }
-    }
+    return std::any_of(text.begin(), text.end(), IsFrameMarkStandIn);
 }
 
 } // namespace brindle

@@ -68,15 +68,30 @@ bool UnicodeToCp1252(char16_t ch, unsigned char& byte);
 bool EncodeText(std::u16string_view text, TextEncoding encoding, std::string& out);
 
 // The editor's text document takes U+FDD0 and U+FDD1 for its own frame marks and splits lines
-// at them. The text it is given holds visible stand-ins instead: U+FDD0 and U+FDD1 become the
-// private-use U+F8D0 and U+F8D1, and those two, when the file really holds them, become the
-// lone low surrogates U+DCD0 and U+DCD1, which well-formed text never contains. Both
-// functions work in place and keep the length; RestoreFrameMarks undoes HideFrameMarks.
+// at them. It holds the private-use stand-ins U+F8D0 and U+F8D1 in their place, each marked as
+// a stand-in, so that only those go back: a U+F8D0 or U+F8D1 of the text's own stays itself.
+inline bool IsFrameMark(char16_t ch) {
+    return (ch | 1) == 0xFDD1;
+}
+inline bool IsFrameMarkStandIn(char16_t ch) {
+    return (ch | 1) == 0xF8D1;
+}
+// The stand-in of a frame mark, and the frame mark a stand-in stands for.
+inline char16_t FrameMarkStandIn(char16_t mark) {
+    return static_cast<char16_t>(mark - 0xFDD0 + 0xF8D0);
+}
+inline char16_t FrameMarkOf(char16_t standIn) {
+    return static_cast<char16_t>(standIn - 0xF8D0 + 0xFDD0);
+}
+// True when text holds U+FDD0 or U+FDD1.
 bool HasFrameMarks(std::u16string_view text);
-void HideFrameMarks(char16_t* text, size_t size);
-void RestoreFrameMarks(char16_t* text, size_t size);
-// True when text holds a character that RestoreFrameMarks changes.
+// True when text holds U+F8D0 or U+F8D1.
 bool HasFrameMarkStandIns(std::u16string_view text);
+
+// The text of a file's bytes as the editor's conversions read it: UTF-16 is decoded into UTF-8
+// (a lone surrogate becomes U+FFFD), a UTF-8 byte-order mark is dropped, and any other bytes
+// are the text as they are.
+std::string TextAsConverted(std::string bytes);
 
 // True when every character of text can be written in encoding.
 bool CanEncode(std::u16string_view text, TextEncoding encoding);

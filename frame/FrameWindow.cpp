@@ -386,6 +386,10 @@ void TFrameForm::FormShow(QObject*) {
     if (FShown)
         return;
     FShown = true;
+    if (FPreferences->Refused())
+        statusBar()->showMessage(
+            tr("%1 is not a regular file of preferences; this session's choices are not kept.")
+                .arg(QDir::toNativeSeparators(TPreferences::FileName())));
     LoadRecentFiles();
     if (!StartupFiles.isEmpty()) {
         const QStringList files = StartupFiles;

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/Preferences.h"
 
+#include "core/RegularFile.h"
+
+#include <QFile>
 #include <QFontDatabase>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -24,7 +29,37 @@ const QString kSession = QStringLiteral("Session");
 const QString kSessionActive = QStringLiteral("SessionActive/Index");
 } // namespace
 
-TPreferences::TPreferences() : FSettings(FileName(), QSettings::IniFormat) {}
+namespace {
+
+// Larger than any preferences file the program writes by far.
+constexpr size_t kLargestFile = size_t(4) << 20;
+
+// The file QSettings is to read: the preferences file when it is a regular file no larger
+// than kLargestFile or is missing, else a private one in spare (made here). The check opens
+// the file without blocking and looks at what was opened.
+QString UsableFile(std::unique_ptr<QTemporaryDir>& spare) {
+    const QString name = TPreferences::FileName();
+    std::string bytes;
+    int error = 0;
+    switch (ReadRegularFile(QFile::encodeName(name).toStdString(), bytes, kLargestFile, error)) {
+    case ReadFailure::None:
+    case ReadFailure::CannotOpen: // missing (made on the first write) or not allowed
+    case ReadFailure::CannotRead:
+        return name;
+    case ReadFailure::NotRegular:
+    case ReadFailure::TooLarge:
+    case ReadFailure::Grew:
+        break;
+    }
+    spare = std::make_unique<QTemporaryDir>();
+    return spare->filePath(QStringLiteral("brindle-preferences.ini"));
+}
+
+} // namespace
+
+TPreferences::TPreferences() : FSettings(UsableFile(FSpare), QSettings::IniFormat) {}
+
+TPreferences::~TPreferences() = default;
 
 QString TPreferences::FileName() {
     return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) +
@@ -130,7 +165,11 @@ void TPreferences::SetTypingOptions(const TTypingOptions& options) {
 
 QList<TSessionDocument> TPreferences::Session(int* active) const {
     QList<TSessionDocument> documents;
-    const int count = FSettings.beginReadArray(kSession);
+    // The count the file states is bounded by the entries it holds.
+    FSettings.beginGroup(kSession);
+    const qsizetype held = FSettings.childGroups().size();
+    FSettings.endGroup();
+    const int count = int(std::min<qsizetype>(FSettings.beginReadArray(kSession), held));
     for (int i = 0; i < count; ++i) {
         FSettings.setArrayIndex(i);
         documents.append({FSettings.value(QStringLiteral("File")).toString(),

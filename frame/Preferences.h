@@ -10,6 +10,9 @@
 #include <QList>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace brindle {
 
@@ -21,8 +24,12 @@ struct TSessionDocument {
 
 class TPreferences {
 public:
-    // Reads the file named by FileName().
+    // Reads the file named by FileName() when it is a regular file of a sensible size (or does
+    // not exist yet). A FIFO, a device or a huge file there would block or flood the start: the
+    // preferences then start from their defaults and live in a private file for this run,
+    // leaving the odd file alone.
     TPreferences();
+    ~TPreferences();
 
     // The preferences file in the user's settings folder.
     static QString FileName();
@@ -63,8 +70,12 @@ public:
     QList<TSessionDocument> Session(int* active) const;
     void SetSession(const QList<TSessionDocument>& documents, int active);
 
+    // True when the file was refused and this run keeps its preferences to itself.
+    bool Refused() const { return FSpare != nullptr; }
+
 private:
-    mutable QSettings FSettings; // reading an array moves its position
+    std::unique_ptr<QTemporaryDir> FSpare; // holds the private file of a refused one
+    mutable QSettings FSettings;           // reading an array moves its position
 };
 
 } // namespace brindle

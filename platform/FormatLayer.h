@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -278,6 +279,58 @@ inline bool IsPieceAfterCut(const QTextBlock& block) {
     return block.blockFormat().hasProperty(kPieceAfterCut);
 }
 
+// The character format property of a stand-in for a frame mark (see IsFrameMark): only the
+// characters that have it go back to U+FDD0 and U+FDD1 when the text leaves the control, so
+// a U+F8D0 or U+F8D1 of the text's own stays itself. It lives in the document, so it travels
+// with its character through edits, undo and redo.
+constexpr int kFrameMarkStandIn = QTextFormat::UserProperty + 0x1C08;
+
+// Inserts text at the cursor (replacing its selection) with each U+FDD0 and U+FDD1 as its
+// marked stand-in; no other character takes the mark, not even from the one before it.
+inline void InsertText(QTextCursor& c, const QString& text) {
+    QTextCharFormat plain = c.charFormat();
+    plain.clearProperty(kFrameMarkStandIn);
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.constData()),
+                                   static_cast<size_t>(text.size()));
+    if (!HasFrameMarks(view)) {
+        c.insertText(text, plain);
+        return;
+    }
+    QTextCharFormat marked = plain;
+    marked.setProperty(kFrameMarkStandIn, true);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (!IsFrameMark(ch))
+            continue;
+        if (i > from)
+            c.insertText(text.mid(from, i - from), plain);
+        c.insertText(QString(QChar(FrameMarkStandIn(ch))), marked);
+        from = i + 1;
+    }
+    if (from < text.size())
+        c.insertText(text.mid(from), plain);
+}
+
+// The characters of block as the file holds them: its marked stand-ins as frame marks again.
+inline QString FileText(const QTextBlock& block) {
+    QString text = block.text();
+    if (!HasFrameMarkStandIns(std::u16string_view(
+            reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()))))
+        return text;
+    const int at = block.position();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (!f.isValid() || !f.charFormat().hasProperty(kFrameMarkStandIn))
+            continue;
+        const qsizetype end = std::min<qsizetype>(f.position() - at + f.length(), text.size());
+        for (qsizetype i = std::max(0, f.position() - at); i < end; ++i)
+            if (IsFrameMarkStandIn(text[i].unicode()))
+                text[i] = QChar(FrameMarkOf(text[i].unicode()));
+    }
+    return text;
+}
+
 // Replaces the cursor's selection with text whose "\n" are line breaks, each a break of the
 // text (in a piece of a long line too, the new lines go in without the piece's mark); lines
 // longer than kLongLine go in as pieces. Returns the offsets in text before which a cut
@@ -299,7 +352,7 @@ inline std::vector<int32_t> InsertLines(QTextCursor& c, const QString& text) {
     if (CutLongLines(reinterpret_cast<const char16_t*>(text.constData()), lengths, pieces, cont)) {
         lengths.swap(pieces);
     } else if (lengths.size() == 1 || !IsPieceAfterCut(c.block())) {
-        c.insertText(text);
+        InsertText(c, text);
         c.endEditBlock();
         return cuts;
     } else {
@@ -309,7 +362,7 @@ inline std::vector<int32_t> InsertLines(QTextCursor& c, const QString& text) {
     piece.setProperty(kPieceAfterCut, true);
     int32_t at = 0;
     for (size_t i = 0; i < lengths.size(); ++i) {
-        c.insertText(text.mid(at, lengths[i]));
+        InsertText(c, text.mid(at, lengths[i]));
         at += lengths[i];
         if (i + 1 == lengths.size())
             break;

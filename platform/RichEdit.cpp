@@ -40,6 +40,14 @@ TRichEdit::TRichEdit(QWidget* parent)
             LiveRun(oneLine ? FLayer->FChangedFirst : -1);
         }
     });
+    // Typing after a frame mark's stand-in must not make the typed characters stand-ins too.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        QTextCharFormat format = currentCharFormat();
+        if (format.hasProperty(kFrameMarkStandIn) && !textCursor().hasSelection()) {
+            format.clearProperty(kFrameMarkStandIn);
+            setCurrentCharFormat(format);
+        }
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FLayer->FResetting)
             return;
@@ -122,11 +130,16 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     if (runs && fmtMap)
         L.AttachRuns(*runs, *fmtMap);
     document()->setUndoRedoEnabled(false);
-    if (HasFrameMarks(std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
-                                          static_cast<size_t>(text.size())))) {
+    // Frame marks go in as their stand-ins, marked once the text is in place.
+    std::vector<int32_t> marks; // their offsets in text
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (IsFrameMark(text[i].unicode()))
+            marks.push_back(static_cast<int32_t>(i));
+    if (!marks.empty()) {
         QString shown = shownText;
-        HideFrameMarks(reinterpret_cast<char16_t*>(shown.data()),
-                       static_cast<size_t>(shown.size()));
+        for (QChar& ch : shown)
+            if (IsFrameMark(ch.unicode()))
+                ch = QChar(FrameMarkStandIn(ch.unicode()));
         setPlainText(shown);
     } else {
         setPlainText(shownText);
@@ -158,6 +171,25 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
                 c.setPosition(*it);
                 c.insertBlock(piece);
             }
+        }
+    }
+    if (!marks.empty()) {
+        // An offset in text is a position in the document once the cuts before it, which
+        // text does not hold unless cutIn, are counted.
+        QTextCharFormat marked;
+        marked.setProperty(kFrameMarkStandIn, true);
+        QTextCursor c(document());
+        int32_t textAt = 0; // of the block's start
+        int docAt = 0;
+        size_t k = 0;
+        for (const BlockInfo& block : L.FBlocks) {
+            for (; k < marks.size() && marks[k] < textAt + block.length; ++k) {
+                c.setPosition(docAt + (marks[k] - textAt));
+                c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+                c.mergeCharFormat(marked);
+            }
+            textAt += block.length + (block.cont && !cutIn ? 0 : 1);
+            docAt += block.length + 1;
         }
     }
     document()->setUndoRedoEnabled(true);
@@ -204,7 +236,7 @@ QString TRichEdit::DocText(int from, int to, bool ownBreaks) const {
         const int a = std::max(0, from - b.position());
         const int e = std::min(b.length() - 1, to - b.position());
         if (e > a)
-            s += b.text().mid(a, e - a);
+            s += FileText(b).mid(a, e - a);
         if (to - b.position() > b.length() - 1 && b.next().isValid()) {
             if (FLayer->Continues(b.blockNumber()))
                 continue; // the line goes on in the next block

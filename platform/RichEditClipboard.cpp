@@ -52,7 +52,7 @@ std::string TRichEdit::RtfOf(int from, int to) const {
         const size_t n = static_cast<size_t>(b.blockNumber());
         const int a = std::max(0, from - b.position());
         const int e = std::min(b.length(), to - b.position()); // may take in the break
-        const QString line = b.text();
+        const QString line = FileText(b);
         for (int i = a; i < e; ++i) {
             const bool isBreak = i >= b.length() - 1;
             if (isBreak && (!b.next().isValid() || FLayer->Continues(static_cast<int>(n))))

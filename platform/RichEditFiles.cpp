@@ -523,17 +523,11 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
         QString line;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
             // A long line's pieces are encoded together, whole.
-            line += b.text();
+            line += FileText(b);
             if (i < blocks.size() && blocks[i].cont && b.next().isValid())
                 continue;
-            std::u16string_view view(reinterpret_cast<const char16_t*>(line.constData()),
-                                     static_cast<size_t>(line.size()));
-            if (HasFrameMarkStandIns(view)) {
-                RestoreFrameMarks(reinterpret_cast<char16_t*>(line.data()),
-                                  static_cast<size_t>(line.size()));
-                view = std::u16string_view(reinterpret_cast<const char16_t*>(line.constData()),
+            const std::u16string_view view(reinterpret_cast<const char16_t*>(line.constData()),
                                            static_cast<size_t>(line.size()));
-            }
             if (!EncodeText(view, encoding, out))
                 return false;
             LineBreak brk = i < blocks.size() ? blocks[i].brk : FLineBreak;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything from nothing and runs every test: the full build (gcc) and the
-# sanitizer build of the core with its fuzz targets (clang, ASan + UBSan), in one ctest run.
+# Builds everything from nothing and runs every test: the full build (gcc) and the whole
+# program again under AddressSanitizer and UndefinedBehaviorSanitizer with the fuzz targets
+# (clang), its tests named asan.*, in one ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/install-deps.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DBRINDLE_CORE_ONLY=ON -DBRINDLE_SANITIZE=ON -DBRINDLE_FUZZ=ON
+    -DCMAKE_CXX_COMPILER=clang++ -DBRINDLE_SANITIZE=ON -DBRINDLE_FUZZ=ON
 cmake --build build-asan
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -93,21 +93,38 @@ TEST(TextEncoding, Windows1252RefusesCharactersItCannotHold) {
     EXPECT_TRUE(CanEncode(u"\u65E5", TextEncoding::Utf8));
 }
 
+// The conversions get UTF-8 for a UTF-16 file and the text after a UTF-8 mark; other bytes
+// stay as they are.
+TEST(TextEncoding, TextAsConvertedReadsUtf16AsUtf8) {
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFE<\0p\0>\0\xE9\0", 10), "<p>\xC3\xA9"},
+        {std::string("\xFE\xFF\0<\xD8\x3D\xDE\0", 8), "<\xF0\x9F\x98\x80"},
+        {"\xEF\xBB\xBF<p>", "<p>"},
+        {"caf\xE9", "caf\xE9"},
+        {std::string("\xFF\xFE<\0p", 5), std::string("\xFF\xFE<\0p", 5)}, // odd: not UTF-16
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextAsConverted(c.bytes), c.expected) << c.bytes;
+}
+
 } // namespace
-// The stand-ins for the text document's frame marks undo exactly, and the low half of a
-// surrogate pair that happens to equal a stand-in's stand-in stays as it is.
-TEST(TextEncoding, FrameMarkStandInsUndoExactly) {
-    const std::u16string original = u"a\uFDD0b\uFDD1c\uF8D0d\uF8D1\U000100D0\U000100D1";
-    std::u16string text = original;
-    ASSERT_TRUE(HasFrameMarks(text));
-    HideFrameMarks(text.data(), text.size());
-    EXPECT_EQ(text.find(char16_t(0xFDD0)), std::u16string::npos);
-    EXPECT_EQ(text.find(char16_t(0xFDD1)), std::u16string::npos);
-    EXPECT_EQ(text.substr(0, 6), u"a\uF8D0b\uF8D1c\xDCD0");
-    ASSERT_TRUE(HasFrameMarkStandIns(text));
-    RestoreFrameMarks(text.data(), text.size());
-    EXPECT_EQ(text, original);
-    EXPECT_FALSE(HasFrameMarkStandIns(u"plain \U000100D0"));
+// Each frame mark has its stand-in and back; nothing else is either.
+TEST(TextEncoding, FrameMarksAndTheirStandIns) {
+    for (const char16_t mark : {u'\uFDD0', u'\uFDD1'}) {
+        EXPECT_TRUE(IsFrameMark(mark));
+        EXPECT_TRUE(IsFrameMarkStandIn(FrameMarkStandIn(mark)));
+        EXPECT_EQ(FrameMarkOf(FrameMarkStandIn(mark)), mark);
+    }
+    for (const char16_t other : {u'\uFDCF', u'\uFDD2', u'\uF8CF', u'\uF8D2', u'\xDCD0', u'a'})
+        EXPECT_FALSE(IsFrameMark(other) || IsFrameMarkStandIn(other)) << int(other);
+    EXPECT_TRUE(HasFrameMarks(u"a\uFDD1"));
+    EXPECT_FALSE(HasFrameMarks(u"a\uF8D1\U000100D0"));
+    EXPECT_TRUE(HasFrameMarkStandIns(u"a\uF8D0"));
+    EXPECT_FALSE(HasFrameMarkStandIns(u"a\uFDD0\U000100D0"));
 }
 
 } // namespace brindle

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 using namespace brindle;
 using namespace brindle::test;
 
@@ -178,6 +180,35 @@ private slots:
         QCOMPARE(forms[1]->Editor->SelStart(), 4);
         QVERIFY(FrameForm->statusBar()->currentMessage().contains(files[2]));
         QCOMPARE(FrameForm->RecentFiles(), recent);
+    }
+
+    // A FIFO in place of the preferences file, or a session count far beyond what the file
+    // holds, neither blocks nor floods the start; the FIFO is left as it was.
+    void anOddPreferencesFileNeverHoldsUpTheStart() {
+        testing::SetSessionRestore(true);
+        const auto off = qScopeGuard([] { testing::SetSessionRestore(false); });
+        const QString preferences = TPreferences::FileName();
+        const QByteArray name = QFile::encodeName(preferences);
+        QVERIFY(QDir().mkpath(QFileInfo(preferences).absolutePath()));
+        QFile::remove(preferences);
+        QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        StartProgram();
+        QVERIFY(FrameForm->isVisible());
+        QVERIFY(FrameForm->statusBar()->currentMessage().contains(preferences));
+        QVERIFY(EndProgram());
+        struct stat st;
+        QVERIFY(stat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QVERIFY(QFile::remove(preferences));
+
+        const QString page = FDir.filePath(QStringLiteral("kept.htm"));
+        QVERIFY(WriteBytes(page, "<p>kept</p>\n"));
+        QVERIFY(WriteBytes(preferences, "[Session]\nsize=2000000000\n1\\File=" +
+                                            QFile::encodeName(page) + "\n1\\Caret=3\n"));
+        StartProgram();
+        QCOMPARE(FrameForm->MDIChildCount(), 1);
+        QCOMPARE(FrameForm->MDIChildren().first()->Editor->SelStart(), 3);
+        QVERIFY(EndProgram());
+        QFile::remove(preferences);
     }
 };
 

@@ -2,6 +2,7 @@
 // The frame window: start-up and exit, its menus merged with a document window's, the tool
 // bars and status-bar hints, the Window menu, help, about and the browser picture.
 #include "app_support.h"
+
 #include "platform/Testing.h"
 
 #include "about/AboutBox.h"
@@ -12,6 +13,7 @@
 #include "frame/ToolbarIcons.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -106,10 +108,13 @@ private slots:
         QVERIFY(form);
         QCOMPARE(MenuBarCaptions(), QStringList({"&File", "&Edit", "&Insert", "&Tags", "&Format",
                                                  "T&ools", "&View", "&Window", "&Help"}));
-        // The document itself is shown in the system's fixed-width font; the fonts the forms
-        // name are drawn with their metric twin.
-        QVERIFY(QFontInfo(form->Editor->font()).fixedPitch());
-        QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
+        // The document itself is shown in the system's fixed-width font (whatever family that
+        // is here, and whether or not it reports a fixed pitch); the fonts the forms name are
+        // drawn with their metric twin.
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QCOMPARE(QFontInfo(form->Editor->font()).family(), QFontInfo(fixed).family());
+        QCOMPARE(QFontInfo(form->font()).family(),
+                 QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family());
         QCOMPARE(ItemCaptions(form->Edit1),
                  QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X",
                               "&Copy\tCtrl+C", "&Paste\tCtrl+V", "De&lete\tCtrl+D", "-",

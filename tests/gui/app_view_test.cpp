@@ -81,30 +81,41 @@ private slots:
         ScriptedDialogs dialogs;
         StartProgram();
         TEditForm* first = OpenPage();
+        // Any installed family other than the one the documents start in.
+        const QString fixedFamily =
+            QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        QString chosen;
+        for (const QString& family : QFontDatabase::families())
+            if (family != fixedFamily && !family.contains(u'[') &&
+                !QFontDatabase::isPrivateFamily(family)) {
+                chosen = family;
+                break;
+            }
+        QVERIFY(!chosen.isEmpty());
         QFont offered;
-        dialogs.execAnswers.push_back([&offered](QDialog* d) {
+        dialogs.execAnswers.push_back([&offered, &chosen](QDialog* d) {
             auto* fd = qobject_cast<QFontDialog*>(d);
             if (!fd)
                 return int(QDialog::Rejected);
             offered = fd->currentFont();
-            fd->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 15));
+            fd->setCurrentFont(QFont(chosen, 15));
             return int(QDialog::Accepted);
         });
         QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("&Font...")));
         QCOMPARE(offered.family().toLower(),
                  QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toLower());
-        QCOMPARE(first->Editor->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(first->Editor->font().family(), chosen);
         QCOMPARE(first->Editor->font().pointSizeF(), 15.0);
         QVERIFY(!FirstLine(first->Editor).size);
         TEditForm* second = OpenPage();
-        QCOMPARE(second->Editor->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(second->Editor->font().family(), chosen);
         QVERIFY(EndProgram());
         // The recent-files file keeps its own format.
         QVERIFY(!ReadBytes(TFrameForm::SettingsFile()).contains("Font"));
 
         StartProgram();
         TEditForm* again = OpenPage();
-        QCOMPARE(again->Editor->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(again->Editor->font().family(), chosen);
         QCOMPARE(again->Editor->font().pointSizeF(), 15.0);
     }
 

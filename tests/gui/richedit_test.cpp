@@ -235,6 +235,46 @@ private slots:
         }
     }
 
+    // Only the stand-ins of the file's frame marks go back to U+FDD0 and U+FDD1: a U+F8D0
+    // typed (also right after a stand-in) or pasted stays U+F8D0, and a pasted U+FDD0 stays
+    // one character on its line. The mark travels with copies and undo.
+    void onlyFrameMarksStandInsGoBack() {
+        const QString in = Path(QStringLiteral("stand-ins.html"));
+        WriteAll(in, "a\xEF\xB7\x90|\xEF\xA3\x91\n");
+        TRichEdit e;
+        e.LoadFromFile(in);
+        const QString out = Path(QStringLiteral("stand-ins-out.html"));
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out), ReadAll(in));
+
+        e.SetSelStart(2); // right after the file's U+FDD0
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        QStringLiteral("\uF8D0"));
+        QApplication::sendEvent(&e, &typed);
+        e.SetSelStart(0);
+        QApplication::clipboard()->setText(QStringLiteral("<\uFDD0\uF8D1>"));
+        e.PasteFromClipboard();
+        QCOMPARE(e.LineCount(), 2);
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out), "<\xEF\xB7\x90\xEF\xA3\x91>a\xEF\xB7\x90\xEF\xA3\x90|"
+                               "\xEF\xA3\x91\n");
+
+        // Copy a stand-in and the typed character, paste them at the end; delete the
+        // file's stand-in and undo that.
+        e.SetSelStart(5);
+        e.SetSelLength(2);
+        e.CopyToClipboard();
+        e.SetSelStart(e.Line(0).size());
+        e.PasteFromClipboard();
+        e.SetSelStart(5);
+        e.SetSelLength(1);
+        e.ClearSelection();
+        e.Undo();
+        e.SaveToFile(out);
+        QCOMPARE(ReadAll(out), "<\xEF\xB7\x90\xEF\xA3\x91>a\xEF\xB7\x90\xEF\xA3\x90|"
+                               "\xEF\xA3\x91\xEF\xB7\x90\xEF\xA3\x90\n");
+    }
+
     // Random texts of the characters that are easiest to lose (noncharacters, separators, a
     // byte-order mark inside the text, lone CRs, C1 controls, the private-use stand-ins, pairs
     // of surrogates) come back byte for byte, as UTF-8 and as Windows-1252.
