@@ -14,6 +14,8 @@
 #include "platform/PreviewFile.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QSocketNotifier>
 
@@ -27,6 +29,26 @@ namespace brindle {
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+// Set by a quit without questions; the event loop is then not (re)entered.
+bool gQuitRequested = false;
+
+// Closes every modal box and dialog on screen as if cancelled; true when there was one.
+bool CloseModalDialogs() {
+    bool any = false;
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            break;
+        any = true;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (modal->isVisible())
+            modal->hide();
+    }
+    return any;
+}
 
 // Runs in signal context: only async-signal-safe calls.
 extern "C" void OnQuitSignal(int signal) {
@@ -57,12 +79,23 @@ void TApplication::QuitOnSignals() {
 }
 
 void TApplication::QuitWithoutQuestions() {
+    gQuitRequested = true;
+    // A box or dialog on screen runs an event loop of its own inside the code that showed
+    // it, maybe a document window's: it closes as cancelled, and the windows stay until the
+    // forms are destroyed once that code has returned.
+    const bool modal = CloseModalDialogs();
     if (FrameForm) {
         // The session is noted while its documents are still open.
         Guarded([] { FrameForm->FormClose(FrameForm); });
-        for (TEditForm* form : FrameForm->MDIChildren())
-            form->Discard();
+        for (TEditForm* form : FrameForm->MDIChildren()) {
+            if (modal)
+                form->KeepForNextStart();
+            else
+                form->Discard();
+        }
     }
+    // Ends every running event loop, and makes each one started from now on (a box the
+    // code that showed the closed one goes on to show) end at once.
     QCoreApplication::exit(0);
 }
 
@@ -93,7 +126,12 @@ void TApplication::CreateForms() {
 }
 
 void TApplication::ShowMainForm(const QStringList& files) {
-    FrameForm->StartupFiles = files;
+    // Names are read from the folder the program was started in, all of them before the
+    // first opens.
+    QStringList absolute;
+    for (const QString& file : files)
+        absolute << QFileInfo(file).absoluteFilePath();
+    FrameForm->StartupFiles = absolute;
     FrameForm->show();
     Guarded([] { FrameForm->FormShow(FrameForm); });
     Guarded([] { FrameForm->OfferRecovery(); });
@@ -113,12 +151,14 @@ void TApplication::DestroyForms() {
 }
 
 int TApplication::Run(const QStringList& files) {
+    gQuitRequested = false;
     Initialize();
     QuitOnSignals();
     ui::PreviewFile::RemoveLeftovers(); // the copies a run that crashed left behind
     CreateForms();
     ShowMainForm(files);
-    const int rc = QApplication::exec();
+    // A quit signal may come while the start shows a box: the program then ends here.
+    const int rc = gQuitRequested ? 0 : QApplication::exec();
     DestroyForms();
     return rc;
 }

@@ -30,8 +30,10 @@ public:
     // handler only writes the signal's number to a pipe; the event loop reads it and runs
     // QuitWithoutQuestions. Installing twice does nothing.
     static void QuitOnSignals();
-    // Closes every document window without asking (deleting its preview copy), writes the
-    // recent-file list and leaves the event loop.
+    // Closes every modal box and dialog as cancelled and every document window without
+    // asking (deleting its preview copy, keeping a modified text in its recovery file),
+    // writes the session and the recent-file list and leaves the event loop. While a box
+    // was open the document windows stay until DestroyForms.
     static void QuitWithoutQuestions();
 };
 

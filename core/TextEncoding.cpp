@@ -69,8 +69,9 @@ std::u16string_view LineBreakText(LineBreak lb) {
     return {};
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+size_t FirstInvalidUtf8(std::string_view bytes) {
+    const auto start = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto p = start;
     const auto end = p + bytes.size();
     while (p < end) {
         if (end - p >= 8 && AllAscii8(p)) {
@@ -79,10 +80,14 @@ bool IsValidUtf8(std::string_view bytes) {
         }
         const size_t n = Utf8SequenceLength(p, end);
         if (n == 0)
-            return false;
+            return size_t(p - start);
         p += n;
     }
-    return true;
+    return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    return FirstInvalidUtf8(bytes) == std::string_view::npos;
 }
 
 namespace {

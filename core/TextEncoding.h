@@ -32,6 +32,9 @@ std::u16string_view LineBreakText(LineBreak lb);
 
 // True when bytes is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+// Offset of the first byte that does not begin a well-formed UTF-8 sequence; npos when the
+// bytes are well-formed UTF-8.
+size_t FirstInvalidUtf8(std::string_view bytes);
 
 // UTF-16 when the bytes start with the mark FF FE (little-endian) or FE FF (big-endian),
 // their length is even and every surrogate is paired; UTF-8 with a mark when they start

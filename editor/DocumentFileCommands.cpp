@@ -3,6 +3,7 @@
 #include "editor/DocumentWindow.h"
 
 #include "core/Conversion.h"
+#include "core/TextEncoding.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -101,11 +102,28 @@ void TEditForm::OpenFile(const QString& AFileName) {
     Editor->SetSelStart(0);
     Editor->SetModified(false);
     RememberDiskFile(&Editor->LoadedStat());
+    QStringList notes;
     if (!Editor->LastLoadNote().isEmpty())
-        if (auto* frame = qobject_cast<QMainWindow*>(window()))
-            frame->statusBar()->showMessage(
-                tr("%1 is shown without colours: %2")
-                    .arg(QFileInfo(FileName).fileName(), Editor->LastLoadNote()));
+        notes << tr("%1 is shown without colours: %2")
+                     .arg(QFileInfo(FileName).fileName(), Editor->LastLoadNote());
+    // A file that is not UTF-8 is read as Windows-1252, byte for byte, and saved so: the
+    // writer learns why its characters may look wrong, and where the first odd byte is.
+    if (Editor->Encoding() == TextEncoding::Windows1252) {
+        const std::string bytes = Editor->SavedBytes();
+        const size_t at = FirstInvalidUtf8(bytes);
+        if (at != std::string::npos) {
+            int line = 1;
+            for (size_t i = 0; i < at; ++i)
+                if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n'))
+                    ++line;
+            notes << tr("%1 is not UTF-8 (line %2 holds the first byte that is not), so it was "
+                        "read as Windows-1252; saving keeps its bytes.")
+                         .arg(QFileInfo(FileName).fileName())
+                         .arg(line);
+        }
+    }
+    if (!notes.isEmpty())
+        ShowStatus(notes.join(QStringLiteral(" ")));
 }
 
 void TEditForm::Save1Click(QObject* Sender) {

@@ -70,6 +70,10 @@ TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
 }
 
 TEditForm::~TEditForm() {
+    // The children outlive this part of the window while QWidget's destructor deletes them:
+    // nothing they signal then may reach the window's handlers.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     // Preview copies go also when the program ends with the window still open.
     DeletePreview();
     // An ordinary end has settled every document; only a quit on a signal keeps the text.
@@ -305,6 +309,13 @@ void TEditForm::closeEvent(QCloseEvent* event) {
     }
     FormClose(this);
     event->accept();
+}
+
+void TEditForm::KeepForNextStart() {
+    FDiscarding = true;
+    DeletePreview();
+    if (Editor->Modified())
+        WriteRecovery();
 }
 
 void TEditForm::Discard() {

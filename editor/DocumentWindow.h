@@ -255,6 +255,10 @@ public:
     bool CloseQuery();
     // Closes and destroys the window at once, without the close question.
     void Discard();
+    // Readies the window to end with the program without the close question: its preview
+    // copy goes, a modified text is kept in the recovery file, and the recovery file stays
+    // when the window is destroyed.
+    void KeepForNextStart();
 
     // A number unique among the open document windows, the start of the preview name.
     uint32_t Handle() const { return FHandle; }

@@ -183,7 +183,7 @@ void TEditForm::TextFile1Click(QObject*) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({tr("Text files (*.txt)"), tr("All files (*)")});
-    dialog.setDirectory(QDir::currentPath());
+    dialog.setDirectory(DocumentFolder().isEmpty() ? QDir::currentPath() : DocumentFolder());
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
         return;
     const QStringList files = dialog.selectedFiles();
@@ -207,8 +207,12 @@ void TEditForm::ConvertSelectedPath(bool toAbsolute) {
         return;
     const std::string path = SlashToBackslash(Local8(selected));
     const std::string base = Local8(DocumentFolder());
+    // The conversion resolves against the document's folder by making it current; the
+    // process keeps the folder it was started in.
+    const QString startFolder = QDir::currentPath();
     const std::string converted =
         toAbsolute ? RelativeToAbsolute(base, path) : AbsoluteToRelative(base, path);
+    QDir::setCurrent(startFolder);
     Editor->SetSelText(FromLocal8(BackslashToSlash(converted)));
 }
 

@@ -181,10 +181,10 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDirectoryListBox::SetDirectory(const QString& folder) {
-    MoveTo(folder, true);
+    MoveTo(folder);
 }
 
-void TDirectoryListBox::MoveTo(const QString& folder, bool makeCurrent) {
+void TDirectoryListBox::MoveTo(const QString& folder) {
     QString dir = CleanFolder(folder.isEmpty() ? QDir::currentPath() : folder);
     // A folder that is gone: the nearest one above it that is there.
     while (!QFileInfo(dir).isDir()) {
@@ -194,8 +194,6 @@ void TDirectoryListBox::MoveTo(const QString& folder, bool makeCurrent) {
         dir = up;
     }
     FDirectory = dir;
-    if (makeCurrent)
-        QDir::setCurrent(dir);
     Fill();
     if (FileList)
         FileList->SetDirectory(dir);
@@ -206,7 +204,7 @@ void TDirectoryListBox::MoveTo(const QString& folder, bool makeCurrent) {
 
 void TDirectoryListBox::Update() {
     // Only re-reads: the process's current folder stays where it is.
-    MoveTo(FDirectory, false);
+    MoveTo(FDirectory);
 }
 
 void TDirectoryListBox::Fill() {

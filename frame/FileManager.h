@@ -62,11 +62,10 @@ public:
 
     // The current folder: absolute, without a trailing separator except for the root.
     QString Directory() const { return FDirectory; }
-    // Moves to folder (the nearest existing folder above it when it is gone) and makes it
-    // the process's current folder; the file list follows.
+    // Moves to folder (the nearest existing folder above it when it is gone); the file list
+    // follows. The process's current folder stays where the program was started.
     void SetDirectory(const QString& folder);
-    // Re-reads the current folder (the nearest existing one above it when it is gone),
-    // leaving the process's current folder alone.
+    // Re-reads the current folder (the nearest existing one above it when it is gone).
     void Update();
 
     // The folder a line stands for.
@@ -79,7 +78,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void MoveTo(const QString& folder, bool makeCurrent);
+    void MoveTo(const QString& folder);
     void Fill();
 
     QString FDirectory;

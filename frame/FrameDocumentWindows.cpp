@@ -121,6 +121,9 @@ TEditForm* TFrameForm::CreateEditForm() {
 }
 
 void TFrameForm::MergeMenus() {
+    // The File menu's keys work without the menu ever dropping down: its items follow the
+    // documents whenever one is activated, opened or closed.
+    UpdateDocumentCommands();
     TEditForm* active = ActiveMDIChild();
     QList<QMenu*> wanted{File1};
     if (active)

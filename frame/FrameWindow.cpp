@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace brindle {
 
@@ -126,6 +127,13 @@ const ToolButtonDef kToolButtons[] = {
 
 std::string Local8(const QString& s) {
     return QFile::encodeName(s).toStdString();
+}
+
+// The folder of form's file; empty without a document or while it is untitled.
+QString DocumentFolder(const TEditForm* form) {
+    if (!form || form->FileName == TEditForm::Untitled)
+        return {};
+    return QFileInfo(form->FileName).absolutePath();
 }
 
 } // namespace
@@ -228,6 +236,11 @@ TFrameForm::TFrameForm(QWidget* parent)
 }
 
 TFrameForm::~TFrameForm() {
+    // QWidget's destructor deletes the children once this part of the frame is gone; what
+    // they signal then (a dock hidden, a sub-window destroyed, a caret moved as a document
+    // goes) must not reach the frame's handlers.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     if (FrameForm == this)
         FrameForm = nullptr;
 }
@@ -467,7 +480,11 @@ void TFrameForm::About1Click(QObject*) {
 // --- Document commands ----------------------------------------------------------------------
 
 void TFrameForm::File1Click(QObject*) {
-    const bool open = MDIChildCount() > 0;
+    UpdateDocumentCommands();
+}
+
+void TFrameForm::UpdateDocumentCommands() {
+    const bool open = ActiveMDIChild() != nullptr;
     for (QAction* a : {Close1, Save1, Saveas1, Print1, Printersetup1})
         a->setEnabled(open);
 }
@@ -475,11 +492,20 @@ void TFrameForm::File1Click(QObject*) {
 void TFrameForm::New1Click(QObject*) {
     if (TemplateDialog->Execute() != QDialog::Accepted)
         return;
-    TEditForm* form = CreateEditForm();
+    // Nothing chosen, or a template that cannot be read, leaves no empty window behind.
     const QString templateFile = TemplateDialog->FileName();
     if (templateFile.isEmpty())
         throw std::runtime_error(tr("No template was selected.").toStdString());
-    form->Editor->LoadFromFile(templateFile);
+    const QPointer<QMdiSubWindow> previous = FMdiArea->activeSubWindow();
+    TEditForm* form = CreateEditForm();
+    try {
+        form->Editor->LoadFromFile(templateFile);
+    } catch (...) {
+        form->Discard();
+        if (previous)
+            FMdiArea->setActiveSubWindow(previous);
+        throw;
+    }
 }
 
 QString TFrameForm::RunOpenDialog() {
@@ -489,16 +515,19 @@ QString TFrameForm::RunOpenDialog() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(TEditForm::DocumentFilters());
     dialog.setDefaultSuffix(QStringLiteral("htm"));
-    dialog.setDirectory(QDir::currentPath());
+    // The dialog starts in the active document's folder, else where it was last used, else
+    // in the folder the program was started in.
+    QString folder = FOpenFolder.isEmpty() ? QDir::currentPath() : FOpenFolder;
+    if (const QString documentFolder = DocumentFolder(ActiveMDIChild()); !documentFolder.isEmpty())
+        folder = documentFolder;
+    dialog.setDirectory(folder);
     if (ui::Dialogs().Exec(&dialog) != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return {};
     const QFileInfo chosen(files.first());
-    // The folder the file was chosen in becomes the current folder.
-    if (chosen.absoluteDir().exists())
-        QDir::setCurrent(chosen.absolutePath());
+    FOpenFolder = chosen.absolutePath();
     return chosen.absoluteFilePath();
 }
 
@@ -523,6 +552,10 @@ void TFrameForm::Open1Click(QObject* Sender) {
 }
 
 TEditForm* TFrameForm::LoadDocument(const QString& fileName) {
+    if (TEditForm* open = FindDocument(fileName)) {
+        ActivateDocument(open);
+        return open;
+    }
     const QPointer<QMdiSubWindow> previous = FMdiArea->activeSubWindow();
     TEditForm* form = CreateEditForm();
     try {
@@ -539,7 +572,18 @@ TEditForm* TFrameForm::LoadDocument(const QString& fileName) {
     return form;
 }
 
-void TFrameForm::OpenDocument(const QString& fileName) {
+void TFrameForm::OpenDocument(const QString& name) {
+    // A relative name is read from the folder the program was started in: no document
+    // changes the process's current folder.
+    const QString fileName = QFileInfo(name).absoluteFilePath();
+    // One window per file: a file already open comes to the front, and to the top of the
+    // recent list, under the name its window has.
+    if (TEditForm* open = FindDocument(fileName)) {
+        ActivateDocument(open);
+        if (QFileInfo::exists(open->FileName))
+            AddRecentFile(open->FileName);
+        return;
+    }
     const QFileInfo info(fileName);
     if (!info.exists() && !info.isSymLink()) {
         // A new file: the window takes the name, Save creates the file.
@@ -551,7 +595,40 @@ void TFrameForm::OpenDocument(const QString& fileName) {
     }
     LoadDocument(fileName);
     AddRecentFile(fileName);
-    QDir::setCurrent(info.absolutePath());
+}
+
+TEditForm* TFrameForm::FindDocument(const QString& fileName) const {
+    // The same file under another name (a link, "..", a second hard link) is the same
+    // document: compared by device and inode, else by the canonical path, and for a
+    // file not yet there by the cleaned name.
+    const QFileInfo wanted(fileName);
+    struct stat wantedStat {};
+    const bool exists = ::stat(QFile::encodeName(fileName).constData(), &wantedStat) == 0;
+    const QString canonical = wanted.canonicalFilePath();
+    const QString clean = QDir::cleanPath(wanted.absoluteFilePath());
+    for (TEditForm* form : MDIChildren()) {
+        if (form->FileName == TEditForm::Untitled)
+            continue;
+        struct stat formStat {};
+        if (exists && ::stat(QFile::encodeName(form->FileName).constData(), &formStat) == 0 &&
+            formStat.st_dev == wantedStat.st_dev && formStat.st_ino == wantedStat.st_ino)
+            return form;
+        const QFileInfo info(form->FileName);
+        if (!canonical.isEmpty() && info.canonicalFilePath() == canonical)
+            return form;
+        if (QDir::cleanPath(info.absoluteFilePath()) == clean)
+            return form;
+    }
+    return nullptr;
+}
+
+void TFrameForm::ActivateDocument(TEditForm* form) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        FMdiArea->setActiveSubWindow(sub);
+    }
+    form->Editor->setFocus();
 }
 
 void TFrameForm::SaveSession() {
@@ -593,7 +670,6 @@ bool TFrameForm::RestoreSession() {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(activeForm->parentWidget()))
             FMdiArea->setActiveSubWindow(sub);
         activeForm->Editor->ensureCursorVisible();
-        QDir::setCurrent(QFileInfo(activeForm->FileName).absolutePath());
     }
     if (!missing.isEmpty())
         statusBar()->showMessage(
@@ -668,6 +744,12 @@ BRINDLE_FORWARD(ToolButton34Click, HR1Click)
 #undef BRINDLE_FORWARD
 
 void TFrameForm::ToolButton4Click(QObject*) {
+    // The file manager first shows the active document's folder; later it stays where the
+    // user left it.
+    if (!FFileManagerShown)
+        if (const QString folder = DocumentFolder(ActiveMDIChild()); !folder.isEmpty())
+            FileMgrForm->DirectoryListBox1->SetDirectory(folder);
+    FFileManagerShown = true;
     FileMgrForm->show();
     FileMgrForm->raise();
     FileMgrForm->activateWindow();

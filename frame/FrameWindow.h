@@ -178,6 +178,10 @@ public:
     // does not exist yet gives an empty window under that name; a file that fails to load
     // leaves no window. Adds the file to the recent list when it was loaded.
     void OpenDocument(const QString& fileName);
+    // The window holding fileName (under any name of the same file), or nullptr.
+    TEditForm* FindDocument(const QString& fileName) const;
+    // Brings form's window to the front, restored when it was minimized.
+    void ActivateDocument(TEditForm* form);
 
     // Files to open when the frame is first shown, instead of the last session's documents
     // or the most recent file.
@@ -196,6 +200,8 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void MergeMenus();
+    // Enables the File menu's document items when there is a document to act on.
+    void UpdateDocumentCommands();
     void RebuildWindowList();
     void ArrangeIcons();
     void TileHorizontally();
@@ -235,6 +241,9 @@ private:
     QList<QMenu*> FMergedMenus;
     QList<QAction*> FWindowListItems;
     bool FShown = false;
+    // The folder a file was last chosen in with the Open dialog.
+    QString FOpenFolder;
+    bool FFileManagerShown = false;
 };
 
 extern TFrameForm* FrameForm;

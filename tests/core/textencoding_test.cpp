@@ -37,6 +37,20 @@ TEST(TextEncoding, DetectsTheEncodingOfABytesString) {
         EXPECT_EQ(DetectEncoding(c.bytes), c.expected) << c.bytes;
 }
 
+TEST(TextEncoding, FindsTheFirstByteThatIsNotUtf8) {
+    const std::pair<std::string, size_t> cases[] = {
+        {"", std::string::npos},
+        {"caf\xC3\xA9 \xE2\x82\xAC", std::string::npos},
+        {"caf\xE9", 3},
+        {"0123456789abcdef\x93", 16}, // after a run of ASCII read eight at a time
+        {"\xC3\xA9\xC0\xAF", 2},      // an overlong form after a good one
+        {"ab\xE2\x82", 2},            // cut short at the end
+        {"\xED\xA0\x80", 0},          // a surrogate
+    };
+    for (const auto& [bytes, offset] : cases)
+        EXPECT_EQ(FirstInvalidUtf8(bytes), offset) << bytes;
+}
+
 TEST(TextEncoding, EveryWindows1252ByteComesBackUnchanged) {
     std::string all;
     for (int b = 0; b < 256; ++b)

@@ -199,6 +199,38 @@ private slots:
         QCOMPARE(FrameForm->OutlinePanel1->Rows().size(), 3);
     }
 
+    // The frame destroyed with its docks shown and a document open: the docks hide and the
+    // document's window goes while QWidget's destructor deletes them, after the frame has
+    // stopped being a TFrameForm; none of what they signal then may reach its handlers.
+    void aFrameDestroyedWithItsDocksShownGetsNoSignalsFromThem() {
+        NewDocument(QStringLiteral("page.htm"), QStringLiteral("<h1>One</h1>"));
+        FrameForm->OutlineDock->show();
+        FrameForm->PageCheckDock->show();
+        QObject* frame = FrameForm;
+        int fired = 0;
+        QStringList reached;
+        auto watch = [&](QObject* sender, const char* what) {
+            return [&, sender, what] {
+                if (FrameForm) // not yet in the frame's destruction
+                    return;
+                ++fired;
+                // True when a connection to the frame was still there.
+                if (QObject::disconnect(sender, nullptr, frame, nullptr))
+                    reached << QString::fromLatin1(what);
+            };
+        };
+        connect(FrameForm->OutlineDock, &QDockWidget::visibilityChanged,
+                watch(FrameForm->OutlineDock, "outline dock"));
+        connect(FrameForm->PageCheckDock, &QDockWidget::visibilityChanged,
+                watch(FrameForm->PageCheckDock, "page check dock"));
+        QWidget* sub = FrameForm->ActiveMDIChild()->parentWidget();
+        connect(sub, &QObject::destroyed, watch(sub, "document sub-window"));
+        TApplication::DestroyForms();
+        QVERIFY(fired > 0);
+        QCOMPARE(reached, QStringList());
+        StartProgram();
+    }
+
     void outlineSwitchedOffIsRememberedAndReadsNothing() {
         TEditForm* form = NewDocument(QStringLiteral("page.htm"), QStringLiteral("<h1>A</h1>"));
         QVERIFY(WaitForOutline());

@@ -163,9 +163,8 @@ private slots:
             QVERIFY2(dialogs.messages[i].startsWith(messages[i]), qPrintable(dialogs.messages[i]));
             QCOMPARE(dialogs.types[i], ui::MsgType::Error);
         }
-        // The empty Untitled window stays open.
-        QCOMPARE(FrameForm->MDIChildCount(), 1);
-        QCOMPARE(FrameForm->ActiveMDIChild()->FileName, QStringLiteral("Untitled"));
+        // No empty window is left behind.
+        QCOMPARE(FrameForm->MDIChildCount(), 0);
         QCOMPARE(dialogs.unexpected, 0);
     }
 
@@ -230,14 +229,52 @@ private slots:
         QCOMPARE(preview.absolutePath(), FSite.path());
         QVERIFY(preview.fileName().startsWith("~br") && preview.fileName().endsWith(".htm"));
         QCOMPARE(FrameForm->RecentFiles(), QStringList({page}));
-        QCOMPARE(QDir::currentPath(), FSite.path());
+        // The process stays in the folder it was started in.
+        QCOMPARE(QDir::currentPath(), QDir::tempPath());
 
-        // The same file again: a second window with its own preview name, one recent entry.
-        TEditForm* second = Open(dialogs, page);
-        QVERIFY(second && second != form);
-        QVERIFY(second->PreviewFileName != form->PreviewFileName);
+        // The same file again: its window comes to the front, no second one; one recent entry.
+        FrameForm->CreateEditForm();
+        TEditForm* again = Open(dialogs, page);
+        QCOMPARE(again, form);
+        QCOMPARE(FrameForm->MDIChildCount(), 2);
         QCOMPARE(FrameForm->RecentFiles(), QStringList({page}));
         QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // A file that is not UTF-8 is read as Windows-1252: the status bar says so with the
+    // line of the first byte that is not UTF-8, and a save keeps the bytes as they were.
+    void aFileReadAsWindows1252SaysSo_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line"); // 0: UTF-8, nothing said
+        QTest::newRow("UTF-8") << QByteArray("<p>caf\xC3\xA9</p>\n") << 0;
+        QTest::newRow("LF") << QByteArray("<p>one</p>\n<p>caf\xE9</p>\n<p>\x93q\x94</p>\n") << 2;
+        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n\x93q\x94") << 3;
+        QTest::newRow("CR") << QByteArray("a\rb\rc\xE9") << 3;
+        QTest::newRow("first byte") << QByteArray("\xE9t\xE9") << 1;
+    }
+
+    void aFileReadAsWindows1252SaysSo() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        const QString page = Site("old.htm");
+        QVERIFY(WriteBytes(page, bytes));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        TEditForm* form = Open(dialogs, page);
+        QVERIFY(form);
+        const QString said = FrameForm->statusBar()->currentMessage();
+        if (line == 0) {
+            QVERIFY2(!said.contains("Windows-1252"), qPrintable(said));
+        } else {
+            QCOMPARE(said, QStringLiteral("old.htm is not UTF-8 (line %1 holds the first byte "
+                                          "that is not), so it was read as Windows-1252; "
+                                          "saving keeps its bytes.")
+                               .arg(line));
+        }
+        QTest::keyClicks(form->Editor, "x");
+        ClickTool("ToolButton12");
+        QCOMPARE(ReadBytes(page), "x" + bytes);
         QCOMPARE(dialogs.unexpected, 0);
     }
 

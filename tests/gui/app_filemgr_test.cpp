@@ -141,7 +141,8 @@ private slots:
 
         DoubleClick(dirs, int(lines.size()) - 1);
         QCOMPARE(dirs->Directory(), Site(QStringLiteral("img")));
-        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("img")));
+        // The process stays in the folder it was started in.
+        QCOMPARE(QDir::currentPath(), FSite);
         QCOMPARE(Items(fm->FileListBox1),
                  QStringList({"B.JPG", "logo.gif", "map.xbm", "notes.txt", "page.htm", "README"}));
         QCOMPARE(Items(dirs).last(), QStringLiteral("sub"));
@@ -284,18 +285,18 @@ private slots:
 
     void showingAgainLeavesTheCurrentFolderAlone() {
         TFileMgrForm* fm = Manager(Site(QStringLiteral("img")));
-        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("img")));
+        QCOMPARE(QDir::currentPath(), FSite);
         fm->BitBtn2->click();
-        // Opening a document makes its folder current; showing the file manager again
-        // re-reads its lists there without taking the current folder back.
+        // Opening a document leaves the current folder alone; showing the file manager
+        // again re-reads its lists in its own folder.
         QVERIFY(WriteBytes(Site(QStringLiteral("img/new.gif")), "x"));
         QVERIFY(OpenIndex());
-        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("docs")));
+        QCOMPARE(QDir::currentPath(), FSite);
         ClickTool(QStringLiteral("ToolButton4"));
         QVERIFY(fm->isVisible());
         QCOMPARE(fm->DirectoryListBox1->Directory(), Site(QStringLiteral("img")));
         QVERIFY(Items(fm->FileListBox1).contains(QStringLiteral("new.gif")));
-        QCOMPARE(QDir::currentPath(), Site(QStringLiteral("docs")));
+        QCOMPARE(QDir::currentPath(), FSite);
         QVERIFY(QFile::remove(Site(QStringLiteral("img/new.gif"))));
     }
 };

@@ -9,12 +9,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brindle;
 using namespace brindle::test;
@@ -104,7 +106,109 @@ private slots:
         QDropEvent dropOnText(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dropOnText);
         QCOMPARE(form->Editor->Text(), text);
-        QCOMPARE(FrameForm->MDIChildCount(), 4);
+        // They are open already: their windows come to the front, no second one opens.
+        QCOMPARE(FrameForm->MDIChildCount(), 2);
+    }
+
+    // One window per file: opening a file that is open already, under any of its names (a
+    // link, "..", a second hard link), brings its window to the front with its text as it
+    // is; so does a name not yet on disk given twice.
+    void aFileOpenAlreadyComesToTheFront() {
+        QTemporaryDir site;
+        const QString page = site.filePath(QStringLiteral("page.htm"));
+        QVERIFY(WriteBytes(page, "<p>page</p>"));
+        QVERIFY(QDir(site.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(page, site.filePath(QStringLiteral("link.htm"))));
+        QCOMPARE(::link(QFile::encodeName(page).constData(),
+                        QFile::encodeName(site.filePath(QStringLiteral("hard.htm"))).constData()),
+                 0);
+        ScriptedDialogs dialogs;
+        StartProgram({page});
+        QPointer<TEditForm> form = FrameForm->ActiveMDIChild();
+        QVERIFY(form);
+        QTest::keyClicks(form->Editor, QStringLiteral("typed "));
+        TEditForm* untitled = FrameForm->CreateEditForm();
+        auto front = [](TEditForm* f) {
+            FrameForm->MdiArea()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        };
+        for (const char* name : {"page.htm", "link.htm", "sub/../page.htm", "hard.htm"}) {
+            front(untitled);
+            FrameForm->OpenDocument(site.filePath(QString::fromLatin1(name)));
+            QCOMPARE(FrameForm->MDIChildCount(), 2);
+            QCOMPARE(FrameForm->ActiveMDIChild(), form.data());
+        }
+        // By the Open dialog, and minimized.
+        front(untitled);
+        qobject_cast<QMdiSubWindow*>(form->parentWidget())->showMinimized();
+        dialogs.execAnswers.push_back(ChooseFile(site.filePath(QStringLiteral("link.htm"))));
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Open...")));
+        QCOMPARE(FrameForm->MDIChildCount(), 2);
+        QCOMPARE(FrameForm->ActiveMDIChild(), form.data());
+        QVERIFY(!form->parentWidget()->isMinimized());
+        QCOMPARE(form->Editor->Text(), QStringLiteral("typed <p>page</p>"));
+
+        dialogs.messageAnswers = {ui::mbOK};
+        const QString fresh = site.filePath(QStringLiteral("fresh.htm"));
+        FrameForm->OpenDocument(fresh);
+        front(untitled);
+        FrameForm->OpenDocument(site.filePath(QStringLiteral("sub/../fresh.htm")));
+        QCOMPARE(FrameForm->MDIChildCount(), 3);
+        QCOMPARE(FrameForm->ActiveMDIChild()->FileName, fresh);
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Names given at the start are read from the folder the program was started in, and
+    // no document changes the process's current folder: not the ones named at the start,
+    // nor one chosen in the Open dialog (which starts in the active document's folder),
+    // nor one from the recent list.
+    void namesAtTheStartAreReadFromTheStartFolder() {
+        QTemporaryDir root;
+        const QString site = QDir(root.path()).canonicalPath() + QStringLiteral("/site");
+        QVERIFY(QDir().mkpath(site + QStringLiteral("/css")));
+        QVERIFY(QDir().mkpath(site + QStringLiteral("/other")));
+        const QStringList names{"css/style.css", "css/theme.css", "index.html"};
+        for (const QString& name : names)
+            QVERIFY(WriteBytes(site + QLatin1Char('/') + name, name.toUtf8()));
+        const QString elsewhere = site + QStringLiteral("/other/page.htm");
+        QVERIFY(WriteBytes(elsewhere, "elsewhere"));
+        const QString start = QDir::currentPath();
+        const auto back = qScopeGuard([start] { QDir::setCurrent(start); });
+        QVERIFY(QDir::setCurrent(site));
+
+        ScriptedDialogs dialogs;
+        StartProgram(names);
+        QStringList opened;
+        for (TEditForm* form : FrameForm->MDIChildren()) {
+            QCOMPARE(form->Editor->Text(), form->FileName.mid(site.size() + 1));
+            opened << form->FileName;
+        }
+        opened.sort();
+        QCOMPARE(opened, QStringList({site + "/css/style.css", site + "/css/theme.css",
+                                      site + "/index.html"}));
+        QCOMPARE(QDir::currentPath(), site);
+
+        for (TEditForm* form : FrameForm->MDIChildren())
+            if (form->FileName.endsWith(QLatin1String("style.css")))
+                FrameForm->MdiArea()->setActiveSubWindow(
+                    qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        QString shownFolder;
+        dialogs.execAnswers.push_back([&](QDialog* d) {
+            if (auto* fd = qobject_cast<QFileDialog*>(d))
+                shownFolder = fd->directory().absolutePath();
+            return ChooseFile(elsewhere)(d);
+        });
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Open...")));
+        QCOMPARE(shownFolder, site + QStringLiteral("/css"));
+        QCOMPARE(FrameForm->ActiveMDIChild()->FileName, elsewhere);
+        QCOMPARE(QDir::currentPath(), site);
+        FrameForm->ActiveMDIChild()->Close1Click(nullptr);
+        QTRY_COMPARE(FrameForm->MDIChildCount(), 3);
+        QCOMPARE(FrameForm->RecentFiles().first(), elsewhere);
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), elsewhere));
+        QCOMPARE(FrameForm->ActiveMDIChild()->FileName, elsewhere);
+        QCOMPARE(QDir::currentPath(), site);
+        QCOMPARE(dialogs.unexpected, 0);
     }
 
     void previewWithoutABrowserSaysWhatToInstall() {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -57,6 +58,8 @@ private slots:
             form->Editor->SetModified(false);
         EndProgram();
         FForm = nullptr;
+        // The files a test opened are not the next start's most recent file.
+        QFile::remove(TFrameForm::SettingsFile());
     }
 
     void menusShowTheStandardKeys_data() {
@@ -286,6 +289,96 @@ private slots:
         // With no display name, the platform adds nothing to a window's caption.
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("brindle"));
         QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("brindle"));
+    }
+
+    // The document keys act on the document in front however it came: opened with Ctrl+O
+    // after the File menu dropped down with no document (which disabled its items), or
+    // brought back to the front. Each row readies the frame, opens page.htm (and for
+    // "switched" other.htm, then page.htm's window again), types into page.htm and presses
+    // the key, whose effect must show on page.htm.
+    void documentKeysWorkHoweverTheDocumentCame_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("key");
+        for (const char* before : {"menus never opened", "File menu dropped with no document",
+                                   "Edit menu dropped, windows switched"})
+            for (const char* key : {"Ctrl+S", "Ctrl+Shift+S", "Ctrl+W", "Ctrl+P", "Ctrl+Z"})
+                QTest::addRow("%s, %s", before, key) << before << key;
+    }
+
+    void documentKeysWorkHoweverTheDocumentCame() {
+        QFETCH(QString, before);
+        QFETCH(QString, key);
+        QTemporaryDir site;
+        const QString page = site.filePath(QStringLiteral("page.htm"));
+        const QString other = site.filePath(QStringLiteral("other.htm"));
+        QVERIFY(WriteBytes(page, "<p>page</p>"));
+        QVERIFY(WriteBytes(other, "<p>other</p>"));
+        ScriptedDialogs dialogs;
+        FForm->Close1Click(nullptr);
+        QTRY_COMPARE(FrameForm->MDIChildCount(), 0);
+        QApplication::setActiveWindow(FrameForm);
+        if (!QTest::qWaitForWindowActive(FrameForm))
+            QSKIP("The window system does not activate the frame; shortcuts need it active.");
+        auto hideAgain = [](QMenu* menu) {
+            QVERIFY(menu);
+            emit menu->aboutToHide();
+        };
+        if (before != QLatin1String("menus never opened"))
+            hideAgain(DropMenu(QStringLiteral("&File")));
+        auto openByKey = [&](const QString& path) {
+            dialogs.execAnswers.push_back(ChooseFile(path));
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                           : static_cast<QWidget*>(FrameForm),
+                               QKeySequence(QStringLiteral("Ctrl+O")));
+        };
+        openByKey(page);
+        QPointer<TEditForm> form = FrameForm->ActiveMDIChild();
+        QVERIFY(form && form->FileName == page);
+        if (before.contains(QLatin1String("switched"))) {
+            hideAgain(DropMenu(QStringLiteral("&Edit")));
+            openByKey(other);
+            QCOMPARE(FrameForm->ActiveMDIChild()->FileName, other);
+            hideAgain(DropMenu(QStringLiteral("&File")));
+            FrameForm->MdiArea()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        }
+        QCOMPARE(FrameForm->ActiveMDIChild(), form.data());
+        // Outside a drop-down, every item with a key is enabled while a document is in front.
+        QList<QMenu*> menus{FrameForm->File1};
+        menus += form->MainMenu1;
+        for (const QMenu* menu : menus)
+            for (const QAction* a : menu->actions())
+                if (!a->shortcut().isEmpty() && menu != form->Edit1)
+                    QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+
+        form->Editor->setFocus();
+        QTest::keyClicks(form->Editor, QStringLiteral("typed "));
+        QVERIFY(form->Editor->Modified());
+        QStringList proposed;
+        int printDialogs = 0;
+        if (key == QLatin1String("Ctrl+Shift+S"))
+            dialogs.execAnswers.push_back(Cancel(&proposed));
+        if (key == QLatin1String("Ctrl+P"))
+            dialogs.execAnswers.push_back([&printDialogs](QDialog* d) {
+                printDialogs += qobject_cast<QPrintDialog*>(d) ? 1 : 0;
+                return int(QDialog::Rejected);
+            });
+        if (key == QLatin1String("Ctrl+W"))
+            dialogs.messageAnswers.push_back(ui::mbNo);
+        QTest::keySequence(form->Editor, QKeySequence(key));
+        if (key == QLatin1String("Ctrl+S"))
+            QCOMPARE(ReadBytes(page), QByteArray("typed <p>page</p>"));
+        else if (key == QLatin1String("Ctrl+Shift+S"))
+            QCOMPARE(proposed, QStringList{page});
+        else if (key == QLatin1String("Ctrl+W"))
+            QTRY_VERIFY(!form);
+        else if (key == QLatin1String("Ctrl+P"))
+            QCOMPARE(printDialogs, 1);
+        else if (key == QLatin1String("Ctrl+Z"))
+            QCOMPARE(form->Editor->Text(), QStringLiteral("<p>page</p>"));
+        QCOMPARE(dialogs.unexpected, 0);
+        QVERIFY(dialogs.execAnswers.empty());
+        QVERIFY(dialogs.messageAnswers.empty());
     }
 
     void frameKeysReachTheDocument() {

@@ -86,11 +86,12 @@ private slots:
         QCOMPARE(FrameForm->RecentFiles().mid(0, 2), QStringList({files[7], files[6]}));
         QCOMPARE(FrameForm->File1->actions().size(), 15);
 
-        // Choosing an entry opens its file and moves it to the top.
+        // Choosing an entry brings its file to the front (open already, so in the window
+        // it has) and moves it to the top.
         const int windows = FrameForm->MDIChildCount();
         DropMenu(QStringLiteral("&File"));
         Entry(3)->trigger();
-        QCOMPARE(FrameForm->MDIChildCount(), windows + 1);
+        QCOMPARE(FrameForm->MDIChildCount(), windows);
         QCOMPARE(FrameForm->ActiveMDIChild()->FileName, files[5]);
         QCOMPARE(FrameForm->RecentFiles().value(0), files[5]);
         QCOMPARE(dialogs.unexpected, 0);

@@ -180,12 +180,17 @@ private slots:
         QVERIFY(dialogs.messages.last().contains(QStringLiteral("symbolic link")));
         QCOMPARE(ReadBytes(victim), QByteArray("precious\n"));
 
+        // (Another file: victim is open already, through doc.html, and would come to the
+        // front in that window.)
+        const QString target = Path("target.txt");
+        QVERIFY(WriteBytes(target, "precious\n"));
         const QString link = Path("link.html");
-        QVERIFY(QFile::link(victim, link));
+        QVERIFY(QFile::link(target, link));
         TEditForm* linked = Open(link);
+        QVERIFY(linked != form);
         Type(linked, 0, QStringLiteral("new "));
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
-        QCOMPARE(ReadBytes(victim), QByteArray("new precious\n"));
+        QCOMPARE(ReadBytes(target), QByteArray("new precious\n"));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(dialogs.choices.size(), 1);
         QCOMPARE(dialogs.unexpected, 0);

@@ -402,8 +402,8 @@ private slots:
         QVERIFY(ChooseMenu(QStringLiteral("T&ools"), item));
         QCOMPARE(form->Editor->Text(),
                  QStringLiteral("<A HREF=\"") + expected + QStringLiteral("\">"));
-        if (titled && item.contains(QStringLiteral("Relative to")) && !selected.isEmpty())
-            QCOMPARE(QDir::currentPath(), FSite + QStringLiteral("/docs"));
+        // The conversion reads from the document's folder; the process keeps its own.
+        QCOMPARE(QDir::currentPath(), FStartDir);
     }
 
     void toolButtonsRunTheirDocumentsCommands_data() {
