@@ -100,7 +100,7 @@ void TEditForm::OpenFile(const QString& AFileName) {
     Editor->LoadFromFile(FileName);
     Editor->SetSelStart(0);
     Editor->SetModified(false);
-    RememberDiskFile(&Editor->LoadedStat());
+    RememberDiskFile(&Editor->LoadedStat(), Editor->FileDigest());
     if (!Editor->LastLoadNote().isEmpty())
         if (auto* frame = qobject_cast<QMainWindow*>(window()))
             frame->statusBar()->showMessage(
@@ -128,8 +128,9 @@ void TEditForm::Save1Click(QObject* Sender) {
         return;
     }
     Editor->SetModified(false);
-    RememberDiskFile();
+    RememberDiskFile(nullptr, Editor->FileDigest());
     RemoveRecovery();
+    HideNoticeBar();
     if (result.switchedToUtf8)
         ui::ShowMessage(result.notice, this);
 }
