@@ -193,10 +193,8 @@ void TEditForm::CheckDiskFile() {
     }
     // The writer may be typing: the bar above the text tells, and the keys stay in the text.
     ShowOutsideChangeBar(
-        tr("%1 has been changed by another program. Reload it (Undo brings your text back), "
-           "keep your version (the next save overwrites the file), or save yours under "
-           "another name.")
-            .arg(shown));
+        tr("%1 was changed by another program.").arg(QFileInfo(FileName).fileName()));
+    FNoticeText->setToolTip(shown);
 }
 
 void TEditForm::MakeNoticeBar() {
@@ -210,13 +208,19 @@ void TEditForm::MakeNoticeBar() {
     palette.setColor(QPalette::Window, QColor(0xff, 0xf4, 0xce));
     palette.setColor(QPalette::WindowText, Qt::black);
     FNoticeBar->setPalette(palette);
-    auto* row = new QHBoxLayout(FNoticeBar);
-    row->setContentsMargins(6, 3, 6, 3);
+    // The text above, the buttons below on the right: a narrow window shows both whole.
+    auto* column = new QVBoxLayout(FNoticeBar);
+    column->setContentsMargins(6, 3, 6, 3);
+    column->setSpacing(3);
     FNoticeText = new QLabel(FNoticeBar);
     FNoticeText->setObjectName(QStringLiteral("NoticeText"));
     FNoticeText->setWordWrap(true);
     FNoticeText->setTextFormat(Qt::PlainText);
-    row->addWidget(FNoticeText, 1);
+    column->addWidget(FNoticeText);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    column->addLayout(row);
+    FNoticeBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // The buttons take no focus from a click, and Tab in the text is a tab character: the
     // text keeps every key until the writer clicks a button or moves to the bar with F6.
     auto button = [this, row](const char* name, const QString& caption, auto handler) {
@@ -232,7 +236,9 @@ void TEditForm::MakeNoticeBar() {
         return b;
     };
     FReloadButton = button("ReloadButton", tr("Reload"), [this] { ReloadFromDisk(); });
+    FReloadButton->setToolTip(tr("Take the file's text; Undo brings yours back."));
     FKeepButton = button("KeepOursButton", tr("Keep Ours"), [this] { KeepOurs(); });
+    FKeepButton->setToolTip(tr("Keep your text; the next save overwrites the file."));
     FSaveAsButton = button("SaveAsButton", tr("Save As..."), [this] {
         Saveas1Click(this);
         if (!Editor->Modified())
@@ -269,6 +275,7 @@ void TEditForm::ShowOutsideChangeBar(const QString& text) {
 void TEditForm::ShowNoticeMessage(const QString& text) {
     MakeNoticeBar();
     FNoticeText->setText(text);
+    FNoticeText->setToolTip(QString());
     for (QPushButton* b : {FReloadButton, FKeepButton, FSaveAsButton})
         b->hide();
     FDismissButton->show();
