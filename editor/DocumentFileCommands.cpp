@@ -101,7 +101,7 @@ void TEditForm::OpenFile(const QString& AFileName) {
     Editor->LoadFromFile(FileName);
     Editor->SetSelStart(0);
     Editor->SetModified(false);
-    RememberDiskFile(&Editor->LoadedStat());
+    RememberDiskFile(&Editor->LoadedStat(), Editor->FileDigest());
     QStringList notes;
     if (!Editor->LastLoadNote().isEmpty())
         notes << tr("%1 is shown without colours: %2")
@@ -146,8 +146,9 @@ void TEditForm::Save1Click(QObject* Sender) {
         return;
     }
     Editor->SetModified(false);
-    RememberDiskFile();
+    RememberDiskFile(nullptr, Editor->FileDigest());
     RemoveRecovery();
+    HideNoticeBar();
     if (result.switchedToUtf8)
         ui::ShowMessage(result.notice, this);
 }

@@ -22,6 +22,9 @@
 
 class QAction;
 class QFileSystemWatcher;
+class QFrame;
+class QLabel;
+class QPushButton;
 class QTimer;
 class QMenu;
 class QPrinter;
@@ -265,11 +268,13 @@ public:
 
     // --- The file on disk ----------------------------------------------------------------
     // Compares the file with its state when the document last read or wrote it (size,
-    // modification time, inode, device, and whether the name became a symbolic link) and
-    // acts on a change another program made: an unmodified document reloads itself, keeping
-    // the caret's line; a modified one asks whether to reload, keep its own text (the next
-    // save overwrites) or save under another name; a deleted file marks the document
-    // modified. Runs when the file's watcher reports and when the window gets the focus.
+    // times, inode, device, and whether the name became a symbolic link) and, when that
+    // differs, its content with a digest of the bytes then read or written. A change of
+    // status alone is taken in silently. A change of content another program made: an
+    // unmodified document reloads itself, keeping the caret's line; a modified one shows the
+    // notice bar above the text (Reload, Keep ours, Save As), which takes no keys from the
+    // text; a deleted file marks the document modified. Runs when the file's watcher reports
+    // and when the window gets the focus. A reload is one undoable change.
     void CheckDiskFile();
 
     // --- Crash recovery ------------------------------------------------------------------
@@ -280,6 +285,8 @@ public:
     void RemoveRecovery();
     // The recovery file this window writes; empty until it wrote one.
     QString RecoveryFile() const { return FRecoveryFile; }
+    // Recovery files of texts a reload replaced, kept until the document is saved or closed.
+    QStringList KeptRecoveryFiles() const { return FKeptRecovery; }
     // Fills the window with recovered text: the file's bytes as a save would write them, in
     // encoding with new lines ending in lineBreak, under name (Untitled or a path). The
     // document is modified.
@@ -324,14 +331,24 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
+        timespec changed{}; // the status change time: content rewritten with old times too
         bool operator==(const DiskState& other) const;
     };
     enum class DiskChange { None, Changed, Deleted, NewLink };
     DiskState ReadDiskState() const;
     DiskChange CompareDisk(const DiskState& now) const;
-    // loaded: the status the load read the file with.
-    void RememberDiskFile(const struct stat* loaded = nullptr);
+    // loaded: the status the load read the file with; digest: of the bytes read or written
+    // (empty: read from the file now).
+    void RememberDiskFile(const struct stat* loaded, const QByteArray& digest);
+    // Whether the file, whose status differs from the remembered one, holds other bytes.
+    bool DiskContentDiffers(const DiskState& now) const;
     void ReloadFromDisk();
+    // The notice bar above the text: an outside change with its choices, or a message.
+    void ShowOutsideChangeBar(const QString& text);
+    void ShowNoticeMessage(const QString& text);
+    void HideNoticeBar();
+    void MakeNoticeBar();
+    void KeepOurs();
     // Before a save: false when the user chose not to overwrite a file changed on disk.
     bool MaySaveOverDiskFile(QObject* Sender);
     void StartRecoveryTimer();
@@ -339,10 +356,18 @@ private:
     QFileSystemWatcher* FWatcher = nullptr;
     QTimer* FDiskCheckTimer = nullptr;
     DiskState FDisk;
-    DiskState FNoted; // the change last reported or asked about, not again
+    DiskState FNoted;       // the change last reported or asked about, not again
+    QByteArray FDiskDigest; // of the bytes FDisk's file held
+    QFrame* FNoticeBar = nullptr;
+    QLabel* FNoticeText = nullptr;
+    QPushButton* FReloadButton = nullptr;
+    QPushButton* FKeepButton = nullptr;
+    QPushButton* FSaveAsButton = nullptr;
+    QPushButton* FDismissButton = nullptr;
     bool FCheckingDisk = false;
     QTimer* FRecoveryTimer = nullptr;
     QString FRecoveryFile;
+    QStringList FKeptRecovery;
 
     uint32_t FHandle;
     uint32_t FPreviewNumber = 0; // the number the preview name was made from

@@ -30,7 +30,8 @@ void TEditForm::WriteRecovery() {
     if (FRecoveryTimer)
         FRecoveryTimer->stop();
     if (!Editor->Modified()) {
-        RemoveRecovery();
+        // Back at the saved text (texts a reload replaced stay until a save or close).
+        ui::recovery::Remove(FRecoveryFile);
         return;
     }
     ui::recovery::Entry entry;
@@ -41,15 +42,25 @@ void TEditForm::WriteRecovery() {
     if (FRecoveryFile.isEmpty())
         FRecoveryFile = ui::recovery::NewFileName(FHandle);
     const QString failure = ui::recovery::Write(FRecoveryFile, entry);
-    if (!failure.isEmpty())
-        ShowStatus(tr("The recovery copy of %1 could not be written: %2")
-                       .arg(QDir::toNativeSeparators(FileName), failure));
+    // Said once a run in the bar above the text, which stays until it is closed and takes
+    // no keys: the writer must know that a crash would lose the text.
+    static bool said = false;
+    if (!failure.isEmpty() && !said) {
+        said = true;
+        ShowNoticeMessage(tr("Unsaved text cannot be kept for recovery after a crash: the "
+                             "recovery folder %1 cannot be written (%2). Save your documents "
+                             "often.")
+                              .arg(QDir::toNativeSeparators(ui::recovery::Folder()), failure));
+    }
 }
 
 void TEditForm::RemoveRecovery() {
     if (FRecoveryTimer)
         FRecoveryTimer->stop();
     ui::recovery::Remove(FRecoveryFile);
+    for (const QString& kept : std::as_const(FKeptRecovery))
+        ui::recovery::Remove(kept);
+    FKeptRecovery.clear();
 }
 
 void TEditForm::Restore(const QString& name, std::string bytes, TextEncoding encoding,
@@ -62,7 +73,7 @@ void TEditForm::Restore(const QString& name, std::string bytes, TextEncoding enc
     Editor->SetSelStart(0);
     Editor->SetModified(true);
     // Compared from here on with the file as it is now: the recovered text is the change.
-    RememberDiskFile();
+    RememberDiskFile(nullptr, {});
     WriteRecovery();
 }
 

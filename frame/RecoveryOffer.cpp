@@ -69,10 +69,24 @@ void TFrameForm::OfferRecovery() {
         QString why;
         std::optional<ui::recovery::Entry> entry = ui::recovery::Read(file, &why);
         if (!entry) {
-            ui::MessageDlg(tr("The recovery file %1 cannot be used: %2 It has been removed.")
-                               .arg(QDir::toNativeSeparators(file), why),
-                           ui::MsgType::Warning, ui::mbOK, this);
-            ui::recovery::Remove(file);
+            // What is left of a damaged file may be all there is of the writer's text: it is
+            // offered in a window of its own before the file goes.
+            const int answer = ui::Dialogs().Choice(
+                this,
+                tr("The recovery file %1 is damaged: %2\n\nOpen the part that can still be "
+                   "read in a new window, remove the file, or keep it for later?")
+                    .arg(QDir::toNativeSeparators(file), why),
+                ui::MsgType::Warning, {tr("&Open Readable Part"), tr("&Remove"), tr("&Keep")}, 2);
+            if (answer == 0) {
+                std::optional<ui::recovery::Entry> part = ui::recovery::ReadReadablePart(file);
+                if (!part)
+                    continue; // it could not be opened: it stays
+                CreateEditForm()->Restore(TEditForm::Untitled, std::move(part->bytes),
+                                          part->encoding, part->lineBreak);
+                ui::recovery::Remove(file);
+            } else if (answer == 1) {
+                ui::recovery::Remove(file);
+            }
             continue;
         }
         const QString name = entry->documentName == TEditForm::Untitled

@@ -126,10 +126,13 @@ QString Folder() {
     return folder;
 }
 
-QString NewFileName(uint32_t handle) {
+QString NewFileName(uint32_t handle, int part) {
     const QString folder = Folder();
     HoldRunLock(folder);
-    return folder + u'/' + RunId() + u'.' + QString::number(handle) + QLatin1String(kSuffix);
+    QString name = folder + u'/' + RunId() + u'.' + QString::number(handle);
+    if (part > 0)
+        name += u'-' + QString::number(part);
+    return name + QLatin1String(kSuffix);
 }
 
 QString Write(const QString& file, const Entry& entry) {
@@ -180,7 +183,11 @@ QString Write(const QString& file, const Entry& entry) {
     return {};
 }
 
-std::optional<Entry> Read(const QString& file, QString* error) {
+namespace {
+
+// Reads a recovery file; strict refuses one that is not whole, otherwise as much as can be
+// read is taken.
+std::optional<Entry> ReadEntry(const QString& file, bool strict, QString* error) {
     auto fail = [error](const QString& why) -> std::optional<Entry> {
         if (error)
             *error = why;
@@ -190,27 +197,37 @@ std::optional<Entry> Read(const QString& file, QString* error) {
     if (!f.open(QIODevice::ReadOnly))
         return fail(f.errorString());
     const QByteArray all = f.readAll();
-    if (!all.startsWith(kMagic))
-        return fail(Tr("It is not a recovery file."));
     Entry entry;
+    entry.documentName = QStringLiteral("Untitled");
+    if (!all.startsWith(kMagic)) {
+        if (strict)
+            return fail(Tr("It is not a recovery file."));
+        entry.bytes.assign(all.constData(), static_cast<size_t>(all.size()));
+        return entry;
+    }
     qsizetype pos = qsizetype(std::strlen(kMagic));
     bool haveName = false, haveEncoding = false, haveLength = false, haveSum = false;
+    bool headingEnded = false;
     qulonglong length = 0, sum = 0;
     for (;;) {
         const qsizetype end = all.indexOf('\n', pos);
         if (end < 0)
-            return fail(Tr("The file is cut short."));
+            break;
         const QByteArray line = all.mid(pos, end - pos);
         pos = end + 1;
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            headingEnded = true;
             break;
+        }
         const qsizetype space = line.indexOf(' ');
         const QByteArray key = line.left(space);
         const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
         bool ok = true;
         if (key == "name") {
-            entry.documentName = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
-            haveName = !entry.documentName.isEmpty();
+            const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+            haveName = !name.isEmpty();
+            if (haveName)
+                entry.documentName = name;
         } else if (key == "encoding") {
             const auto e = EncodingFromName(value);
             haveEncoding = e.has_value();
@@ -230,6 +247,17 @@ std::optional<Entry> Read(const QString& file, QString* error) {
             haveSum = ok;
         }
     }
+    if (!strict) {
+        if (headingEnded) {
+            qulonglong n = qulonglong(all.size() - pos);
+            if (haveLength)
+                n = std::min(n, length);
+            entry.bytes.assign(all.constData() + pos, static_cast<size_t>(n));
+        }
+        return entry;
+    }
+    if (!headingEnded)
+        return fail(Tr("The file is cut short."));
     if (!haveName || !haveEncoding || !haveLength || !haveSum)
         return fail(Tr("The file's heading is incomplete."));
     if (qulonglong(all.size() - pos) != length)
@@ -238,6 +266,16 @@ std::optional<Entry> Read(const QString& file, QString* error) {
     if (Checksum(entry.bytes) != sum)
         return fail(Tr("The file is damaged."));
     return entry;
+}
+
+} // namespace
+
+std::optional<Entry> Read(const QString& file, QString* error) {
+    return ReadEntry(file, true, error);
+}
+
+std::optional<Entry> ReadReadablePart(const QString& file) {
+    return ReadEntry(file, false, nullptr);
 }
 
 void Remove(const QString& file) {

@@ -29,14 +29,20 @@ struct Entry {
 // demand, private to the user.
 QString Folder();
 
-// A new file name in the folder for the window numbered handle of this run.
-QString NewFileName(uint32_t handle);
+// A new file name in the folder for the window numbered handle of this run; a window that
+// keeps an older text beside its current one numbers the further files with part.
+QString NewFileName(uint32_t handle, int part = 0);
 
 // Writes entry to file atomically and durably. Returns an empty string, or why not.
 QString Write(const QString& file, const Entry& entry);
 
 // Reads and checks a recovery file; nullopt (and why, in *error) when it is not whole.
 std::optional<Entry> Read(const QString& file, QString* error = nullptr);
+
+// What can still be read of a recovery file that Read refuses: the heading's fields that are
+// there (Untitled and UTF-8 where they are missing) and the text after the heading, at most
+// as long as the heading says. nullopt when the file cannot be opened.
+std::optional<Entry> ReadReadablePart(const QString& file);
 
 void Remove(const QString& file);
 

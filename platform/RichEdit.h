@@ -144,6 +144,10 @@ public:
     QString LastLoadNote() const { return FLastLoadNote; }
     // The status of the file as the last successful LoadFromFile read it.
     const struct stat& LoadedStat() const { return FLoadedStat; }
+    // A digest of the bytes the last LoadFromFile read or the last SaveToFile wrote (empty
+    // before either): what the file held when the document last matched it.
+    const QByteArray& FileDigest() const { return FFileDigest; }
+    static QByteArray ContentDigest(std::string_view bytes);
 
     // Writes the document's plain text to the file atomically in the document's encoding and
     // line breaks, keeping the file's permissions; a symbolic link is followed and its target
@@ -213,6 +217,11 @@ public:
     // text around keeps its formats; the new text takes the control's default attributes. The
     // caret goes after the last replacement.
     void ReplaceMatches(const std::vector<int32_t>& matches, int32_t length, const QString& text);
+    // Replaces the whole text with text as one undoable change, as a paste of it over
+    // everything would: OnChange once, each line keeping its own break ("\r\n", "\n" or
+    // "\r"), the new text in the formats of rtf (its raw bytes UTF-8), or in the live
+    // colouring's while that is on. The caret ends at the end.
+    void ReplaceAllText(const QString& text, std::string_view rtf);
     void SelectAll();
     // Deletes the selection (nothing when there is none).
     void ClearSelection();
@@ -354,8 +363,9 @@ private:
     bool FLastLoadColoured = false;
     QString FLastLoadNote;
     struct stat FLoadedStat {}; // the file's status when LoadFromFile read it
-    int FChangeBlock = 0;       // > 0 while OnChange is held back
-    bool FOwnInsert = false;    // PasteFromClipboard or a drag inside the control is inserting
+    QByteArray FFileDigest;
+    int FChangeBlock = 0;    // > 0 while OnChange is held back
+    bool FOwnInsert = false; // PasteFromClipboard or a drag inside the control is inserting
     bool FChangePending = false;
     bool FSelectionHidden = false;
     bool FPainting = false; // inside paintEvent

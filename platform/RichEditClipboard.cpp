@@ -186,6 +186,12 @@ void TRichEdit::InsertRtfAtSelection(std::string_view rtf, RawByteEncoding raw,
     ensureCursorVisible();
 }
 
+void TRichEdit::ReplaceAllText(const QString& text, std::string_view rtf) {
+    const std::vector<LineBreak> breaks = LineBreaksOf(text);
+    selectAll();
+    InsertRtfAtSelection(rtf, RawByteEncoding::Utf8, &breaks);
+}
+
 QMimeData* TRichEdit::createMimeDataFromSelection() const {
     auto* data = new QMimeData;
     const QTextCursor c = textCursor();

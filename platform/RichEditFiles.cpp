@@ -11,6 +11,7 @@
 #include "platform/Testing.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +174,7 @@ void TRichEdit::LoadFromFile(const QString& fileName) {
             break;
         }
     }
+    FFileDigest = ContentDigest(bytes);
     LoadFromBytes(std::move(bytes), fileName);
 }
 
@@ -511,7 +513,14 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     }
     if (result.switchedToUtf8)
         FEncoding = TextEncoding::Utf8;
+    FFileDigest = ContentDigest(bytes);
     return result;
+}
+
+QByteArray TRichEdit::ContentDigest(std::string_view bytes) {
+    return QCryptographicHash::hash(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+        QCryptographicHash::Sha256);
 }
 
 // The file's bytes for the document: its encoding, each line's own break.

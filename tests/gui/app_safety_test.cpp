@@ -7,7 +7,11 @@
 #include "platform/Testing.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -21,12 +25,16 @@ using namespace brindle::test;
 
 namespace {
 
-const QStringList kOutsideChoice = {"&Reload", "&Keep ours", "Save &As..."};
 const QStringList kSaveChoice = {"&Overwrite", "&Reload", "Save &As...", "Cancel"};
 const QStringList kRecoveryChoice = {"&Restore", "&View Differences", "&Discard"};
 
 QString Status() {
     return FrameForm->statusBar()->currentMessage();
+}
+
+// The bar above a document's text, once it was shown.
+QWidget* Bar(TEditForm* form) {
+    return form->findChild<QWidget*>(QStringLiteral("NoticeBar"));
 }
 
 void Type(TEditForm* form, int at, const QString& text) {
@@ -86,40 +94,176 @@ private slots:
         QVERIFY(form->Editor->FormatAt(0).bold); // coloured as before
         QVERIFY2(Status().contains(QStringLiteral("changed by another program")),
                  qPrintable(Status()));
+        QCOMPARE(dialogs.messages, QStringList());
     }
 
-    // A modified document asks: Reload takes the file's text, Keep ours lets the next save
+    // A modified document shows the change in the bar above the text, never in a question:
+    // Reload takes the file's text as one undoable change, Keep ours lets the next save
     // overwrite it without asking again.
-    void modifiedDocumentAsksAboutAnOutsideChange_data() {
-        QTest::addColumn<int>("answer");
+    void modifiedDocumentShowsAnOutsideChangeInTheBar_data() {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("afterSave");
-        QTest::newRow("reload") << 0 << QByteArray("<p>theirs</p>\n");
-        QTest::newRow("keep ours") << 1 << QByteArray("<p>mine</p>\n");
+        QTest::newRow("reload") << "ReloadButton" << QByteArray("<p>theirs</p>\n");
+        QTest::newRow("keep ours") << "KeepOursButton" << QByteArray("<p>mine</p>\n");
     }
-    void modifiedDocumentAsksAboutAnOutsideChange() {
-        QFETCH(int, answer);
+    void modifiedDocumentShowsAnOutsideChangeInTheBar() {
+        QFETCH(QString, button);
         QFETCH(QByteArray, afterSave);
         ScriptedDialogs dialogs;
         const QString file = Path("page.htm");
         QVERIFY(WriteBytes(file, "<p>ours</p>\n"));
         TEditForm* form = Open(file);
-        QVERIFY(form->isActiveWindow());
         form->Editor->SetText(QString());
         Type(form, 0, QStringLiteral("<p>mine</p>\n"));
         QVERIFY(form->Editor->Modified());
         QVERIFY(WriteBytes(file, "<p>theirs</p>\n"));
-        dialogs.messageAnswers.push_back(answer);
         form->CheckDiskFile();
-        QCOMPARE(dialogs.choices, QList<QStringList>{kOutsideChoice});
-        QVERIFY(dialogs.messages.last().contains(QStringLiteral("changed by another program")));
-        form->CheckDiskFile(); // asked once per change
-        QCOMPARE(dialogs.choices.size(), 1);
-        QCOMPARE(form->Editor->Modified(), answer == 1);
-        if (answer == 1)
-            QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
+        QVERIFY(Bar(form)->isVisible());
+        QVERIFY(Bar(form)
+                    ->findChild<QLabel*>("NoticeText")
+                    ->text()
+                    .contains(QStringLiteral("changed by another program")));
+        QTest::mouseClick(Bar(form)->findChild<QPushButton*>(button), Qt::LeftButton);
+        QVERIFY(!Bar(form)->isVisible());
+        QCOMPARE(form->Editor->Modified(), button == "KeepOursButton");
+        form->CheckDiskFile(); // shown once per change
+        QVERIFY(!Bar(form)->isVisible());
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
         QCOMPARE(ReadBytes(file), afterSave);
+        QCOMPARE(dialogs.messages, QStringList());
         QCOMPARE(dialogs.unexpected, 0);
-        QCOMPARE(dialogs.choices.size(), 1);
+    }
+
+    // The writer types on while another program rewrites the file: nothing takes the keys
+    // (Return and "r" go into the text), F6 reaches the bar and Escape goes back. Reload is
+    // one undo step: Ctrl+Z brings every typed character back, and the recovery file of the
+    // replaced text stays until the document is saved.
+    void typingGoesOnThroughAnOutsideChangeAndReloadIsUndone() {
+        testing::SetRecoveryInterval(10);
+        ScriptedDialogs dialogs;
+        const QString file = Path("page.htm");
+        QVERIFY(WriteBytes(file, "<p>one</p>\n<p>two</p>\n"));
+        TEditForm* form = Open(file);
+        ui::TRichEdit* editor = form->Editor;
+        // The bar's key and Ctrl+Z are shortcuts, which need the window active.
+        QVERIFY(QTest::qWaitForWindowActive(FrameForm));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        editor->SetSelStart(editor->TextLength());
+        QTest::keyClicks(editor, QStringLiteral("Typed "));
+        QVERIFY(WriteBytes(file, "<p>theirs</p>\n"));
+        QElapsedTimer clock;
+        clock.start();
+        QString typed = QStringLiteral("Typed ");
+        // Keys keep coming while the watcher reports and the bar appears.
+        while (!(Bar(form) && Bar(form)->isVisible()) && clock.elapsed() < 5000) {
+            QTest::keyClicks(editor, QStringLiteral("x"));
+            typed += u'x';
+            QTest::qWait(20);
+        }
+        QVERIFY(Bar(form) && Bar(form)->isVisible());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("r"));
+        QTest::keyClick(editor, Qt::Key_F6);
+        QVERIFY(Bar(form)->findChild<QPushButton*>("ReloadButton")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral(" end"));
+        typed += QStringLiteral("\r\nr end");
+        const QString ours = QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n") + typed;
+        QCOMPARE(editor->Text(), ours);
+        QCOMPARE(dialogs.messages, QStringList());
+        QTRY_VERIFY(QFile::exists(form->RecoveryFile()));
+
+        QTest::mouseClick(Bar(form)->findChild<QPushButton*>("ReloadButton"), Qt::LeftButton);
+        QCOMPARE(editor->Text(), QStringLiteral("<p>theirs</p>\r\n"));
+        QVERIFY(!editor->Modified());
+        QVERIFY(editor->hasFocus());
+        const QStringList kept = form->KeptRecoveryFiles();
+        QCOMPARE(kept.size(), 1);
+        QTest::qWait(30); // the recovery timer runs over the unmodified text
+        QVERIFY(QFile::exists(kept.first()));
+        std::optional<ui::recovery::Entry> entry = ui::recovery::Read(kept.first());
+        QVERIFY(entry);
+        QCOMPARE(QString::fromStdString(entry->bytes), QString(ours).replace("\r\n", "\n"));
+
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->Text(), ours);
+        QVERIFY(editor->Modified());
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
+        QCOMPARE(ReadBytes(file), QString(ours).replace("\r\n", "\n").toUtf8());
+        QVERIFY(!QFile::exists(kept.first()));
+        QVERIFY(form->KeptRecoveryFiles().isEmpty());
+        QCOMPARE(dialogs.messages, QStringList());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Only a change of content counts: a new time, the same bytes written anew or new
+    // permissions are taken in silently, also by Save; other bytes of the same size under
+    // the old times are a change.
+    void onlyAChangeOfContentIsAnOutsideChange_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("touched") << "touch" << false;
+        QTest::newRow("same bytes written anew") << "rewrite" << false;
+        QTest::newRow("same bytes renamed into place") << "rename" << false;
+        QTest::newRow("permissions") << "chmod" << false;
+        QTest::newRow("same size and times, other bytes") << "content" << true;
+    }
+    void onlyAChangeOfContentIsAnOutsideChange() {
+        QFETCH(QString, how);
+        QFETCH(bool, shown);
+        ScriptedDialogs dialogs;
+        const QString file = Path("page.htm");
+        const QByteArray bytes("<p>same size</p>\n");
+        QVERIFY(WriteBytes(file, bytes));
+        TEditForm* form = Open(file);
+        Type(form, 0, QStringLiteral("x"));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+        QTest::qWait(20); // a later status change time
+        const QByteArray name = QFile::encodeName(file);
+        if (how == "touch") {
+            const timespec later[2] = {{before.st_atim.tv_sec + 5, 0},
+                                       {before.st_mtim.tv_sec + 5, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), later, 0), 0);
+        } else if (how == "rewrite") {
+            QVERIFY(WriteBytes(file, bytes));
+        } else if (how == "rename") {
+            QVERIFY(WriteBytes(file + ".new", bytes));
+            QCOMPARE(::rename(QFile::encodeName(file + ".new").constData(), name.constData()), 0);
+        } else if (how == "chmod") {
+            QCOMPARE(::chmod(name.constData(), 0600), 0);
+        } else {
+            QVERIFY(WriteBytes(file, "<p>SAME SIZE</p>\n"));
+            const timespec old[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, name.constData(), old, 0), 0);
+        }
+        form->CheckDiskFile();
+        QCOMPARE(Bar(form) && Bar(form)->isVisible(), shown);
+        QTest::qWait(250); // the watcher's report comes to the same
+        QCOMPARE(Bar(form) && Bar(form)->isVisible(), shown);
+        QVERIFY(form->Editor->Modified());
+        if (!shown) {
+            QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Save")));
+            QCOMPARE(ReadBytes(file), "x" + bytes);
+            QCOMPARE(dialogs.choices, QList<QStringList>());
+        }
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // An unmodified document's reload is undoable too.
+    void unmodifiedReloadIsUndoable() {
+        ScriptedDialogs dialogs;
+        const QString file = Path("page.htm");
+        QVERIFY(WriteBytes(file, "<p>one</p>\n"));
+        TEditForm* form = Open(file);
+        QVERIFY(WriteBytes(file, "<p>one</p>\n<p>two</p>\n"));
+        QTRY_COMPARE(form->Editor->Text(), QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n"));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Undo")));
+        QCOMPARE(form->Editor->Text(), QStringLiteral("<p>one</p>\r\n"));
+        QVERIFY(form->Editor->Modified());
+        QCOMPARE(dialogs.unexpected, 0);
     }
 
     // Save never overwrites a file changed since it was read or written without asking:
@@ -264,7 +408,9 @@ private slots:
 
     // At the start, files a run that ended left are offered: View Differences shows both
     // texts, Restore opens the text modified under its name and coloured, Discard removes
-    // it; closing the question keeps it for the next start. Damaged files are not offered.
+    // it; closing the question keeps it for the next start. A damaged file (cut short, or
+    // one byte changed) is never removed unasked: what can be read of it opens in a window
+    // of its own, or it stays.
     void leftRecoveryFilesAreOfferedAtTheStart() {
         EndProgram();
         ScriptedDialogs dialogs;
@@ -288,22 +434,30 @@ private slots:
             leave(QStringLiteral("1-dead.2.recovery"), TEditForm::Untitled, "draft");
         const QString discarded = leave(QStringLiteral("1-dead.3.recovery"), file, "old");
         const QString kept = leave(QStringLiteral("1-dead.4.recovery"), file, "later");
-        const QString damaged = leave(QStringLiteral("1-dead.5.recovery"), file, "cut");
-        QVERIFY(::truncate(QFile::encodeName(damaged).constData(), QFileInfo(damaged).size() - 1) ==
-                0);
+        const QString cut = leave(QStringLiteral("1-dead.5.recovery"), file, "cut short");
+        QVERIFY(::truncate(QFile::encodeName(cut).constData(), QFileInfo(cut).size() - 1) == 0);
+        const QString changed = leave(QStringLiteral("1-dead.6.recovery"), file, "one byte");
+        {
+            QByteArray bytes = ReadBytes(changed);
+            bytes[bytes.size() - 2] = 'T';
+            QVERIFY(WriteBytes(changed, bytes));
+        }
+        QString why;
+        QVERIFY(!ui::recovery::Read(changed, &why));
+        QVERIFY2(why.contains(QStringLiteral("damaged")), qPrintable(why));
         // Offered oldest first: in the order they were left.
         time_t age = ::time(nullptr) - 100;
-        for (const QString& f : {named, untitled, discarded, kept, damaged}) {
+        for (const QString& f : {named, untitled, discarded, kept, cut, changed}) {
             QVERIFY(!f.isEmpty());
             const timespec times[2] = {{age, 0}, {age, 0}};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), times, 0), 0);
             age += 10;
         }
         // A temporary file a killed run left is no recovery file: it goes.
-        const QString temp = folder + QStringLiteral("/.1-dead.6.recovery.AbC123");
+        const QString temp = folder + QStringLiteral("/.1-dead.7.recovery.AbC123");
         QVERIFY(WriteBytes(temp, "BRINDLE RECOVERY 1\nname x"));
         QStringList shown;
-        dialogs.messageAnswers = {1, 0, 0, 2, 3, ui::mbOK};
+        dialogs.messageAnswers = {1, 0, 0, 2, 3, 0, 2};
         dialogs.execAnswers.push_back([&](QDialog* d) {
             for (const char* name : {"OnDisk", "Recovered"})
                 if (auto* view = d->findChild<QPlainTextEdit*>(QString::fromLatin1(name)))
@@ -312,25 +466,38 @@ private slots:
         });
         StartProgram();
         QCOMPARE(shown, (QStringList{"<p>disk</p>\n", "<p>recovered caf\u00E9</p>\n"}));
-        QCOMPARE(dialogs.choices,
-                 (QList<QStringList>{kRecoveryChoice, kRecoveryChoice, kRecoveryChoice,
-                                     kRecoveryChoice, kRecoveryChoice}));
-        QVERIFY(dialogs.messages.last().contains(QStringLiteral("cannot be used")));
+        const QStringList damagedChoice = {"&Open Readable Part", "&Remove", "&Keep"};
+        QCOMPARE(
+            dialogs.choices,
+            (QList<QStringList>{kRecoveryChoice, kRecoveryChoice, kRecoveryChoice, kRecoveryChoice,
+                                kRecoveryChoice, damagedChoice, damagedChoice}));
+        QVERIFY(dialogs.messages[5].contains(QStringLiteral("cut short")));
+        QVERIFY(dialogs.messages[6].contains(QStringLiteral("damaged")));
         const QList<TEditForm*> forms = FrameForm->MDIChildren();
-        QCOMPARE(forms.size(), 2);
-        TEditForm* restored = forms.last()->FileName == file ? forms.last() : forms.first();
-        TEditForm* draft = restored == forms.first() ? forms.last() : forms.first();
+        QCOMPARE(forms.size(), 3);
+        auto withText = [&](const QString& text) -> TEditForm* {
+            for (TEditForm* f : forms)
+                if (f->Editor->Text() == text)
+                    return f;
+            return nullptr;
+        };
+        TEditForm* restored = withText(QStringLiteral("<p>recovered caf\u00E9</p>\r\n"));
+        TEditForm* draft = withText(QStringLiteral("draft"));
+        TEditForm* readable = withText(QStringLiteral("cut shor"));
+        QVERIFY(restored && draft && readable);
         QCOMPARE(restored->FileName, file);
         QVERIFY(restored->Editor->Modified());
-        QCOMPARE(restored->Editor->Text(), QStringLiteral("<p>recovered caf\u00E9</p>\r\n"));
         QVERIFY(restored->Editor->FormatAt(0).bold);
         QCOMPARE(restored->Editor->Encoding(), TextEncoding::Windows1252);
         QCOMPARE(draft->FileName, TEditForm::Untitled);
-        QCOMPARE(draft->Editor->Text(), QStringLiteral("draft"));
         QVERIFY(draft->Editor->Modified());
-        for (const QString& f : {named, untitled, discarded, damaged})
+        // The readable part is a new document: saving it never overwrites the page.
+        QCOMPARE(readable->FileName, TEditForm::Untitled);
+        QVERIFY(readable->Editor->Modified());
+        for (const QString& f : {named, untitled, discarded, cut})
             QVERIFY2(!QFile::exists(f), qPrintable(f));
         QVERIFY(QFile::exists(kept));
+        QVERIFY(QFile::exists(changed));
         QVERIFY(!QFile::exists(temp));
         // The restored documents keep recovery files of their own until they are settled.
         QVERIFY(QFile::exists(restored->RecoveryFile()));
@@ -338,6 +505,58 @@ private slots:
         QCOMPARE(ReadBytes(file), QByteArray("<p>recovered caf\xE9</p>\r\n"));
         QCOMPARE(dialogs.unexpected, 0);
         ui::recovery::Remove(kept);
+        ui::recovery::Remove(changed);
+    }
+
+    // Undo back to the saved text removes the recovery file; a change brings it back.
+    void undoToTheSavedTextRemovesTheRecoveryFile() {
+        testing::SetRecoveryInterval(10);
+        ScriptedDialogs dialogs;
+        const QString file = Path("page.htm");
+        QVERIFY(WriteBytes(file, "<p>a</p>\n"));
+        TEditForm* form = Open(file);
+        Type(form, 0, QStringLiteral("typed "));
+        QTRY_VERIFY(!form->RecoveryFile().isEmpty() && QFile::exists(form->RecoveryFile()));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Undo")));
+        QVERIFY(!form->Editor->Modified());
+        QTRY_VERIFY(!QFile::exists(form->RecoveryFile()));
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Redo")));
+        QTRY_VERIFY(QFile::exists(form->RecoveryFile()));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // A recovery folder that cannot be written is said once, in the bar above the text,
+    // which stays until closed and takes no keys.
+    void anUnwritableRecoveryFolderIsSaidOnceInTheBar() {
+        testing::SetRecoveryInterval(10);
+        ScriptedDialogs dialogs;
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", state); });
+        // A file where the program's folder would be: no user can write under it.
+        QVERIFY(WriteBytes(Path("brindle"), "not a folder"));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(FDir.path()));
+        const QString file = Path("page.htm");
+        QVERIFY(WriteBytes(file, "<p>a</p>\n"));
+        TEditForm* form = Open(file);
+        form->Editor->setFocus();
+        form->Editor->SetSelStart(0);
+        QTest::keyClicks(form->Editor, QStringLiteral("abc"));
+        QTRY_VERIFY(Bar(form) && Bar(form)->isVisible());
+        QVERIFY(Bar(form)
+                    ->findChild<QLabel*>("NoticeText")
+                    ->text()
+                    .contains(QStringLiteral("recovery")));
+        QTest::keyClicks(form->Editor, QStringLiteral("\r"));
+        QCOMPARE(form->Editor->Text(), QStringLiteral("abc\r\n<p>a</p>\r\n"));
+        QTest::mouseClick(Bar(form)->findChild<QPushButton*>("DismissButton"), Qt::LeftButton);
+        QVERIFY(!Bar(form)->isVisible());
+        QVERIFY(form->Editor->hasFocus());
+        TEditForm* other = FrameForm->CreateEditForm();
+        Type(other, 0, QStringLiteral("more"));
+        QTest::qWait(50);
+        QVERIFY(!Bar(other) || !Bar(other)->isVisible());
+        QVERIFY(!Bar(form)->isVisible());
+        QCOMPARE(dialogs.messages, QStringList());
     }
 };
 
