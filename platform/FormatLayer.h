@@ -3,6 +3,7 @@
 // to a line's layout only when the line is laid out. Shared by the control's sources.
 #pragma once
 
+#include "colouring/LivePass.h"
 #include "platform/RichEdit.h"
 
 #include <QPlainTextDocumentLayout>
@@ -26,8 +27,6 @@ struct Run {
 };
 
 // What the format layer keeps for one line (one block of the text document).
-constexpr uint8_t kUnknownScan = 0xFF;
-
 struct BlockInfo {
     // Empty: the defaults throughout. Otherwise runs[0].start is 0, starts rise, neighbours
     // differ, and the last run's format is also that of the line break after the line.

@@ -169,7 +169,7 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     setTextCursor(c);
     viewport()->update();
     LiveLinesChanged(0, 0, LineCount() - 1, true);
-    if (FLive && FLive->pending)
+    if (FLive && FLive->pass.Pending())
         FLive->timer.start(0); // once the caller has given the lines their formats
 }
 
