@@ -246,6 +246,21 @@ private slots:
         QTest::newRow("typing /* in a sheet, live")
             << sheet << "css"
             << "select 0 0,type /*,select 90 90,type */,undo,undo,redo" << true;
+        // A comment left open at the end goes on over the lines typed after it.
+        const QString rule = QStringLiteral("a { color: red }\n");
+        const QString at = QString::number(rule.size() + 1); // the break is CR LF
+        QTest::newRow("a comment left open at the end of a sheet, live")
+            << rule << "css"
+            << QStringLiteral("select %1 %1,type /* open,return,type .w { color: green },undo,"
+                              "redo")
+                   .arg(at)
+            << true;
+        QTest::newRow("a comment left open at the end of a page, live")
+            << QStringLiteral("<p>a</p>\n") << "html"
+            << "select 10 10,type <!-- open,return,type <b>x</b>" << true;
+        QTest::newRow("a tag left open at the end of a page, live")
+            << QStringLiteral("<p>a</p>") << "html"
+            << "select 8 8,type <a,return,type href=x>y" << true;
     }
     void usersCases() {
         QFETCH(QString, text);
@@ -276,6 +291,8 @@ private slots:
             } else if (command.startsWith(QStringLiteral("paste"))) {
                 QGuiApplication::clipboard()->setText(arg);
                 FForm->Paste1Click(nullptr);
+            } else if (command == QStringLiteral("return")) {
+                QTest::keyClick(e, Qt::Key_Return);
             } else if (command.startsWith(QStringLiteral("type"))) {
                 QTest::keyClicks(e, arg);
             } else if (command.startsWith(QStringLiteral("replace"))) {
