@@ -147,6 +147,7 @@ void TEditForm::CheckDiskFile() {
 
 void TEditForm::ReloadFromDisk() {
     const int line = Editor->LineFromChar(Editor->SelStart());
+    const int column = Editor->SelStart() - Editor->LineStart(line);
     TextEncoding encoding = TextEncoding::Utf8;
     const LineBreak lineBreak = Editor->LineBreakStyle();
     std::string previous = Editor->SavedBytes(&encoding);
@@ -165,7 +166,7 @@ void TEditForm::ReloadFromDisk() {
     }
     const int lines = Editor->LineCount();
     const int keep = std::clamp(line, 0, std::max(lines - 1, 0));
-    Editor->SetSelStart(Editor->document()->findBlockByNumber(keep).position() + keep);
+    Editor->SetSelStart(Editor->LineStart(keep) + std::min(column, Editor->LineLength(keep)));
     Editor->ensureCursorVisible();
     Editor->SetModified(false);
     RememberDiskFile(&Editor->LoadedStat());
