@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colouring/LiveColouring.h"
 
+#include "colouring/LivePass.h"
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
 #include "colouring/Tokenizers.h"
@@ -36,6 +37,7 @@ void Tokenize(LiveLanguage language, int64_t at, std::string_view bytes, size_t 
     const int64_t end = at + static_cast<int64_t>(bytes.size());
     TViewStream stream(bytes.substr(from));
     Parser parser(&stream);
+    bool openAtEnd = false;
     for (; parser.Token != tkEnd; parser.NextToken()) {
         const int64_t s = base + parser.TokenPosition();
         const int64_t e = base + parser.TokenEndPosition();
@@ -55,10 +57,14 @@ void Tokenize(LiveLanguage language, int64_t at, std::string_view bytes, size_t 
             return;
         }
         r.tokens.push_back(LiveToken{s, e, parser.Token});
+        // A token the text ends in before its closer: what is typed after it goes on in it.
+        openAtEnd = last && e == end && !parser.TokenClosed() && !closer.empty();
     }
-    // Only white space follows the last token.
+    // Only white space follows the last token. Text added after an open token could still
+    // change its kind, so the state there is not known: a reading that starts there must
+    // start with the token.
     r.resume = end;
-    r.open = 0;
+    r.open = openAtEnd ? kUnknownScan : 0;
 }
 
 LiveStyles MakeStyles(LiveLanguage language) {

@@ -26,7 +26,9 @@ struct LiveToken {
 };
 
 // What LiveScan read. The text before resume is read: every byte of it lies in one of tokens
-// or between them. open is the kind of the token under way at resume, 0 when none is.
+// or between them. open is the kind of the token under way at resume, 0 when none is, and
+// kUnknownScan when the text ends inside a token before its closer (whatever is added after
+// it must be read together with the token's start).
 struct LiveScanResult {
     std::vector<LiveToken> tokens; // in order; the first may be the rest of a token under way
     int64_t resume = 0;

@@ -302,6 +302,7 @@ void TEditForm::KeepOurs() {
 
 void TEditForm::ReloadFromDisk() {
     const int line = Editor->LineFromChar(Editor->SelStart());
+    const int column = Editor->SelStart() - Editor->LineStart(line);
     std::string bytes;
     struct stat read {};
     QString why;
@@ -337,7 +338,7 @@ void TEditForm::ReloadFromDisk() {
                                                                : LineBreak::Cr);
     const int lines = Editor->LineCount();
     const int keep = std::clamp(line, 0, std::max(lines - 1, 0));
-    Editor->SetSelStart(Editor->document()->findBlockByNumber(keep).position() + keep);
+    Editor->SetSelStart(Editor->LineStart(keep) + std::min(column, Editor->LineLength(keep)));
     Editor->ensureCursorVisible();
     Editor->SetModified(false);
     RememberDiskFile(&read, ui::TRichEdit::ContentDigest(bytes));

@@ -3,6 +3,8 @@
 // to a line's layout only when the line is laid out. Shared by the control's sources.
 #pragma once
 
+#include "colouring/LivePass.h"
+#include "platform/PositionMap.h"
 #include "platform/RichEdit.h"
 
 #include <QPlainTextDocumentLayout>
@@ -27,8 +29,6 @@ struct Run {
 };
 
 // What the format layer keeps for one line (one block of the text document).
-constexpr uint8_t kUnknownScan = 0xFF;
-
 struct BlockInfo {
     // Empty: the defaults throughout. Otherwise runs[0].start is 0, starts rise, neighbours
     // differ, and the last run's format is also that of the line break after the line.
@@ -595,7 +595,7 @@ public:
 
         // Pieces of long lines before the change keep their numbers; a change of the number of
         // blocks renumbers those after it.
-        bool contChanged = !FCont.empty() && nL != oL;
+        bool contChanged = FMap.HasCuts() && nL != oL;
         for (int k = f; k <= oL && !contChanged; ++k)
             contChanged = FBlocks[static_cast<size_t>(k)].cont;
 
@@ -634,7 +634,7 @@ public:
             around = next;
         }
         if (contChanged)
-            FContDirty = true;
+            FMap.PiecesChanged();
 
         if (f == nL && f == oL) {
             // Qt lays this one block out straight after the change.
@@ -740,7 +740,7 @@ public:
             blocks.back().cont = false;
         }
         FBlocks.swap(blocks);
-        FContDirty = true;
+        FMap.PiecesChanged();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             if (!b.layout()->formats().isEmpty())
                 b.layout()->clearFormats();
@@ -833,32 +833,12 @@ public:
         Reapply(firstN, n - 1);
     }
 
-    // The numbers of the blocks that go on in the next one, rising.
-    const std::vector<int32_t>& ContBlocks() const {
-        if (FContDirty) {
-            FCont.clear();
-            for (size_t i = 0; i < FBlocks.size(); ++i)
-                if (FBlocks[i].cont)
-                    FCont.push_back(static_cast<int32_t>(i));
-            FContDirty = false;
-        }
-        return FCont;
-    }
-    // How many of the blocks before block n go on in the next one.
-    int ContBefore(int n) const {
-        const std::vector<int32_t>& c = ContBlocks();
-        return c.empty() ? 0
-                         : static_cast<int>(std::lower_bound(c.begin(), c.end(), n) - c.begin());
-    }
-    bool Continues(int n) const {
-        return n >= 0 && static_cast<size_t>(n) < FBlocks.size() &&
-               FBlocks[static_cast<size_t>(n)].cont;
-    }
+    bool Continues(int n) const { return FMap.Continues(n); }
 
     TRichEdit& FOwner;
     std::vector<BlockInfo> FBlocks;
-    mutable std::vector<int32_t> FCont;
-    mutable bool FContDirty = false;
+    // Control positions and lines against the document's, over FBlocks.
+    PositionMap FMap{FOwner, FBlocks};
     std::vector<TextFormat> FFormats;
     std::vector<QTextCharFormat> FCharFormats;
     std::unordered_map<TextFormat, int32_t, TextFormatHash> FIndex;

@@ -2,6 +2,7 @@
 // Where the control's live colouring stands; shared by the control's sources.
 #pragma once
 
+#include "colouring/LivePass.h"
 #include "platform/FormatLayer.h"
 #include "platform/RichEdit.h"
 
@@ -14,13 +15,8 @@ namespace brindle::ui {
 
 struct TRichEdit::LiveState {
     LiveLanguage language = LiveLanguage::None;
-    bool pending = false;
-    // Where the reading goes on: line, offset in it, and the kind of the token under way there.
-    int line = 0;
-    int col = 0;
-    uint8_t open = 0;
-    // The reading may stop at no line before this one.
-    int minEnd = 0;
+    // Where the reading stands and where it may end.
+    TLivePass pass;
     QTimer timer;
     // Format of each style of the language, in the control's table.
     std::vector<int32_t> fmtOfStyle;

@@ -125,7 +125,7 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     L.FScannedAs = LiveLanguage::None;
     LiveReset();
     L.FBlocks.swap(blocks);
-    L.FContDirty = true;
+    L.FMap.PiecesChanged();
     std::vector<BlockInfo>().swap(blocks);
     if (runs && fmtMap)
         L.AttachRuns(*runs, *fmtMap);
@@ -201,7 +201,7 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     setTextCursor(c);
     viewport()->update();
     LiveLinesChanged(0, 0, LineCount() - 1, true);
-    if (FLive && FLive->pending)
+    if (FLive && FLive->pass.Pending())
         FLive->timer.start(0); // once the caller has given the lines their formats
 }
 
@@ -274,8 +274,7 @@ void TRichEdit::SetRtf(std::string_view rtf, RawByteEncoding raw) {
 }
 
 int TRichEdit::TextLength() const {
-    return document()->characterCount() - 1 + document()->blockCount() - 1 -
-           2 * static_cast<int>(FLayer->ContBlocks().size());
+    return FLayer->FMap.TextLength();
 }
 
 void TRichEdit::Clear() {
@@ -283,27 +282,15 @@ void TRichEdit::Clear() {
 }
 
 int TRichEdit::LineCount() const {
-    return document()->blockCount() - static_cast<int>(FLayer->ContBlocks().size());
+    return FLayer->FMap.LineCount();
 }
 
-// The first block of line index: the first block n with n - ContBefore(n) reaching index.
-int TRichEdit::FirstBlockOfLine(int index) const {
-    if (FLayer->ContBlocks().empty())
-        return index;
-    int lo = 0;
-    int hi = document()->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (mid - FLayer->ContBefore(mid) >= index)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
+int TRichEdit::LineLength(int index) const {
+    return FLayer->FMap.LineLength(index);
 }
 
 QString TRichEdit::Line(int index) const {
-    const int first = FirstBlockOfLine(index);
+    const int first = FLayer->FMap.FirstBlockOfLine(index);
     QTextBlock b = document()->findBlockByNumber(first);
     QString s = b.text();
     for (int n = first; FLayer->Continues(n) && (b = b.next()).isValid(); ++n)
@@ -312,8 +299,7 @@ QString TRichEdit::Line(int index) const {
 }
 
 int TRichEdit::LineStart(int index) const {
-    const QTextBlock b = document()->findBlockByNumber(FirstBlockOfLine(index));
-    return b.isValid() ? FromDocPos(b.position()) : TextLength();
+    return FLayer->FMap.LineStart(index);
 }
 
 QStringList TRichEdit::Lines() const {
@@ -332,38 +318,15 @@ QStringList TRichEdit::Lines() const {
 }
 
 int TRichEdit::LineFromChar(int pos) const {
-    const int n = document()->findBlock(ToDocPos(pos)).blockNumber();
-    return n - FLayer->ContBefore(n);
+    return FLayer->FMap.LineOf(pos);
 }
 
 int TRichEdit::ToDocPos(int pos) const {
-    if (pos <= 0)
-        return 0;
-    const QTextDocument* doc = document();
-    // The block k whose control start (its document start plus k, for the LFs before it,
-    // less two for each piece of a long line before it, whose break is no character) is the
-    // last at or before pos.
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    auto controlStart = [&](int k) {
-        return doc->findBlockByNumber(k).position() + k - 2 * FLayer->ContBefore(k);
-    };
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (controlStart(mid) <= pos)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const QTextBlock b = doc->findBlockByNumber(lo);
-    const int offset = std::min(pos - controlStart(lo), b.length() - 1);
-    return b.position() + offset;
+    return FLayer->FMap.ToDoc(pos);
 }
 
 int TRichEdit::FromDocPos(int pos) const {
-    const QTextBlock b = document()->findBlock(pos);
-    const int n = b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
-    return pos + n - 2 * FLayer->ContBefore(n);
+    return FLayer->FMap.FromDoc(pos);
 }
 
 void TRichEdit::ReadText(int32_t first, int32_t count, char16_t* out) const {
@@ -605,7 +568,7 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
     // without the piece's mark.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && !isReadOnly() &&
-        !FLayer->ContBlocks().empty()) {
+        !FLayer->FMap.HasCuts()) {
         QTextCursor c = textCursor();
         InsertLines(c, QStringLiteral("\n"));
         setTextCursor(c);
@@ -625,7 +588,7 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
     // Backspace and Delete beside the break between two pieces of a long line, which is no
     // character, take the character on its other side.
     QTextCursor c = textCursor();
-    if (!c.hasSelection() && !FLayer->ContBlocks().empty()) {
+    if (!c.hasSelection() && !FLayer->FMap.HasCuts()) {
         const int n = c.blockNumber();
         if (event->key() == Qt::Key_Backspace && c.positionInBlock() == 0 &&
             FLayer->Continues(n - 1)) {

@@ -188,6 +188,8 @@ public:
     int LineCount() const;
     QString Line(int index) const;
     QStringList Lines() const;
+    // Length of line index, without its break.
+    int LineLength(int index) const;
     // Index of the line holding position pos.
     int LineFromChar(int pos) const;
     // Position of the first character of line index.
@@ -348,9 +350,9 @@ private:
     bool LiveChunk(size_t want, int layoutLine, bool& changed);
     void LiveFlush(bool& changed);
     struct LiveState;
-    int ToDocPos(int pos) const;   // control position to document position
-    int FromDocPos(int pos) const; // and back
-    int FirstBlockOfLine(int index) const;
+    // Control position to document position and back, through the format layer's map.
+    int ToDocPos(int pos) const;
+    int FromDocPos(int pos) const;
 
     std::unique_ptr<FormatLayer> FLayer;
     bool FHasDisplayFont = false;

@@ -533,7 +533,7 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++i) {
             // A long line's pieces are encoded together, whole.
             line += FileText(b);
-            if (i < blocks.size() && blocks[i].cont && b.next().isValid())
+            if (FLayer->Continues(static_cast<int>(i)) && b.next().isValid())
                 continue;
             const std::u16string_view view(reinterpret_cast<const char16_t*>(line.constData()),
                                            static_cast<size_t>(line.size()));

@@ -14,8 +14,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include <climits>
-
 namespace brindle::ui {
 
 namespace {
@@ -68,18 +66,18 @@ void TRichEdit::SetLiveColouring(LiveLanguage language) {
             clock.start();
             bool changed = false;
             size_t want = kChunk;
-            while (FLive->pending && clock.nsecsElapsed() < kSliceNs)
+            while (FLive->pass.Pending() && clock.nsecsElapsed() < kSliceNs)
                 want = LiveChunk(want, -1, changed) ? kChunk : want * 2;
             LiveFlush(changed);
             if (changed)
                 viewport()->update();
-            if (FLive->pending)
+            if (FLive->pass.Pending())
                 FLive->timer.start(0);
         });
     }
     if (FLive->language == language)
         return;
-    if (FLive->pending)
+    if (FLive->pass.Pending())
         FLayer->FScannedAs = LiveLanguage::None; // what was left to read stays unread
     FLive->language = language;
     FLayer->FLiveOwns = language != LiveLanguage::None;
@@ -97,7 +95,7 @@ LiveLanguage TRichEdit::LiveColouring() const {
 }
 
 bool TRichEdit::LiveColouringDone() const {
-    return !FLive || !FLive->pending;
+    return !FLive || !FLive->pass.Pending();
 }
 
 void TRichEdit::CompleteLiveColouring() {
@@ -105,7 +103,7 @@ void TRichEdit::CompleteLiveColouring() {
         return;
     bool changed = false;
     size_t want = kChunk;
-    while (FLive->pending)
+    while (FLive->pass.Pending())
         want = LiveChunk(want, -1, changed) ? kChunk : want * 2;
     LiveFlush(changed);
     FLive->timer.stop();
@@ -116,7 +114,7 @@ void TRichEdit::CompleteLiveColouring() {
 void TRichEdit::LiveReset() {
     if (!FLive)
         return;
-    FLive->pending = false;
+    FLive->pass.Finish();
     FLive->timer.stop();
     FLive->cachedBlock = -1;
     FLive->cachedText.clear();
@@ -126,46 +124,16 @@ void TRichEdit::LiveLinesChanged(int first, int oldLast, int last, bool all) {
     if (!FLive || FLive->language == LiveLanguage::None)
         return;
     LiveState& S = *FLive;
-    std::vector<BlockInfo>& blocks = FLayer->FBlocks;
+    const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     if (blocks.empty())
         return;
     S.cachedBlock = -1;
-    auto restartAt = [&](int line) {
-        // The nearest line at or before it whose state is known; the text's start always is.
-        line = std::clamp(line, 0, static_cast<int>(blocks.size()) - 1);
-        while (line > 0 && blocks[static_cast<size_t>(line)].scan == kUnknownScan)
-            --line;
-        S.line = line;
-        S.col = 0;
-        const uint8_t scan = blocks[static_cast<size_t>(line)].scan;
-        S.open = line == 0 || scan == kUnknownScan ? 0 : scan;
-    };
     if (all) {
-        S.pending = true;
-        S.line = 0;
-        S.col = 0;
-        S.open = 0;
-        S.minEnd = INT_MAX;
+        S.pass.ReadAll();
         return;
     }
-    const int delta = last - oldLast;
-    auto shifted = [&](int line) {
-        return line == INT_MAX ? line : line > oldLast ? line + delta : line;
-    };
-    if (S.pending) {
-        if (first <= S.line) {
-            // The reading goes back to the change; it must still get past where it stood.
-            const int stood = S.line > oldLast ? S.line + delta : last + 1;
-            S.minEnd = std::max({shifted(S.minEnd), last + 1, stood});
-            restartAt(first);
-        } else {
-            S.minEnd = std::max(shifted(S.minEnd), last + 1);
-        }
-    } else {
-        S.pending = true;
-        S.minEnd = last + 1;
-        restartAt(first);
-    }
+    S.pass.LinesChanged(first, oldLast, last, static_cast<int>(blocks.size()),
+                        [&](int line) { return blocks[static_cast<size_t>(line)].scan; });
 }
 
 // Gives the formats kept for a line to it.
@@ -195,7 +163,7 @@ void TRichEdit::LiveFlush(bool& changed) {
 }
 
 void TRichEdit::LiveRun(int layoutLine) {
-    if (!FLive || !FLive->pending)
+    if (!FLive || !FLive->pass.Pending())
         return;
     LiveState& S = *FLive;
     // The lines on screen, and a few more, are done now.
@@ -205,12 +173,12 @@ void TRichEdit::LiveRun(int layoutLine) {
         (top.isValid() ? top.blockNumber() : 0) + viewport()->height() / lineHeight + 2;
     bool changed = false;
     size_t want = kChunk;
-    while (S.pending && S.line <= lastShown)
+    while (S.pass.Pending() && S.pass.Line() <= lastShown)
         want = LiveChunk(want, layoutLine, changed) ? kChunk : want * 2;
     LiveFlush(changed);
     if (changed)
         viewport()->update();
-    if (S.pending && !S.timer.isActive())
+    if (S.pass.Pending() && !S.timer.isActive())
         S.timer.start(0);
 }
 
@@ -221,7 +189,7 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
     QTextDocument* doc = document();
     std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     if (blocks.size() != static_cast<size_t>(doc->blockCount())) {
-        S.pending = false;
+        S.pass.Finish();
         return true;
     }
     if (S.fmtOfStyle.empty())
@@ -230,16 +198,16 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
     const LiveStyles& styles = LiveStylesFor(S.language);
 
     // The bytes: from the cursor on, whole lines while they fit, at least one piece.
-    QTextBlock start = doc->findBlockByNumber(S.line);
+    QTextBlock start = doc->findBlockByNumber(S.pass.Line());
     if (!start.isValid()) {
-        S.pending = false;
+        S.pass.Finish();
         return true;
     }
-    S.col = std::clamp(S.col, 0, start.length() - 1);
-    const int64_t at = start.position() + S.col;
+    const int startCol = std::clamp(S.pass.Col(), 0, start.length() - 1);
+    const int64_t at = start.position() + startCol;
     std::string bytes;
     bool last = false;
-    int col = S.col;
+    int col = startCol;
     for (QTextBlock b = start; b.isValid(); b = b.next(), col = 0) {
         const int length = b.length() - 1;
         const size_t room = want > bytes.size() ? want - bytes.size() : 0;
@@ -275,7 +243,7 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
         bytes.push_back('\n');
     }
 
-    const LiveScanResult r = LiveScan(S.language, at, S.open, bytes, last);
+    const LiveScanResult r = LiveScan(S.language, at, S.pass.Open(), bytes, last);
     if (!last && r.resume == at)
         return false;
 
@@ -284,7 +252,7 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
     auto fmtOf = [&](uint8_t kind) { return S.fmtOfStyle[styles.styleOfKind[kind]]; };
     const int32_t gap = S.fmtOfStyle[0];
     QTextBlock b = start;
-    for (int n = S.line; b.isValid(); b = b.next(), ++n) {
+    for (int n = S.pass.Line(); b.isValid(); b = b.next(), ++n) {
         const int64_t lineStart = b.position();
         if (lineStart > r.resume)
             break;
@@ -300,10 +268,8 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
                 if (t < r.tokens.size() && r.tokens[t].start < lineStart)
                     state = r.tokens[t].kind;
             }
-            if (n >= S.minEnd && info.scan == state) {
-                S.pending = false;
+            if (S.pass.EndsAt(n, state, info.scan))
                 return true;
-            }
             info.scan = state;
         }
         const bool hasBreak = b.next().isValid();
@@ -349,18 +315,17 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
     // Go on from r.resume.
     const QTextBlock at2 = doc->findBlock(static_cast<int>(r.resume));
     if (last && r.resume >= doc->characterCount() - 1) {
-        S.pending = false;
+        S.pass.Finish();
         return true;
     }
     if (!at2.isValid()) {
-        S.pending = false;
+        S.pass.Finish();
         return true;
     }
-    S.line = at2.blockNumber();
-    S.col = static_cast<int>(r.resume - at2.position());
-    S.open = r.open;
-    if (S.col == 0)
-        blocks[static_cast<size_t>(S.line)].scan = r.open;
+    const int resumeCol = static_cast<int>(r.resume - at2.position());
+    S.pass.StandAt(at2.blockNumber(), resumeCol, r.open);
+    if (resumeCol == 0)
+        blocks[static_cast<size_t>(at2.blockNumber())].scan = r.open;
     return true;
 }
 

@@ -12,40 +12,6 @@
 
 namespace brindle::ui {
 
-namespace {
-
-// Turns rising control positions into document positions, walking the blocks from a start
-// block on: each position goes into the last block starting at or before it.
-class DocPositions {
-public:
-    DocPositions(const FormatLayer& layer, QTextBlock block, int number, int controlStart)
-        : FLayer(layer), FBlock(block), FNumber(number), FStart(controlStart) {}
-    int To(int pos) {
-        for (QTextBlock next = FBlock.next(); next.isValid(); next = FBlock.next()) {
-            const int nextStart =
-                FStart + FBlock.length() - 1 + (FLayer.Continues(FNumber) ? 0 : 2);
-            if (nextStart > pos)
-                break;
-            FBlock = next;
-            FStart = nextStart;
-            ++FNumber;
-        }
-        return FBlock.position() + std::clamp(pos - FStart, 0, FBlock.length() - 1);
-    }
-    // Whether the last position given is the start of a piece of a long line.
-    bool AtPieceStart(int docPos) const {
-        return docPos == FBlock.position() && FLayer.Continues(FNumber - 1);
-    }
-
-private:
-    const FormatLayer& FLayer;
-    QTextBlock FBlock;
-    int FNumber;
-    int FStart;
-};
-
-} // namespace
-
 void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t length,
                                const QString& text) {
     if (matches.empty())
@@ -58,11 +24,8 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
     // at the end of the piece before it, so that the cut between the two stays.
     std::vector<std::pair<int, int>> ranges;
     ranges.reserve(matches.size());
-    const QTextBlock start = doc->findBlock(ToDocPos(matches.front()));
-    const int startNumber = start.blockNumber();
-    const int controlStart = FromDocPos(start.position());
-    DocPositions starts(L, start, startNumber, controlStart);
-    DocPositions ends(L, start, startNumber, controlStart);
+    PositionMap::Walker starts(L.FMap, matches.front());
+    PositionMap::Walker ends(L.FMap, matches.front());
     for (const int32_t m : matches) {
         const int a = starts.To(m);
         int e = std::max(a, ends.To(m + length));

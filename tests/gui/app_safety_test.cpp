@@ -558,6 +558,41 @@ private slots:
         QVERIFY(!Bar(form)->isVisible());
         QCOMPARE(dialogs.messages, QStringList());
     }
+
+    // A reload after an outside change keeps the caret's line and column, counted as the file
+    // has them, also where lines above it (or its own) are long enough to be held in pieces.
+    void reloadKeepsTheCaretBelowLongLines_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QByteArray lines;
+        for (int i = 0; i < 10; ++i)
+            lines += "<p>line " + QByteArray::number(i) + "</p>\n";
+        const QByteArray longLine = "<p>" + QByteArray(10000, 'x') + "</p>\n";
+        QTest::newRow("one long line above") << longLine + lines << 8 << 4;
+        QTest::newRow("two long lines above")
+            << lines.left(20) + longLine + longLine + lines << 9 << 7;
+        QTest::newRow("in a later piece of a long line") << lines + longLine + lines << 10 << 7000;
+        QTest::newRow("no long line") << lines << 8 << 4;
+    }
+    void reloadKeepsTheCaretBelowLongLines() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        ScriptedDialogs dialogs;
+        const QString file = Path("long.htm");
+        QVERIFY(WriteBytes(file, text));
+        TEditForm* form = Open(file);
+        ui::TRichEdit& e = *form->Editor;
+        e.SetSelStart(e.LineStart(line) + column);
+        QCOMPARE(e.LineFromChar(e.SelStart()), line);
+        QVERIFY(WriteBytes(file, text + "<p>added</p>\n"));
+        form->CheckDiskFile();
+        QVERIFY(e.Text().endsWith(QStringLiteral("<p>added</p>\r\n")));
+        QCOMPARE(e.LineFromChar(e.SelStart()), line);
+        QCOMPARE(e.SelStart() - e.LineStart(line), column);
+        QCOMPARE(dialogs.unexpected, 0);
+    }
 };
 
 QTEST_MAIN(AppSafetyTest)

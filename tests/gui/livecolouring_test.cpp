@@ -246,6 +246,21 @@ private slots:
         QTest::newRow("typing /* in a sheet, live")
             << sheet << "css"
             << "select 0 0,type /*,select 90 90,type */,undo,undo,redo" << true;
+        // A comment left open at the end goes on over the lines typed after it.
+        const QString rule = QStringLiteral("a { color: red }\n");
+        const QString at = QString::number(rule.size() + 1); // the break is CR LF
+        QTest::newRow("a comment left open at the end of a sheet, live")
+            << rule << "css"
+            << QStringLiteral("select %1 %1,type /* open,return,type .w { color: green },undo,"
+                              "redo")
+                   .arg(at)
+            << true;
+        QTest::newRow("a comment left open at the end of a page, live")
+            << QStringLiteral("<p>a</p>\n") << "html"
+            << "select 10 10,type <!-- open,return,type <b>x</b>" << true;
+        QTest::newRow("a tag left open at the end of a page, live")
+            << QStringLiteral("<p>a</p>") << "html"
+            << "select 8 8,type <a,return,type href=x>y" << true;
     }
     void usersCases() {
         QFETCH(QString, text);
@@ -276,6 +291,8 @@ private slots:
             } else if (command.startsWith(QStringLiteral("paste"))) {
                 QGuiApplication::clipboard()->setText(arg);
                 FForm->Paste1Click(nullptr);
+            } else if (command == QStringLiteral("return")) {
+                QTest::keyClick(e, Qt::Key_Return);
             } else if (command.startsWith(QStringLiteral("type"))) {
                 QTest::keyClicks(e, arg);
             } else if (command.startsWith(QStringLiteral("replace"))) {
@@ -536,6 +553,74 @@ private slots:
             e->Redo();
         e->CompleteLiveColouring();
         QCOMPARE(Difference(Shown(*e), reached), QString());
+    }
+
+    // Keys typed into a long sheet while the colouring of the keys before them is still under
+    // way, with a few slices of the event loop between them: once the colouring says it is
+    // done, every character has the format opening the text gives it. Some sheets end in a
+    // comment left open, and some keys go near the end.
+    void keysTypedDuringPassesLeaveNoStaleColours_data() {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<bool>("openAtEnd");
+        for (int seed : {1, 2, 3}) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1, comment open at the end").arg(seed)))
+                << seed << true;
+        }
+    }
+    void keysTypedDuringPassesLeaveNoStaleColours() {
+        QFETCH(int, seed);
+        QFETCH(bool, openAtEnd);
+        QString sheet;
+        for (int i = 0; i < 20000; ++i)
+            sheet += QStringLiteral(".c%1 { color: red; }\n").arg(i);
+        if (openAtEnd)
+            sheet += QStringLiteral("/* open\n.w { color: green }");
+        ui::TRichEdit* e = Open(sheet, QStringLiteral("css"), true);
+        QVERIFY(e);
+        // Keys that open or close a comment, which recolours the rest of the sheet, and others.
+        static const char* turns[] = {"/*", "*/", "/* open"};
+        static const char* keys[] = {"/*", "*/", "x", "{", "}", "\n", "*", "/", ";"};
+        QRandomGenerator rng(static_cast<quint32>(seed));
+        int typed = 0;
+        int duringPasses = 0;
+        qint64 compared = 0;
+        auto type = [&](const char* piece, bool nearStart) {
+            const int length = e->TextLength();
+            const int near = std::min(length, 300);
+            int at = rng.bounded(length + 1);
+            if (nearStart)
+                at = rng.bounded(near + 1);
+            else if (rng.bounded(2) == 0)
+                at = length - rng.bounded(near + 1);
+            e->SetSelStart(at);
+            for (QChar c : QString::fromLatin1(piece)) {
+                duringPasses += e->LiveColouringDone() ? 0 : 1;
+                ++typed;
+                if (c == u'\n')
+                    QTest::keyClick(e, Qt::Key_Return);
+                else
+                    QTest::keyClicks(e, QString(c));
+                // A few slices of the colouring, often none.
+                for (int n = rng.bounded(4) - 1; n > 0; --n)
+                    QCoreApplication::processEvents();
+            }
+        };
+        for (int round = 0; round < 4; ++round) {
+            for (int n = 0; n < 8; ++n) {
+                type(turns[rng.bounded(int(std::size(turns)))], rng.bounded(3) > 0);
+                type(keys[rng.bounded(int(std::size(keys)))], rng.bounded(2) == 0);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(e->LiveColouringDone(), 30000);
+            const Coloured shown = Shown(*e);
+            const QString difference = Difference(shown, Opened(e->Text(), LiveLanguage::Css));
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
+            compared += static_cast<qint64>(shown.text.size());
+        }
+        QVERIFY(duringPasses > 0);
+        qInfo("%d keys typed, %d of them while a pass was under way; %lld positions compared",
+              typed, duringPasses, static_cast<long long>(compared));
     }
 
     // While live colouring, the lines on screen are coloured as soon as the change is made; the

@@ -400,6 +400,7 @@ private slots:
             for (int i = 0; i < lines.size(); ++i) {
                 QCOMPARE(e.Line(i), lines[i]);
                 QCOMPARE(e.LineStart(i), start);
+                QCOMPARE(e.LineLength(i), lines[i].size());
                 start += static_cast<int>(lines[i].size()) + 2;
             }
             for (int p = 0; p + 7 < expected.size(); p += 331) {
