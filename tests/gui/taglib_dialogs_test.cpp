@@ -746,6 +746,42 @@ private slots:
             QStringLiteral("<img src=\"img/square.jpg\" alt=\"\" width=\"50\" height=\"50\">"));
     }
 
+    // A link starts with the default target and rel unless the writer keeps the last ones.
+    void linkKeepsItsTargetOnlyWhenAsked() {
+        ScriptedHost host;
+        SetClipboard("Home");
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            Choose(d, "address", "index.htm");
+            Choose(d, "target", "_blank");
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QString());
+            QVERIFY(!Field<QCheckBox>(d, "keep")->isChecked());
+            Choose(d, "address", "index.htm");
+            Choose(d, "target", "_top");
+            Choose(d, "rel", "nofollow");
+            Field<QCheckBox>(d, "keep")->setChecked(true);
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        QCOMPARE(Clipboard(),
+                 QStringLiteral("<a href=\"index.htm\" target=\"_top\" rel=\"nofollow\">Home</a>"));
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QStringLiteral("_top"));
+            QCOMPARE(Field<QComboBox>(d, "rel")->currentText(), QStringLiteral("nofollow"));
+            QVERIFY(Field<QCheckBox>(d, "keep")->isChecked());
+            Choose(d, "address", "index.htm");
+            Field<QCheckBox>(d, "keep")->setChecked(false);
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        host.execAnswers.push_back(PressCancel([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QString());
+            QCOMPARE(Field<QComboBox>(d, "rel")->currentText(), QString());
+        }));
+        QCOMPARE(DoLinkBuilderDlg(), TagWordBool(0));
+        QCOMPARE(host.unexpected, 0);
+    }
+
     void remembersSettingsForTheSession() {
         ScriptedHost host;
         SetClipboard("");
