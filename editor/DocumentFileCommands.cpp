@@ -68,6 +68,7 @@ void TEditForm::NameFile(const QString& AFileName) {
     FileName = AFileName;
     FPreviewNumber = FHandle;
     PreviewFileName = PreviewNameFor(FileName, FPreviewNumber);
+    ReleaseUntitledNumber();
     setWindowTitle(QFileInfo(FileName).fileName());
     // The tag builders find the document's folder (and its anchors) through this.
     setWindowFilePath(FileName);
@@ -214,12 +215,17 @@ void TEditForm::Browse1Click(QObject*) {
         return;
     }
     WritePreview();
-    if (!ui::OpenUrl(QUrl::fromLocalFile(PreviewFileName)))
+    const QString shown = PreviewFileName;
+    // The launcher may say only after a moment that it found no browser.
+    auto noBrowser = [this, shown] {
         ui::MessageDlg(tr("No web browser could be started to show %1.\n\nInstall a web browser "
                           "(for example the firefox-esr or chromium package) and the xdg-utils "
                           "package, which hands pages to it.")
-                           .arg(PreviewFileName),
+                           .arg(shown),
                        ui::MsgType::Error, ui::mbOK, this);
+    };
+    if (!ui::OpenUrl(QUrl::fromLocalFile(shown), this, noBrowser))
+        noBrowser();
 }
 
 void TEditForm::WritePreview() {

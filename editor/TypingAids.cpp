@@ -239,6 +239,7 @@ void TTypingAids::Choose(const QModelIndex& index) {
         return;
     const QString insert = index.data(InsertRole).toString();
     const int caretBack = index.data(CaretBackRole).toInt();
+    const TCompletionKind chosen = FContext.kind;
     HideList();
     // What was typed so far, up to the caret, gives way to the choice.
     const TEditorTextSource text(*FEditor);
@@ -247,6 +248,11 @@ void TTypingAids::Choose(const QModelIndex& index) {
     const int from = context.kind == FContext.kind ? context.from : caret;
     FEditor->SetSelection(from, caret - from);
     InsertColoured(insert, caretBack);
+    // An attribute chosen with its quotes: its values follow, where they are known, as the
+    // attributes follow an element's name.
+    if (chosen == TCompletionKind::Attribute && caretBack > 0 &&
+        TTypingSettings::Instance().Options().CompleteInTags)
+        ShowCompletion();
 }
 
 void TTypingAids::InsertColoured(const QString& text, int caretBack) {

@@ -134,13 +134,28 @@ int32_t ReplaceAll(TSearchTarget& target, const std::u16string& find,
     if (matches.empty())
         return 0;
     const int64_t findSize = static_cast<int64_t>(find.size());
-    const int64_t replacementSize = static_cast<int64_t>(replacement.size());
+    const int64_t growth = static_cast<int64_t>(replacement.size()) - findSize;
+    const int64_t selStart = target.SelStart();
+    const int64_t selEnd = selStart + target.SelLength();
+    // Where a place in the text before the replacements is after them: moved by the matches
+    // that end at or before it; inside a match, at the start of that match's replacement.
+    auto moved = [&](int64_t place) {
+        int64_t shift = 0;
+        for (const int32_t match : matches) {
+            if (match + findSize <= place)
+                shift += growth;
+            else if (match < place)
+                return match + shift;
+            else
+                break;
+        }
+        return place + shift;
+    };
+    const int64_t start = moved(selStart);
+    const int64_t end = moved(selEnd);
     target.ReplaceMatches(matches, static_cast<int32_t>(findSize), replacement);
-    const int64_t count = static_cast<int64_t>(matches.size());
-    const int64_t caret =
-        matches.back() + (count - 1) * (replacementSize - findSize) + replacementSize;
-    target.Select(static_cast<int32_t>(caret), 0);
-    return static_cast<int32_t>(count);
+    target.Select(static_cast<int32_t>(start), static_cast<int32_t>(end - start));
+    return static_cast<int32_t>(matches.size());
 }
 
 } // namespace brindle

@@ -77,8 +77,9 @@ TReplaceResult ReplaceNext(TSearchTarget& target, const std::u16string& find,
                            const std::u16string& replacement, TFindOptions options);
 
 // Replace All: replaces every match of the text as it stands (matches found in the
-// replacements are not replaced again), as one undo step, and leaves the caret after the
-// last replacement. Returns the number replaced; with none, nothing changes.
+// replacements are not replaced again), as one undo step. The caret and selection stay where
+// the writer had them, moved with the text around them (a selected match becomes its
+// replacement, selected). Returns the number replaced; with none, nothing changes.
 int32_t ReplaceAll(TSearchTarget& target, const std::u16string& find,
                    const std::u16string& replacement, TFindOptions options);
 

@@ -53,7 +53,11 @@ QString BuildMeta(const MetaFields& f) {
     add(property, QStringLiteral("og:image"), f.ogImage);
     add(property, QStringLiteral("og:description"), f.ogDescription);
     add(name, QStringLiteral("twitter:card"), f.twitterCard);
-    return lines.join(kNewLine);
+    // Each tag on a line of its own, the last too, so that what follows starts a line.
+    QString markup;
+    for (const QString& line : lines)
+        markup += line + kNewLine;
+    return markup;
 }
 
 bool ReadMeta(const QString& html, MetaFields& f) {

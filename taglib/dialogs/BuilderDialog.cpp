@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "taglib/dialogs/BuilderDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
@@ -8,13 +10,19 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSyntaxHighlighter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace brindle::taglib {
@@ -77,6 +85,105 @@ private:
     QTextCharFormat FComment;
 };
 
+void CollectStops(QWidget* widget, QList<QWidget*>& stops);
+
+void CollectItem(QLayoutItem* item, QList<QWidget*>& stops);
+
+// The widgets of a layout in the order a reader meets them: rows top to bottom, each row
+// from the start of the line.
+void CollectStops(QLayout* layout, QList<QWidget*>& stops) {
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            // A row that spans the form answers for each role with the same item.
+            QLayoutItem* last = nullptr;
+            for (auto role :
+                 {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole}) {
+                QLayoutItem* item = form->itemAt(row, role);
+                if (item && item != last)
+                    CollectItem(item, stops);
+                if (item)
+                    last = item;
+            }
+        }
+    } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        struct Cell {
+            int row, column;
+            QLayoutItem* item;
+        };
+        QList<Cell> cells;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            cells.append({row, column, grid->itemAt(i)});
+        }
+        std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+            return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+        });
+        for (const Cell& cell : cells)
+            CollectItem(cell.item, stops);
+    } else {
+        for (int i = 0; i < layout->count(); ++i)
+            CollectItem(layout->itemAt(i), stops);
+    }
+}
+
+void CollectItem(QLayoutItem* item, QList<QWidget*>& stops) {
+    if (QWidget* widget = item->widget())
+        CollectStops(widget, stops);
+    else if (QLayout* inner = item->layout())
+        CollectStops(inner, stops);
+}
+
+void CollectStops(QWidget* widget, QList<QWidget*>& stops) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        if (auto* bar = tabs->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            stops.append(bar);
+        for (int i = 0; i < tabs->count(); ++i)
+            CollectStops(tabs->widget(i), stops);
+        return;
+    }
+    if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+        if (area->widget())
+            CollectStops(area->widget(), stops);
+        return;
+    }
+    // A field made of parts hands its focus to one of them, which is the stop.
+    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+        stops.append(widget);
+    if (widget->layout())
+        CollectStops(widget->layout(), stops);
+}
+
+// Whether the widget is an option button of a group in which another is checked: Tab reaches
+// the group at its checked button, and the arrow keys move within it.
+bool IsUncheckedOption(QWidget* widget) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !button->isCheckable() || button->isChecked())
+        return false;
+    if (QButtonGroup* group = button->group())
+        return group->exclusive() && group->checkedButton() != nullptr;
+    if (!button->autoExclusive())
+        return false;
+    const auto peers = button->parentWidget()->findChildren<QAbstractButton*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(peers.begin(), peers.end(), [](QAbstractButton* peer) {
+        return peer->autoExclusive() && peer->isChecked();
+    });
+}
+
+// Whether what the writer types at once goes into the widget.
+bool TakesTyping(QWidget* widget) {
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget))
+        return true;
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+        return box->isEditable();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        return !edit->isReadOnly();
+    if (auto* edit = qobject_cast<QTextEdit*>(widget))
+        return !edit->isReadOnly();
+    return false;
+}
+
 } // namespace
 
 void HighlightMarkup(QPlainTextEdit* edit) {
@@ -133,7 +240,68 @@ BuilderDialog::~BuilderDialog() {
 }
 
 void BuilderDialog::SetFields(QWidget* fields, int stretch) {
+    FFields = fields;
     FLayout->insertWidget(0, fields, stretch);
+}
+
+QList<QWidget*> BuilderDialog::TabStops() const {
+    QList<QWidget*> all;
+    if (FFields)
+        CollectStops(FFields, all);
+    all.append(FPreview);
+    CollectStops(FButtons, all);
+    QList<QWidget*> stops;
+    for (QWidget* widget : all) {
+        if (widget->isVisibleTo(this) && widget->isEnabled() && !IsUncheckedOption(widget))
+            stops.append(widget);
+    }
+    return stops;
+}
+
+bool BuilderDialog::focusNextPrevChild(bool next) {
+    const QList<QWidget*> stops = TabStops();
+    if (stops.isEmpty())
+        return QDialog::focusNextPrevChild(next);
+    // The stop that holds the focus: the widget itself or the field it is part of.
+    qsizetype at = -1;
+    for (QWidget* widget = focusWidget(); widget && widget != this && at < 0;
+         widget = widget->parentWidget())
+        at = stops.indexOf(widget);
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void BuilderDialog::FocusFirstField() {
+    const QList<QWidget*> stops = TabStops();
+    QWidget* first = stops.contains(FFirstField) ? FFirstField : nullptr;
+    for (QWidget* stop : stops) {
+        if (!first && stop != FPreview && TakesTyping(stop))
+            first = stop;
+    }
+    for (QWidget* stop : stops) {
+        if (!first && !qobject_cast<QTabBar*>(stop))
+            first = stop;
+    }
+    if (!first)
+        return;
+    first->setFocus(Qt::TabFocusReason);
+    // What is there already is replaced by what the writer types.
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(first))
+        spin->selectAll();
+    else if (auto* box = qobject_cast<QComboBox*>(first); box && box->lineEdit())
+        box->lineEdit()->selectAll();
+}
+
+void BuilderDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    FocusFirstField();
 }
 
 void BuilderDialog::SetInitialSize(int characters, int lines) {

@@ -43,8 +43,24 @@ protected:
     void WatchFields();
     // Asked when OK is pressed; false keeps the dialog open.
     virtual bool Validate() { return true; }
+    // The field that has the focus when the dialog opens, where it is visible and enabled;
+    // without one, the first field in the Tab order that takes typing.
+    void SetFirstField(QWidget* field) { FFirstField = field; }
+
+    void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab go through TabStops(), so that fields made while the dialog is open
+    // take their places too.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The fields in the order their layouts show them, then the preview and the buttons: those
+    // Tab can reach now (visible, enabled, and of a group of option buttons the one checked).
+    QList<QWidget*> TabStops() const;
+    void FocusFirstField();
+
+    QWidget* FFields = nullptr;
+    QWidget* FFirstField = nullptr;
+    bool FShown = false;
     QVBoxLayout* FLayout;
     QPlainTextEdit* FPreview;
     QDialogButtonBox* FButtons;

@@ -4,6 +4,7 @@
 #include "taglib/dialogs/Host.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -20,7 +21,9 @@ namespace brindle::taglib {
 
 namespace {
 
+// The target and rel start empty for each link unless the writer keeps them.
 struct LinkSettings {
+    bool keep = false;
     QString target;
     QString rel;
     QString folder; // where the file button last looked
@@ -72,7 +75,7 @@ LinkDialog::LinkDialog(const QString& selection, const QString& documentFileName
     } kinds[] = {
         {LinkKind::Address, "webAddress", tr("&Page, file or anchor")},
         {LinkKind::Email, "email", tr("&E-mail")},
-        {LinkKind::Phone, "phone", tr("Tele&phone")},
+        {LinkKind::Phone, "phone", tr("Telep&hone")},
     };
     for (const auto& kind : kinds) {
         auto* button = new QRadioButton(kind.text, fields);
@@ -123,6 +126,8 @@ LinkDialog::LinkDialog(const QString& selection, const QString& documentFileName
                             QStringLiteral("noopener noreferrer"), QStringLiteral("nofollow"),
                             QStringLiteral("external")},
                            fields);
+    FKeep = new QCheckBox(tr("&Keep target and rel for the next links"), fields);
+    FKeep->setObjectName(QStringLiteral("keep"));
 
     FForm->addRow(tr("Link to:"), kindRow);
     FForm->addRow(FAddressLabel, addressRow);
@@ -132,6 +137,7 @@ LinkDialog::LinkDialog(const QString& selection, const QString& documentFileName
     FForm->addRow(tr("&Title:"), FTitle);
     FForm->addRow(tr("Tar&get:"), FTarget);
     FForm->addRow(tr("&Rel:"), FRel);
+    FForm->addRow(QString(), FKeep);
     SetFields(fields);
 
     LinkKind kind = LinkKind::Address;
@@ -142,8 +148,11 @@ LinkDialog::LinkDialog(const QString& selection, const QString& documentFileName
     }
     FKind->button(int(kind))->setChecked(true);
     FText->setPlainText(selection);
-    FTarget->setCurrentText(gLast.target);
-    FRel->setCurrentText(gLast.rel);
+    FKeep->setChecked(gLast.keep);
+    if (gLast.keep) {
+        FTarget->setCurrentText(gLast.target);
+        FRel->setCurrentText(gLast.rel);
+    }
     KindChanged();
     SetInitialSize(80);
 
@@ -210,8 +219,9 @@ QString LinkDialog::Markup() const {
 }
 
 void LinkDialog::Remember() const {
-    gLast.target = FTarget->currentText();
-    gLast.rel = FRel->currentText();
+    gLast.keep = FKeep->isChecked();
+    gLast.target = gLast.keep ? FTarget->currentText() : QString();
+    gLast.rel = gLast.keep ? FRel->currentText() : QString();
 }
 
 } // namespace brindle::taglib

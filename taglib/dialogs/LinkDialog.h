@@ -7,6 +7,7 @@
 #include "taglib/dialogs/BuilderDialog.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -44,6 +45,7 @@ private:
     QLineEdit* FTitle;
     QComboBox* FTarget;
     QComboBox* FRel;
+    QCheckBox* FKeep;
 };
 
 } // namespace brindle::taglib

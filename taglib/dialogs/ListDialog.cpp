@@ -73,7 +73,6 @@ ListDialog::ListDialog(const QString& selection, QWidget* parent)
     FItems = new QPlainTextEdit(fields);
     FItems->setObjectName(QStringLiteral("items"));
     FItems->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FItems->setTabChangesFocus(false);
     itemsLabel->setBuddy(FItems);
     FItemsHint = HintLabel(QString(), fields);
     right->addWidget(itemsLabel);
@@ -83,6 +82,7 @@ ListDialog::ListDialog(const QString& selection, QWidget* parent)
     layout->addLayout(left);
     layout->addLayout(right, 1);
     SetFields(fields, 2);
+    SetFirstField(FItems);
     SetInitialSize(76);
 
     FKind->button(int(gLast.kind))->setChecked(true);
@@ -102,6 +102,8 @@ ListDialog::ListDialog(const QString& selection, QWidget* parent)
 void ListDialog::KindChanged() {
     const auto kind = ListKind(FKind->checkedId());
     FOrdered->setEnabled(kind == ListKind::Ordered);
+    // Tab types the separator of a term and its definition; elsewhere it moves on.
+    FItems->setTabChangesFocus(kind != ListKind::Definition);
     FItemsHint->setText(kind == ListKind::Definition
                             ? tr("A tab separates a term from its definition.")
                             : tr("Blank lines are left out."));

@@ -110,16 +110,22 @@ MetaDialog::MetaDialog(const QString& selection, const QString& document, QWidge
         line->addWidget(note);
         return line;
     };
-    form->addRow(tr("C&haracter set:"), noted(FCharset));
-    form->addRow(tr("&Viewport:"), noted(FViewport));
-    form->addRow(tr("&Description:"), noted(FDescription));
-    form->addRow(tr("&Keywords:"), noted(FKeywords));
-    form->addRow(tr("&Author:"), noted(FAuthor));
+    // A label whose Alt key reaches its field, which sits in a row of its own.
+    auto label = [](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, field->parentWidget());
+        label->setBuddy(field);
+        return label;
+    };
+    form->addRow(label(tr("C&haracter set:"), FCharset), noted(FCharset));
+    form->addRow(label(tr("V&iewport:"), FViewport), noted(FViewport));
+    form->addRow(label(tr("&Description:"), FDescription), noted(FDescription));
+    form->addRow(label(tr("&Keywords:"), FKeywords), noted(FKeywords));
+    form->addRow(label(tr("&Author:"), FAuthor), noted(FAuthor));
     form->addRow(FRobots, noted(FRobots, robotsRow));
-    form->addRow(tr("&Theme colour:"), noted(FThemeColour));
-    form->addRow(tr("&Referrer:"), noted(FReferrer));
+    form->addRow(label(tr("&Theme colour:"), FThemeColour), noted(FThemeColour));
+    form->addRow(label(tr("&Referrer:"), FReferrer), noted(FReferrer));
     form->addRow(FRefresh, noted(FRefresh, refreshRow));
-    form->addRow(tr("&Generator:"), noted(FGenerator));
+    form->addRow(label(tr("&Generator:"), FGenerator), noted(FGenerator));
     FTabs->addTab(page, tr("&Page"));
 
     auto* social = new QWidget(FTabs);
@@ -138,12 +144,13 @@ MetaDialog::MetaDialog(const QString& selection, const QString& document, QWidge
                 {QString(), QStringLiteral("summary"), QStringLiteral("summary_large_image"),
                  QStringLiteral("app"), QStringLiteral("player")},
                 true, social);
-    socialForm->addRow(QStringLiteral("og:&title:"), noted(FOgTitle));
-    socialForm->addRow(QStringLiteral("og:t&ype:"), noted(FOgType));
-    socialForm->addRow(QStringLiteral("og:&url:"), noted(FOgUrl));
-    socialForm->addRow(QStringLiteral("og:&image:"), noted(FOgImage));
-    socialForm->addRow(QStringLiteral("og:&description:"), noted(FOgDescription));
-    socialForm->addRow(QStringLiteral("twitter:&card:"), noted(FTwitterCard));
+    socialForm->addRow(label(QStringLiteral("og:tit&le:"), FOgTitle), noted(FOgTitle));
+    socialForm->addRow(label(QStringLiteral("og:t&ype:"), FOgType), noted(FOgType));
+    socialForm->addRow(label(QStringLiteral("og:&url:"), FOgUrl), noted(FOgUrl));
+    socialForm->addRow(label(QStringLiteral("og:i&mage:"), FOgImage), noted(FOgImage));
+    socialForm->addRow(label(QStringLiteral("og:descriptio&n:"), FOgDescription),
+                       noted(FOgDescription));
+    socialForm->addRow(label(QStringLiteral("twitter:&card:"), FTwitterCard), noted(FTwitterCard));
     socialForm->addRow(HintLabel(tr("Shared links show the title, description and picture "
                                     "given here. Addresses should be absolute."),
                                  social));

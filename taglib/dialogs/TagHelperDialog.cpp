@@ -228,6 +228,7 @@ QWidget* TagHelperDialog::MakeCharactersPage() {
     FReferences->setSelectionBehavior(QAbstractItemView::SelectRows);
     FReferences->setSelectionMode(QAbstractItemView::SingleSelection);
     FReferences->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FReferences->setTabKeyNavigation(false); // Tab goes on to the next field
     FReferences->verticalHeader()->hide();
     FReferences->setWordWrap(false);
     FReferences->setAlternatingRowColors(true);

@@ -34,6 +34,8 @@ ColourEdit::ColourEdit(QWidget* parent)
     FButton->setAccessibleName(tr("Choose a colour"));
     FButton->setIconSize(QSize(28, 14));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Focusable itself, so that a label's Alt key reaches the text through the proxy.
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(FEdit);
     connect(FEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         ShowSwatch();
@@ -89,6 +91,8 @@ UrlEdit::UrlEdit(const QString& caption, const QString& filter, QWidget* parent)
     layout->addWidget(FButton);
     FEdit->setClearButtonEnabled(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Focusable itself, so that a label's Alt key reaches the text through the proxy.
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(FEdit);
     connect(FEdit, &QLineEdit::textChanged, this, &UrlEdit::textChanged);
     connect(FButton, &QPushButton::clicked, this, &UrlEdit::Browse);

@@ -199,33 +199,36 @@ TEST(FindReplace, ReplaceAll) {
         TFindOptions options;
         int32_t count;
         std::u16string result;
-        int32_t caret;
+        int32_t selStart, selLength;   // before
+        int32_t keptStart, keptLength; // after
     } cases[] = {
-        {"every match, any case", u"Cat cat concat", u"cat", u"dog", 0, 3, u"dog dog condog", 14},
-        {"whole word and case", u"Cat cat concat", u"cat", u"dog", foWholeWord | foMatchCase, 1,
-         u"Cat dog concat", 7},
-        {"replacement holds the find text", u"a a", u"a", u"aa", 0, 2, u"aa aa", 5},
-        {"shorter replacement", u"<B>x</B><B>", u"<B>", u"", 0, 2, u"x</B>", 5},
+        {"every match, any case", u"Cat cat concat", u"cat", u"dog", 0, 3, u"dog dog condog", 8, 0,
+         8, 0},
+        {"whole word and case; the selected match becomes its replacement", u"Cat cat concat",
+         u"cat", u"dog", foWholeWord | foMatchCase, 1, u"Cat dog concat", 4, 3, 4, 3},
+        {"the caret moves with the longer text before it", u"a a", u"a", u"aa", 0, 2, u"aa aa", 2,
+         0, 3, 0},
+        {"and with the shorter", u"<B>x</B><B>", u"<B>", u"", 0, 2, u"x</B>", 4, 0, 1, 0},
+        {"a caret inside a match goes to the start of its replacement", u"<B>x</B><B>", u"<B>",
+         u"[b]", 0, 2, u"[b]x</B>[b]", 9, 0, 8, 0},
+        {"a selection over several matches holds their replacements", u"a-a-a", u"a", u"bb", 0, 3,
+         u"bb-bb-bb", 1, 3, 2, 4},
         // Both dots are whole words in the text as it stands, though the first replacement
         // puts a word character beside the second.
-        {"matches of the text as it stands", u"..", u".", u"x", foWholeWord, 2, u"xx", 2},
-        {"none", u"abc", u"x", u"y", 0, 0, u"abc", -1},
-        {"empty find text", u"abc", u"", u"y", 0, 0, u"abc", -1},
+        {"matches of the text as it stands", u"..", u".", u"x", foWholeWord, 2, u"xx", 0, 0, 0, 0},
+        {"none", u"abc", u"x", u"y", 0, 0, u"abc", 1, 1, 1, 1},
+        {"empty find text", u"abc", u"", u"y", 0, 0, u"abc", 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeEditor ed(c.text);
-        ed.Select(1, 0);
+        ed.Select(c.selStart, c.selLength);
         EXPECT_EQ(ReplaceAll(ed, c.find, c.replacement, c.options), c.count);
         EXPECT_EQ(ed.text, c.result);
         EXPECT_EQ(ed.undoSteps, c.count > 0 ? 1 : 0);
         EXPECT_EQ(ed.depth, 0);
-        if (c.caret >= 0) {
-            EXPECT_EQ(ed.selStart, c.caret);
-            EXPECT_EQ(ed.selLength, 0);
-        } else {
-            EXPECT_EQ(ed.selStart, 1);
-        }
+        EXPECT_EQ(ed.selStart, c.keptStart);
+        EXPECT_EQ(ed.selLength, c.keptLength);
     }
 }
 

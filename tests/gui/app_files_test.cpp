@@ -232,6 +232,53 @@ private slots:
         QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
     }
 
+    // The desktop's launcher says only by its exit status whether it found a browser: a
+    // stand-in on the PATH answers as xdg-open does with no program for HTML (3) and with one.
+    void previewHearsTheLaunchersAnswer_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("no program for the page") << 3 << true;
+        QTest::newRow("a browser started") << 0 << false;
+    }
+    void previewHearsTheLaunchersAnswer() {
+        QFETCH(int, exitCode);
+        QFETCH(bool, said);
+        ScriptedDialogs dialogs;
+        StartProgram();
+        const QString page = FDir.filePath(QStringLiteral("launched.htm"));
+        QVERIFY(WriteBytes(page, "<P>x</P>"));
+        FrameForm->OpenDocument(page);
+
+        QTemporaryDir bin;
+        const QString asked = bin.filePath(QStringLiteral("asked"));
+        const QString launcher = bin.filePath(QStringLiteral("xdg-open"));
+        QVERIFY(WriteBytes(launcher, QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n")
+                                         .arg(asked)
+                                         .arg(exitCode)
+                                         .toUtf8()));
+        QVERIFY(QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+        if (said)
+            dialogs.messageAnswers.push_back(ui::mbOK);
+        ClickTool(QStringLiteral("ToolButton1"));
+        QTRY_VERIFY(QFileInfo(asked).size() > 0);
+        QFile file(asked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QUrl(QString::fromUtf8(file.readAll().trimmed())).isLocalFile());
+        if (said) {
+            QTRY_COMPARE(dialogs.messages.size(), 1);
+            QVERIFY(dialogs.messages.first().startsWith("No web browser could be started"));
+            QVERIFY(dialogs.messages.first().contains("xdg-utils"));
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(dialogs.messages, QStringList());
+        }
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
     void everyFileNamedAtTheStartOpens() {
         const QString a = FDir.filePath(QStringLiteral("one.htm"));
         const QString b = FDir.filePath(QStringLiteral("two.htm"));

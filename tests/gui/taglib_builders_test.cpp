@@ -345,6 +345,7 @@ private slots:
                      "<meta property=\"og:image\" content=\"https://example.com/tea.png\">",
                      "<meta property=\"og:description\" content=\"All about &quot;tea&quot;\">",
                      "<meta name=\"twitter:card\" content=\"summary_large_image\">",
+                     "",
                  }));
 
         MetaFields read;

@@ -154,6 +154,33 @@ QString Lines(const QStringList& lines) {
     return lines.join(u'\n');
 }
 
+// A stop of the Tab key as the test names it: its object name, a button by its text, else the
+// named widget it is part of with its class.
+QString StopName(QWidget* widget) {
+    if (!widget)
+        return QStringLiteral("(none)");
+    if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
+        return widget->objectName();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return button->text().remove(u'&');
+    if (qobject_cast<QTabBar*>(widget))
+        return QStringLiteral("tab bar");
+    return StopName(widget->parentWidget()) + u'/' + widget->metaObject()->className();
+}
+
+// What a field shows as text.
+QString FieldText(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(field))
+        return box->currentText();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        return spin->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(field))
+        return edit->toPlainText();
+    return {};
+}
+
 } // namespace
 
 class TaglibDialogsTest : public QObject {
@@ -195,6 +222,102 @@ private slots:
             QCOMPARE(reinterpret_cast<void*>(library.resolve(name)), address);
         // The builders inside stay hidden.
         QVERIFY(!library.resolve("_ZN7brindle6taglib10BuildTableERKNS0_11TableFieldsE"));
+    }
+
+    // Each builder opens with its first field focused, so that typing at once goes in, and
+    // Tab visits the fields in the order they are shown, then the preview and the buttons, and
+    // comes round to the first field. (First of the builder tests: what the others leave for
+    // the next time would change the fields shown.)
+    void opensReadyToType_data() {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QStringList>("stops");
+        const ShortString page(SitePath("pages/index.htm"));
+        QTest::newRow("tag helper")
+            << Call(DoTagHelperDlg)
+            << QStringList{"elementSearch", "elements", "preview", "Cancel", "tab bar"};
+        QTest::newRow("link") << Call(DoLinkBuilderDlg)
+                              << QStringList{"address", "file",   "text",      "title",
+                                             "target",  "rel",    "keep",      "preview",
+                                             "OK",      "Cancel", "webAddress"};
+        QTest::newRow("table") << Call(DoTableBuilderDlg)
+                               << QStringList{"rows",    "columns", "headerRow",   "headerColumn",
+                                              "caption", "border",  "cellPadding", "cellSpacing",
+                                              "width",   "preview", "OK",          "Cancel"};
+        QTest::newRow("list") << Call(DoListBuilderDlg)
+                              << QStringList{"items", "preview", "OK", "Cancel", "unordered"};
+        QTest::newRow("font") << Call(DoFontBuilderDlg)
+                              << QStringList{
+                                     "face",    "size", "colour/QLineEdit", "colour/QToolButton",
+                                     "fontTag", "text", "preview",          "OK",
+                                     "Cancel"};
+        QTest::newRow("meta") << Call(DoMetaTagBuilderDlg)
+                              << QStringList{"charset",
+                                             "viewport",
+                                             "description",
+                                             "keywords",
+                                             "author",
+                                             "robots",
+                                             "themeColour/QLineEdit",
+                                             "themeColour/QToolButton",
+                                             "referrer",
+                                             "refresh",
+                                             "generator",
+                                             "preview",
+                                             "OK",
+                                             "Cancel",
+                                             "tab bar"};
+        QTest::newRow("image") << Call([page] {
+            return DoImageTagBuilderDlg(page.get());
+        }) << QStringList{"sourceEdit", "Browse...",  "width", "height", "keepRatio",
+                          "alt",        "decorative", "title", "border", "align",
+                          "lazy",       "preview",    "OK",    "Cancel"};
+        QTest::newRow("body") << Call([page] { return DoBodyTagBuilderDlg(page.get()); })
+                              << QStringList{"background/QLineEdit",
+                                             "background/QToolButton",
+                                             "text/QLineEdit",
+                                             "text/QToolButton",
+                                             "link/QLineEdit",
+                                             "link/QToolButton",
+                                             "visited/QLineEdit",
+                                             "visited/QToolButton",
+                                             "active/QLineEdit",
+                                             "active/QToolButton",
+                                             "image/QLineEdit",
+                                             "Browse...",
+                                             "style",
+                                             "preview",
+                                             "OK",
+                                             "Cancel"};
+    }
+    void opensReadyToType() {
+        QFETCH(Call, call);
+        QFETCH(QStringList, stops);
+        ScriptedHost host;
+        host.document.text = QStringLiteral("<html><head></head><body>x</body></html>");
+        SetClipboard(host.document.text);
+        QStringList visited;
+        QString typed;
+        host.execAnswers.push_back([&](QDialog* d) {
+            d->show();
+            if (!QTest::qWaitForWindowActive(d))
+                return int(QDialog::Rejected);
+            QWidget* first = QApplication::focusWidget();
+            visited << StopName(first);
+            QTest::keyClicks(first, "7");
+            typed = FieldText(first);
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QApplication::focusWidget() == first)
+                    break;
+                visited << StopName(QApplication::focusWidget());
+            }
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(call(), TagWordBool(0));
+        QCOMPARE(host.unexpected, 0);
+        QVERIFY2(typed.contains(u'7'), qPrintable(typed));
+        QCOMPARE(visited, stops);
     }
 
     void runsEachBuilder_data() {
@@ -325,7 +448,7 @@ private slots:
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
                       "<meta name=\"description\" content=\"Tea &amp; cake\">",
                       "<meta property=\"og:title\" content=\"Tea\">",
-                      "<meta name=\"twitter:card\" content=\"summary\">"});
+                      "<meta name=\"twitter:card\" content=\"summary\">", ""});
         QTest::newRow("meta from the selection")
             << Call(DoMetaTagBuilderDlg)
             << "<META NAME=\"robots\" CONTENT=\"noindex\"><meta name=author content=Ann>"
@@ -335,7 +458,7 @@ private slots:
                })
             << Lines({"<meta name=\"keywords\" content=\"tea\">",
                       "<meta name=\"author\" content=\"Ann\">",
-                      "<meta name=\"robots\" content=\"noindex, follow\">"});
+                      "<meta name=\"robots\" content=\"noindex, follow\">", ""});
         QTest::newRow("body")
             << Call([] { return DoBodyTagBuilderDlg(ShortString("Untitled").get()); })
             << "<html>\n<BODY BGCOLOR=\"#ffffff\" class=x>\n<p>Hi</p></body>"
@@ -365,6 +488,43 @@ private slots:
         QCOMPARE(host.unexpected, 0);
         QVERIFY(host.execAnswers.empty());
         QVERIFY(host.messages.isEmpty());
+    }
+
+    // Each label of the Meta builder's fields names its field, and its Alt key goes there.
+    void metaLabelsReachTheirFields() {
+        ScriptedHost host;
+        SetClipboard(QString());
+        QStringList unlabelled;
+        QStringList unreached;
+        host.execAnswers.push_back([&](QDialog* d) {
+            d->show();
+            if (!QTest::qWaitForWindowActive(d))
+                return int(QDialog::Rejected);
+            auto* tabs = Field<QTabWidget>(d, "tabs");
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                for (QLabel* label : tabs->widget(page)->findChildren<QLabel*>()) {
+                    if (!label->text().contains(u'&'))
+                        continue;
+                    if (!label->buddy()) {
+                        unlabelled << label->text();
+                        continue;
+                    }
+                    const qsizetype amp = label->text().indexOf(u'&');
+                    const QChar key = label->text().at(amp + 1).toUpper();
+                    QTest::keyClick(d, key.toLatin1(), Qt::AltModifier);
+                    if (QApplication::focusWidget() != label->buddy() &&
+                        !label->buddy()->isAncestorOf(QApplication::focusWidget()))
+                        unreached << label->text();
+                }
+            }
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(DoMetaTagBuilderDlg(), TagWordBool(0));
+        QCOMPARE(unlabelled, QStringList());
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(", ")));
+        QCOMPARE(host.unexpected, 0);
     }
 
     void metaLeavesOutWhatThePageHas() {
@@ -407,7 +567,7 @@ private slots:
             QVERIFY(!Field<QLabel>(d, "charsetNote")->isVisibleTo(d));
         }));
         QVERIFY(DoMetaTagBuilderDlg() != 0);
-        QCOMPARE(Clipboard(), QStringLiteral("<meta charset=\"utf-8\">"));
+        QCOMPARE(Clipboard(), QStringLiteral("<meta charset=\"utf-8\">\n"));
         QCOMPARE(host.unexpected, 0);
     }
 
@@ -584,6 +744,42 @@ private slots:
         QCOMPARE(
             Clipboard(),
             QStringLiteral("<img src=\"img/square.jpg\" alt=\"\" width=\"50\" height=\"50\">"));
+    }
+
+    // A link starts with the default target and rel unless the writer keeps the last ones.
+    void linkKeepsItsTargetOnlyWhenAsked() {
+        ScriptedHost host;
+        SetClipboard("Home");
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            Choose(d, "address", "index.htm");
+            Choose(d, "target", "_blank");
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QString());
+            QVERIFY(!Field<QCheckBox>(d, "keep")->isChecked());
+            Choose(d, "address", "index.htm");
+            Choose(d, "target", "_top");
+            Choose(d, "rel", "nofollow");
+            Field<QCheckBox>(d, "keep")->setChecked(true);
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        QCOMPARE(Clipboard(),
+                 QStringLiteral("<a href=\"index.htm\" target=\"_top\" rel=\"nofollow\">Home</a>"));
+        host.execAnswers.push_back(PressOk([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QStringLiteral("_top"));
+            QCOMPARE(Field<QComboBox>(d, "rel")->currentText(), QStringLiteral("nofollow"));
+            QVERIFY(Field<QCheckBox>(d, "keep")->isChecked());
+            Choose(d, "address", "index.htm");
+            Field<QCheckBox>(d, "keep")->setChecked(false);
+        }));
+        QVERIFY(DoLinkBuilderDlg() != 0);
+        host.execAnswers.push_back(PressCancel([](QDialog* d) {
+            QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QString());
+            QCOMPARE(Field<QComboBox>(d, "rel")->currentText(), QString());
+        }));
+        QCOMPARE(DoLinkBuilderDlg(), TagWordBool(0));
+        QCOMPARE(host.unexpected, 0);
     }
 
     void remembersSettingsForTheSession() {

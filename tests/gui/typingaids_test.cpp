@@ -578,8 +578,10 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
         QCOMPARE(WithCaret(*Editor()), QStringLiteral("<input type=\"|\""));
+        // The attribute's values follow by themselves.
+        QVERIFY(popup->isVisible());
+        QVERIFY(Offered(Aids()->Completer).contains(QStringLiteral("checkbox")));
         // Keys typed while the list is open go to the document and narrow the list.
-        QVERIFY(Aids()->ShowCompletion());
         QTest::keyClicks(popup, "ra");
         QCOMPARE(Offered(Aids()->Completer), (QStringList{"range", "radio"}));
         QTest::keyClick(popup, Qt::Key_Backspace);
