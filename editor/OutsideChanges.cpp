@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace brindle {
@@ -187,7 +188,14 @@ void TEditForm::CheckDiskFile() {
     }
     FNoted = now;
     if (!Editor->Modified()) {
-        ReloadFromDisk();
+        // A file that cannot be read back (no longer text, too large) is said in the bar,
+        // not in a message box that the next key would answer.
+        try {
+            ReloadFromDisk();
+        } catch (const std::exception& e) {
+            ShowNoticeMessage(QString::fromUtf8(e.what()));
+            return;
+        }
         ShowStatus(tr("%1 was changed by another program and has been reloaded.").arg(shown));
         return;
     }

@@ -252,6 +252,21 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
+    // A file that can no longer be read as text is said in the bar, never in a message box
+    // that the next key would answer; the document keeps its text.
+    void aFileThatCannotBeReloadedIsSaidInTheBar() {
+        ScriptedDialogs dialogs;
+        const QString file = Path("page.htm");
+        QVERIFY(WriteBytes(file, "<p>one</p>\n"));
+        TEditForm* form = Open(file);
+        QVERIFY(WriteBytes(file, QByteArray("<p>t\0o</p>\n", 12)));
+        QTRY_VERIFY(Bar(form) && Bar(form)->isVisible());
+        QVERIFY(
+            Bar(form)->findChild<QLabel*>("NoticeText")->text().contains(QStringLiteral("NUL")));
+        QCOMPARE(form->Editor->Text(), QStringLiteral("<p>one</p>\r\n"));
+        QCOMPARE(dialogs.messages, QStringList());
+    }
+
     // An unmodified document's reload is undoable too.
     void unmodifiedReloadIsUndoable() {
         ScriptedDialogs dialogs;
