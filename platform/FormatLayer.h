@@ -595,7 +595,7 @@ public:
 
         // Pieces of long lines before the change keep their numbers; a change of the number of
         // blocks renumbers those after it.
-        bool contChanged = FMap.HasCuts() && nL != oL;
+        bool contChanged = FMap.MayHaveCuts() && nL != oL;
         for (int k = f; k <= oL && !contChanged; ++k)
             contChanged = FBlocks[static_cast<size_t>(k)].cont;
 

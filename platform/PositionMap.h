@@ -28,6 +28,9 @@ public:
     // The numbers of the blocks that go on in the next one, rising.
     const std::vector<int32_t>& Cuts() const;
     bool HasCuts() const { return !Cuts().empty(); }
+    // Whether the blocks may hold pieces, without reading them again (for use while they are
+    // out of step with the document).
+    bool MayHaveCuts() const { return FDirty || !FCuts.empty(); }
     // How many of the blocks before block n go on in the next one.
     int CutsBefore(int n) const;
 

@@ -568,7 +568,7 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
     // without the piece's mark.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && !isReadOnly() &&
-        !FLayer->FMap.HasCuts()) {
+        FLayer->FMap.HasCuts()) {
         QTextCursor c = textCursor();
         InsertLines(c, QStringLiteral("\n"));
         setTextCursor(c);
@@ -588,7 +588,7 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
     // Backspace and Delete beside the break between two pieces of a long line, which is no
     // character, take the character on its other side.
     QTextCursor c = textCursor();
-    if (!c.hasSelection() && !FLayer->FMap.HasCuts()) {
+    if (!c.hasSelection() && FLayer->FMap.HasCuts()) {
         const int n = c.blockNumber();
         if (event->key() == Qt::Key_Backspace && c.positionInBlock() == 0 &&
             FLayer->Continues(n - 1)) {
