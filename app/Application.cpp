@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <cerrno>
 #include <csignal>
@@ -99,7 +100,35 @@ void TApplication::QuitWithoutQuestions() {
     QCoreApplication::exit(0);
 }
 
+namespace {
+
+// The English forms of the messages that count ("%n error(s)"): "(s)" is left out for one and
+// becomes "s" for any other number. Installed before any catalogue of the user's language,
+// so that a catalogue's own forms come first.
+class SourcePlurals final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* sourceText, const char*, int n) const override {
+        const QString text = QString::fromUtf8(sourceText);
+        if (n < 0 || !text.contains(QLatin1String("%n")) || !text.contains(QLatin1String("(s)")))
+            return {};
+        QString english = text;
+        return english.replace(QLatin1String("(s)"), n == 1 ? QString() : QStringLiteral("s"));
+    }
+};
+
+void InstallSourcePlurals() {
+    static SourcePlurals* plurals = nullptr;
+    if (plurals)
+        return;
+    plurals = new SourcePlurals;
+    QCoreApplication::installTranslator(plurals);
+}
+
+} // namespace
+
 void TApplication::Initialize() {
+    InstallSourcePlurals();
     // Fonts the forms name that a Linux desktop lacks: Liberation Sans has Arial's metrics.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -115,6 +144,7 @@ void TApplication::SetIdentity() {
     QApplication::setApplicationName(QStringLiteral("brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("brindle"));
+    InstallSourcePlurals();
 }
 
 void TApplication::CreateForms() {

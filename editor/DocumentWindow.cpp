@@ -14,7 +14,34 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace brindle {
+
+namespace {
+
+// The numbers of the untitled documents open now: a new one takes the lowest free number,
+// so that captions and the Window menu tell them apart.
+std::set<int>& UntitledNumbers() {
+    static std::set<int> numbers;
+    return numbers;
+}
+
+int TakeUntitledNumber() {
+    std::set<int>& used = UntitledNumbers();
+    int number = 1;
+    while (used.count(number) != 0)
+        ++number;
+    used.insert(number);
+    return number;
+}
+
+} // namespace
+
+void TEditForm::ReleaseUntitledNumber() {
+    UntitledNumbers().erase(FUntitledNumber);
+    FUntitledNumber = 0;
+}
 
 namespace {
 
@@ -32,7 +59,8 @@ uint32_t NextHandle() {
 TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
     : QWidget(AOwner), FHandle(NextHandle()) {
     setObjectName(QStringLiteral("EditForm"));
-    setWindowTitle(Untitled);
+    FUntitledNumber = TakeUntitledNumber();
+    setWindowTitle(Untitled + u' ' + QString::number(FUntitledNumber));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     Editor = new ui::TRichEdit(this);
@@ -74,6 +102,7 @@ TEditForm::~TEditForm() {
     // nothing they signal then may reach the window's handlers.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
+    ReleaseUntitledNumber();
     // Preview copies go also when the program ends with the window still open.
     DeletePreview();
     // An ordinary end has settled every document; only a quit on a signal keeps the text.

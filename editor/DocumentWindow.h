@@ -318,6 +318,8 @@ private:
     // The folder of FileName with its trailing separator; empty while untitled.
     QString DocumentFolder() const;
     void ShowStatus(const QString& text);
+    // Takes the note that a search went round off the status bar.
+    void ClearWrapNote();
     QString PreviewNameFor(const QString& AFileName, uint32_t number) const;
     void WritePreview();
     void DeletePreview();
@@ -370,6 +372,8 @@ private:
     QStringList FKeptRecovery;
 
     uint32_t FHandle;
+    int FUntitledNumber = 0; // in the caption while untitled; 0 once named
+    void ReleaseUntitledNumber();
     uint32_t FPreviewNumber = 0; // the number the preview name was made from
     bool FLiveColouring = false;
     // Tells the control the language its live colouring follows.

@@ -182,6 +182,8 @@ void TEditForm::FindPrevious1Click(QObject*) {
         return found;
     };
     int found = lastMatch(0, Editor->SelStart());
+    if (found >= 0)
+        ClearWrapNote();
     if (found < 0) {
         found = lastMatch(Editor->SelStart(), Editor->TextLength());
         if (found < 0) {
@@ -217,6 +219,19 @@ void TEditForm::FindDialog1Find(QObject*) {
         ShowNotFound(find, windowTitle(), FindDialog1);
     else if (wrapped)
         ShowStatus(tr("Passed the end of %1; searched on from the top.").arg(windowTitle()));
+    if (!wrapped)
+        ClearWrapNote();
+}
+
+void TEditForm::ClearWrapNote() {
+    // A note of an earlier search that went round does not describe the one that did not.
+    auto* frame = qobject_cast<QMainWindow*>(window());
+    if (!frame)
+        return;
+    const QString shown = frame->statusBar()->currentMessage();
+    if (shown == tr("Passed the end of %1; searched on from the top.").arg(windowTitle()) ||
+        shown == tr("Passed the start of %1; searched on from the end.").arg(windowTitle()))
+        frame->statusBar()->clearMessage();
 }
 
 void TEditForm::ReplaceDialog1Find(QObject*) {

@@ -145,6 +145,9 @@ void TOutlinePanel::SetDocument(TEditForm* form) {
     // since its text is out of date. Loading a text changes its length; a change of
     // formats (the colouring) does not and is left alone.
     connect(form->Editor, &ui::TRichEdit::OnChange, this, [this] { Schedule(DelayMs); });
+    // A new name (Save As) may give the text another language: a style sheet's rules in place
+    // of a page's headings. The name is in the caption.
+    connect(form, &QWidget::windowTitleChanged, this, [this] { Schedule(0); });
     connect(form->Editor->document(), &QTextDocument::contentsChange, this,
             [this](int, int removed, int added) {
                 if (removed != added)

@@ -62,10 +62,10 @@ void TEditForm::CheckPage1Click(QObject*) {
     }
     QApplication::restoreOverrideCursor();
     emit PageChecked(messages);
-    ShowStatus(tr("Check Page: %1 errors, %2 warnings in %3")
-                   .arg(CountLevel(messages, TCheckLevel::Error))
-                   .arg(CountLevel(messages, TCheckLevel::Warning))
-                   .arg(windowTitle()));
+    ShowStatus(tr("Check Page: %1, %2 in %3")
+                   .arg(tr("%n error(s)", nullptr, CountLevel(messages, TCheckLevel::Error)),
+                        tr("%n warning(s)", nullptr, CountLevel(messages, TCheckLevel::Warning)),
+                        windowTitle()));
 }
 
 void JumpToPlace(TEditForm* form, int line, int column) {
@@ -144,10 +144,9 @@ void TPageCheckPanel::ShowCheck(TEditForm* form, const std::vector<TCheckMessage
     if (messages.empty())
         FSummary->setText(tr("%1: no errors or warnings.").arg(name));
     else
-        FSummary->setText(tr("%1: %2 errors, %3 warnings. Double-click a line to go there.")
-                              .arg(name)
-                              .arg(errors)
-                              .arg(warnings));
+        FSummary->setText(tr("%1: %2, %3. Double-click a line to go there.")
+                              .arg(name, tr("%n error(s)", nullptr, errors),
+                                   tr("%n warning(s)", nullptr, warnings)));
 }
 
 QString TPageCheckPanel::Summary() const {

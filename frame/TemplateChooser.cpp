@@ -73,8 +73,9 @@ void TTemplateDialog::Update() {
     const QStringList names = dir.entryList({QStringLiteral("*.tpl")}, QDir::Files,
                                             QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     FileListBox1->addItems(names);
-    FileListBox1->setCurrentRow(-1);
     FileListBox1->clearSelection();
+    // The first template is chosen, so that Enter makes a page at once.
+    FileListBox1->setCurrentRow(names.isEmpty() ? -1 : 0);
 }
 
 void TTemplateDialog::FormShow(QObject*) {

@@ -14,6 +14,10 @@ DialogSeam gDefaultSeam;
 DialogSeam* gSeam = &gDefaultSeam;
 } // namespace
 
+QString ProgramName() {
+    return QCoreApplication::translate("brindle::ui", "Brindle Html Editor");
+}
+
 namespace {
 
 void SetIcon(QMessageBox& box, MsgType type) {
@@ -37,7 +41,7 @@ void SetIcon(QMessageBox& box, MsgType type) {
 
 int DialogSeam::Message(QWidget* parent, const QString& text, MsgType type, int buttons) {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(ProgramName());
     box.setText(text);
     SetIcon(box, type);
     QMessageBox::StandardButtons qb;
@@ -65,7 +69,7 @@ int DialogSeam::Message(QWidget* parent, const QString& text, MsgType type, int 
 int DialogSeam::Choice(QWidget* parent, const QString& text, MsgType type,
                        const QStringList& captions, int escapeIndex) {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(ProgramName());
     box.setText(text);
     SetIcon(box, type);
     QList<QPushButton*> buttons;

@@ -47,6 +47,10 @@ DialogSeam& Dialogs();
 // Replaces the seam (not owned); nullptr restores the interactive one.
 void SetDialogSeam(DialogSeam* seam);
 
+// The program's name as the writer knows it, the caption of its message boxes. (The
+// application's display name stays unset: the platform would add it to every caption.)
+QString ProgramName();
+
 // Shorthands through the seam.
 int MessageDlg(const QString& text, MsgType type, int buttons, QWidget* parent = nullptr);
 inline void ShowMessage(const QString& text, QWidget* parent = nullptr) {

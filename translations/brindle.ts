@@ -492,8 +492,20 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Check Page: %1 errors, %2 warnings in %3</source>
+        <source>Check Page: %1, %2 in %3</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>The recovery copy of %1 could not be written: %2</source>
@@ -910,8 +922,20 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1: %2 errors, %3 warnings. Double-click a line to go there.</source>
+        <source>%1: %2, %3. Double-click a line to go there.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1252,7 +1276,7 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tele&amp;phone</source>
+        <source>Telep&amp;hone</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1277,6 +1301,10 @@ Restore them, view the differences, or discard them?</source>
     </message>
     <message>
         <source>the same window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep target and rel for the next links</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1446,7 +1474,7 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Viewport:</source>
+        <source>V&amp;iewport:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1647,6 +1675,13 @@ Restore them, view the differences, or discard them?</source>
     <name>brindle::taglib::UrlEdit</name>
     <message>
         <source>&amp;Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::ui</name>
+    <message>
+        <source>Brindle Html Editor</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

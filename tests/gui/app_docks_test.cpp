@@ -92,10 +92,10 @@ private slots:
         QVERIFY2(rows.contains(QStringLiteral("6:1 Error <foo> is not recognized!")),
                  qPrintable(rows.join('\n')));
         QVERIFY2(FrameForm->statusBar()->currentMessage().startsWith(
-                     QStringLiteral("Check Page: 1 errors, ")),
+                     QStringLiteral("Check Page: 1 error, ")),
                  qPrintable(FrameForm->statusBar()->currentMessage()));
-        QVERIFY(
-            FrameForm->PageCheckPanel1->Summary().startsWith(QStringLiteral("page.htm: 1 errors")));
+        QVERIFY(FrameForm->PageCheckPanel1->Summary().startsWith(
+            QStringLiteral("page.htm: 1 error, ")));
         QCOMPARE(form->Editor->Text(), before);
         QVERIFY(!form->Editor->Modified());
 
@@ -229,6 +229,19 @@ private slots:
         QVERIFY(fired > 0);
         QCOMPARE(reached, QStringList());
         StartProgram();
+    }
+
+    void outlineReadsAgainWhenANewNameChangesTheLanguage() {
+        TEditForm* form =
+            NewDocument(QString(), QStringLiteral("body { margin: 0 }\n<h1>Heading</h1>\n"));
+        QVERIFY(WaitForOutline());
+        QCOMPARE(FrameForm->OutlinePanel1->Rows(), QStringList({QStringLiteral("Heading")}));
+        form->NameFile(FDir.filePath(QStringLiteral("saved.css")));
+        QVERIFY(WaitForOutline());
+        QCOMPARE(FrameForm->OutlinePanel1->Rows().value(0), QStringLiteral("body"));
+        form->NameFile(FDir.filePath(QStringLiteral("saved.htm")));
+        QVERIFY(WaitForOutline());
+        QCOMPARE(FrameForm->OutlinePanel1->Rows(), QStringList({QStringLiteral("Heading")}));
     }
 
     void outlineSwitchedOffIsRememberedAndReadsNothing() {

@@ -104,7 +104,7 @@ private slots:
         TEditForm* form = FrameForm->ActiveMDIChild();
         QVERIFY(form);
         QCOMPARE(form->FileName, QStringLiteral("Untitled"));
-        QCOMPARE(form->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Untitled 1"));
         QVERIFY(form->PreviewFileName.isEmpty());
         QCOMPARE(form->Editor->Text(), QString::fromLatin1(page).replace("\n", "\r\n"));
         QVERIFY(!form->Editor->Modified());
@@ -168,19 +168,31 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
-    void templateListDoubleClickAnywhereIsOk() {
-        QVERIFY(WriteBytes(Templates() + "/only.tpl", "x"));
+    // The chooser opens with the first template chosen: Enter, or a double click anywhere in
+    // the list, makes a page from it.
+    void templateChooserIsReadyForEnter_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("double click below the names") << false;
+    }
+    void templateChooserIsReadyForEnter() {
+        QFETCH(bool, byEnter);
+        QVERIFY(WriteBytes(Templates() + "/b.tpl", "x"));
+        QVERIFY(WriteBytes(Templates() + "/a.tpl", "x"));
         ScriptedDialogs dialogs;
         StartProgram();
         TemplateDialog->FormShow(TemplateDialog);
         TemplateDialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(TemplateDialog));
+        QVERIFY(QTest::qWaitForWindowActive(TemplateDialog));
         QWidget* viewport = TemplateDialog->FileListBox1->viewport();
-        QTest::mouseDClick(viewport, Qt::LeftButton, {},
-                           QPoint(viewport->width() / 2, viewport->height() - 5));
+        if (byEnter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::mouseDClick(viewport, Qt::LeftButton, {},
+                               QPoint(viewport->width() / 2, viewport->height() - 5));
         QCOMPARE(TemplateDialog->result(), int(QDialog::Accepted));
         QVERIFY(!TemplateDialog->isVisible());
-        QCOMPARE(TemplateDialog->FileName(), QString());
+        QCOMPARE(QFileInfo(TemplateDialog->FileName()).fileName(), QStringLiteral("a.tpl"));
         QCOMPARE(dialogs.unexpected, 0);
     }
 

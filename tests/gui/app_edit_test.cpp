@@ -439,16 +439,16 @@ private slots:
         find->FindEdit->setText(QStringLiteral("cat"));
         find->WholeWordBox->setChecked(wholeWord);
         find->MatchCaseBox->setChecked(matchCase);
-        // Past the last match the search goes on from the top once, and the status bar says so.
+        // Past the last match the search goes on from the top once, and the status bar says so
+        // until a search that does not go round.
         QStatusBar* status = FrameForm->statusBar();
         for (int start : found + QList<int>{found.first()}) {
             const int from = editor->SelStart() + editor->SelLength();
-            status->clearMessage();
             find->FindNextBtn->click();
             QCOMPARE(editor->SelStart(), start);
             QCOMPARE(editor->SelLength(), 3);
             QCOMPARE(status->currentMessage(),
-                     start < from ? QStringLiteral("Passed the end of Untitled; searched on from "
+                     start < from ? QStringLiteral("Passed the end of Untitled 1; searched on from "
                                                    "the top.")
                                   : QString());
         }
@@ -457,7 +457,7 @@ private slots:
         find->FindEdit->setText(QStringLiteral("bird"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         find->FindNextBtn->click();
-        QCOMPARE(dialogs.messages, QStringList({"Could not find \"bird\" in Untitled."}));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"bird\" in Untitled 1."}));
         QCOMPARE(dialogs.types, QList<ui::MsgType>({ui::MsgType::Error}));
         QCOMPARE(editor->SelStart(), found.first());
         QCOMPARE(editor->SelLength(), 3);
@@ -533,7 +533,7 @@ private slots:
         // Nothing left: the message, and the text stays.
         dialogs.messageAnswers.push_back(ui::mbOK);
         replace->ReplaceBtn->click();
-        QCOMPARE(dialogs.messages, QStringList({"Could not find \"" + find + "\" in Untitled."}));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"" + find + "\" in Untitled 1."}));
         QCOMPARE(editor->Text(), presses.last().section(QLatin1Char('|'), 0, 0));
     }
 
@@ -547,7 +547,7 @@ private slots:
         QCOMPARE(editor->Text(), QStringLiteral("one two one"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         FForm->ReplaceDialog1->FindNextBtn->click();
-        QCOMPARE(dialogs.messages, QStringList({"Could not find \"one\" in Untitled."}));
+        QCOMPARE(dialogs.messages, QStringList({"Could not find \"one\" in Untitled 1."}));
     }
 
     void replaceAllReplacesEveryMatchAsOneUndoStep() {
@@ -568,7 +568,7 @@ private slots:
         replace->FindEdit->setText(QStringLiteral("dog"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         replace->ReplaceAllBtn->click();
-        QCOMPARE(dialogs.messages.last(), QStringLiteral("Could not find \"dog\" in Untitled."));
+        QCOMPARE(dialogs.messages.last(), QStringLiteral("Could not find \"dog\" in Untitled 1."));
         QCOMPARE(editor->Text(), QStringLiteral("cat Cat <B>cat</B> concat"));
     }
     // One find and one replace dialog for the frame: their buttons act on the document in

@@ -306,7 +306,7 @@ private slots:
                 if (!first)
                     first = a;
             }
-        QCOMPARE(entries, QStringList({"&1 Untitled", "&2 Untitled", "&3 Untitled *"}));
+        QCOMPARE(entries, QStringList({"&1 Untitled 1", "&2 Untitled 2", "&3 Untitled 3 *"}));
         first->trigger();
         const TEditForm* firstForm = forms.last(); // MDIChildren lists the active one first
         QCOMPARE(FrameForm->ActiveMDIChild(), firstForm);

@@ -12,9 +12,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace brindle;
 using namespace brindle::test;
@@ -202,7 +205,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(editor->SelStart(), 16);
         QCOMPARE(FrameForm->statusBar()->currentMessage(),
-                 QStringLiteral("Passed the start of Untitled; searched on from the end."));
+                 QStringLiteral("Passed the start of Untitled 1; searched on from the end."));
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -289,6 +292,16 @@ private slots:
         // With no display name, the platform adds nothing to a window's caption.
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("brindle"));
         QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("brindle"));
+        // Message boxes are captioned with the program's name all the same.
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            caption = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ui::MessageDlg(QStringLiteral("Hello"), ui::MsgType::Information, ui::mbOK);
+        QCOMPARE(caption, QStringLiteral("Brindle Html Editor"));
     }
 
     // The document keys act on the document in front however it came: opened with Ctrl+O

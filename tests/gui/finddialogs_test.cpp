@@ -170,7 +170,7 @@ private slots:
 
         QCOMPARE(brindle::ReplaceAll(search, u"cat", u"a cat", brindle::foWholeWord), 4);
         QCOMPARE(editor.Text(), QStringLiteral("a cat <B>dog</B> a cat\r\na cat's a cat"));
-        QCOMPARE(editor.SelStart(), editor.TextLength());
+        QCOMPARE(editor.SelStart(), 0); // where the caret was
         QCOMPARE(editor.SelLength(), 0);
         QVERIFY(changes > 0);
         QCOMPARE(editor.FormatAt(6).color, Red().color);
