@@ -755,6 +755,7 @@ private slots:
             Choose(d, "target", "_blank");
         }));
         QVERIFY(DoLinkBuilderDlg() != 0);
+        SetClipboard("Home");
         host.execAnswers.push_back(PressOk([](QDialog* d) {
             QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QString());
             QVERIFY(!Field<QCheckBox>(d, "keep")->isChecked());
@@ -766,6 +767,7 @@ private slots:
         QVERIFY(DoLinkBuilderDlg() != 0);
         QCOMPARE(Clipboard(),
                  QStringLiteral("<a href=\"index.htm\" target=\"_top\" rel=\"nofollow\">Home</a>"));
+        SetClipboard("Home");
         host.execAnswers.push_back(PressOk([](QDialog* d) {
             QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QStringLiteral("_top"));
             QCOMPARE(Field<QComboBox>(d, "rel")->currentText(), QStringLiteral("nofollow"));
@@ -774,6 +776,7 @@ private slots:
             Field<QCheckBox>(d, "keep")->setChecked(false);
         }));
         QVERIFY(DoLinkBuilderDlg() != 0);
+        SetClipboard("Home");
         host.execAnswers.push_back(PressCancel([](QDialog* d) {
             QCOMPARE(Field<QComboBox>(d, "target")->currentText(), QString());
             QCOMPARE(Field<QComboBox>(d, "rel")->currentText(), QString());
