@@ -301,7 +301,6 @@ std::string TextAsConverted(std::string bytes) {
         EncodeText(units, TextEncoding::Utf8, utf8);
         return utf8;
     }
-    bytes.erase(0, EncodingPrefixLength(encoding));
     return bytes;
 }
 

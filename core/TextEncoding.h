@@ -92,8 +92,7 @@ bool HasFrameMarks(std::u16string_view text);
 bool HasFrameMarkStandIns(std::u16string_view text);
 
 // The text of a file's bytes as the editor's conversions read it: UTF-16 is decoded into UTF-8
-// (a lone surrogate becomes U+FFFD), a UTF-8 byte-order mark is dropped, and any other bytes
-// are the text as they are.
+// (without its byte-order mark); any other bytes are the text as they are.
 std::string TextAsConverted(std::string bytes);
 
 // True when every character of text can be written in encoding.

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(DecodeText(utf8, TextEncoding::Utf8) == text);
 
     const std::string converted = TextAsConverted(bytes);
-    Check(IsUtf16(encoding) ? converted == utf8 : converted == body);
+    Check(IsUtf16(encoding) ? converted == utf8 : converted == bytes);
 
     // What the control holds for the text, with the places of its marks, and back.
     std::u16string shown = text;

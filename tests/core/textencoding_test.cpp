@@ -107,8 +107,7 @@ TEST(TextEncoding, Windows1252RefusesCharactersItCannotHold) {
     EXPECT_TRUE(CanEncode(u"\u65E5", TextEncoding::Utf8));
 }
 
-// The conversions get UTF-8 for a UTF-16 file and the text after a UTF-8 mark; other bytes
-// stay as they are.
+// The conversions get UTF-8 for a UTF-16 file; other bytes stay as they are.
 TEST(TextEncoding, TextAsConvertedReadsUtf16AsUtf8) {
     struct Case {
         std::string bytes;
@@ -117,7 +116,7 @@ TEST(TextEncoding, TextAsConvertedReadsUtf16AsUtf8) {
     const Case cases[] = {
         {std::string("\xFF\xFE<\0p\0>\0\xE9\0", 10), "<p>\xC3\xA9"},
         {std::string("\xFE\xFF\0<\xD8\x3D\xDE\0", 8), "<\xF0\x9F\x98\x80"},
-        {"\xEF\xBB\xBF<p>", "<p>"},
+        {"\xEF\xBB\xBF<p>", "\xEF\xBB\xBF<p>"},
         {"caf\xE9", "caf\xE9"},
         {std::string("\xFF\xFE<\0p", 5), std::string("\xFF\xFE<\0p", 5)}, // odd: not UTF-16
     };
