@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the scans behind closing tags and completion at every caret of a text: they stay
 // inside the text (the text a completion replaces holds its prefix), an end tag they offer is
-// one, and the comment search with what an earlier search found answers as a fresh one does.
+// one, and the reading of the page with what an earlier reading kept answers as a fresh one.
 #include "editor/Completion.h"
 #include "editor/TagClosing.h"
+#include "tools/MarkupScan.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0; // every caret is tried: keep the runs short
     const TByteTextSource T(std::string_view(reinterpret_cast<const char*>(data), size));
     const int32_t n = T.Length();
-    TCommentState known;
+    TMarkupScanCache known;
     for (int32_t c = 0; c <= n; ++c) {
-        const bool inside = InsideComment(T, c);
-        Check(InsideComment(T, c, &known) == inside, "the comment search with what it knew", c);
+        const TMarkupScan fresh = ScanMarkup(T, c);
+        const TMarkupScan kept = ScanMarkup(T, c, &known);
+        Check(kept.Place() == fresh.Place() && kept.Less() == fresh.Less() &&
+                  kept.TagOpen() == fresh.TagOpen() && kept.TagName() == fresh.TagName(),
+              "the reading with what it kept", c);
         const std::u16string afterGreater = EndTagAfterGreater(T, c);
         Check(afterGreater.empty() || (afterGreater.size() > 3 && afterGreater.starts_with(u"</") &&
                                        afterGreater.back() == u'>'),
