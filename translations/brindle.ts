@@ -77,6 +77,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
@@ -231,6 +235,10 @@
     <name>brindle::TEditForm</name>
     <message>
         <source>%1 is shown without colours: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not UTF-8 (line %2 holds the first byte that is not), so it was read as Windows-1252; saving keeps its bytes.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -442,6 +450,18 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>It is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is too large to edit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system watches no more files for this program: changes other programs make are looked for when a window gets the focus and before saving.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 was deleted by another program. Save writes it again.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -454,21 +474,39 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 has been changed by another program.
-
-Reload it from disk (your changes are lost), keep your version (the next save overwrites the file), or save your version under another name?</source>
+        <source>%1 was changed by another program.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Reload</source>
+        <source>Reload</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Keep ours</source>
+        <source>Take the file&apos;s text; Undo brings yours back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save &amp;As...</source>
+        <source>Keep Ours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep your text; the next save overwrites the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be reloaded. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 now contains NUL bytes and cannot be reloaded as text.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -485,6 +523,14 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>&amp;Overwrite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -508,7 +554,7 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         </translation>
     </message>
     <message>
-        <source>The recovery copy of %1 could not be written: %2</source>
+        <source>Unsaved text cannot be kept for recovery after a crash: the recovery folder %1 cannot be written (%2). Save your documents often.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -787,6 +833,10 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 is not a regular file of preferences; this session&apos;s choices are not kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Retry</source>
         <translation type="unfinished"></translation>
     </message>
@@ -827,7 +877,21 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The recovery file %1 cannot be used: %2 It has been removed.</source>
+        <source>The recovery file %1 is damaged: %2
+
+Open the part that can still be read in a new window, remove the file, or keep it for later?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open Readable Part</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -582,7 +582,7 @@ private slots:
         ui::TRichEdit* untitled = Document(QStringLiteral("cat cat"));
         QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("R&eplace")));
         TReplaceDialog* replace = FForm->ReplaceDialog1;
-        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled"));
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled 1"));
         replace->FindEdit->setText(QStringLiteral("cat"));
         replace->ReplaceEdit->setText(QStringLiteral("dog"));
 
@@ -605,7 +605,7 @@ private slots:
         FrameForm->MdiArea()->setActiveSubWindow(
             qobject_cast<QMdiSubWindow*>(FForm->parentWidget()));
         QCOMPARE(FrameForm->ActiveMDIChild(), FForm);
-        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled"));
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled 1"));
         QCOMPARE(replace->FindText(), QStringLiteral("cat"));
         QCOMPARE(replace->ReplaceText(), QStringLiteral("dog"));
         replace->ReplaceBtn->click();
@@ -627,7 +627,7 @@ private slots:
         page->Editor->SetModified(false);
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
         QCOMPARE(FrameForm->ActiveMDIChild(), FForm);
-        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled"));
+        QCOMPARE(replace->windowTitle(), QStringLiteral("Replace in Untitled 1"));
         dialogs.messageAnswers.push_back(ui::mbOK);
         replace->ReplaceAllBtn->click();
         QCOMPARE(untitled->Text(), QStringLiteral("dog dog"));
