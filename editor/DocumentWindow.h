@@ -222,7 +222,8 @@ public:
     std::vector<TCheckMessage> CheckPage() const;
     // Whether the document is a style sheet (by its file name), else a page.
     bool IsStyleSheet() const;
-    // The file manager's Make Link: a link around the selection to the file name in folder.
+    // The file manager's Make Link: a link around the selection to the file name in folder
+    // (a name that is an absolute path is taken as it stands).
     void MakeFileLink(const QString& folder, const QString& name);
 
     // The control's change event: restyles the tag, entity or word at the caret.

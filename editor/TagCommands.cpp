@@ -157,8 +157,10 @@ QString TEditForm::DocumentFolder() const {
 }
 
 void TEditForm::MakeFileLink(const QString& folder, const QString& name) {
-    const QString path =
-        folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    // A name typed as an absolute path names the file by itself.
+    const QString path = name.startsWith(QLatin1Char('/'))   ? name
+                         : folder.endsWith(QLatin1Char('/')) ? folder + name
+                                                             : folder + QLatin1Char('/') + name;
     std::string base = Local8(DocumentFolder());
     std::string target = Local8(path);
     QString link;

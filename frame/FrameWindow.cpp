@@ -744,12 +744,14 @@ BRINDLE_FORWARD(ToolButton34Click, HR1Click)
 #undef BRINDLE_FORWARD
 
 void TFrameForm::ToolButton4Click(QObject*) {
-    // The file manager first shows the active document's folder; later it stays where the
-    // user left it.
-    if (!FFileManagerShown)
-        if (const QString folder = DocumentFolder(ActiveMDIChild()); !folder.isEmpty())
-            FileMgrForm->DirectoryListBox1->SetDirectory(folder);
-    FFileManagerShown = true;
+    // The file manager shows the active document's folder. While the documents the user
+    // works in stay in that folder, it stays where the user left it, so that files are
+    // linked one after another from a folder picked once.
+    if (const QString folder = DocumentFolder(ActiveMDIChild());
+        !folder.isEmpty() && folder != FFileManagerFolder) {
+        FileMgrForm->DirectoryListBox1->SetDirectory(folder);
+        FFileManagerFolder = folder;
+    }
     FileMgrForm->show();
     FileMgrForm->raise();
     FileMgrForm->activateWindow();

@@ -243,7 +243,8 @@ private:
     bool FShown = false;
     // The folder a file was last chosen in with the Open dialog.
     QString FOpenFolder;
-    bool FFileManagerShown = false;
+    // The document folder the file manager was last moved to (empty: none yet).
+    QString FFileManagerFolder;
 };
 
 extern TFrameForm* FrameForm;

@@ -2,6 +2,7 @@
 #include "tools/PageOutline.h"
 
 #include "core/Streams.h"
+#include "tools/MarkupScan.h"
 
 #include <algorithm>
 
@@ -95,6 +96,25 @@ std::string EntityText(std::string_view entity) {
     return std::string(entity);
 }
 
+// Where the content of a script or style element that begins at from ends: the "<" of the
+// element's end tag, or the end of the text. The markup scan decides, so that the outline and
+// the typing aids agree on where such content ends.
+int64_t RawTextEnd(std::string_view text, int64_t from, std::string_view element) {
+    TMarkupScan scan;
+    scan.Feed(u'<');
+    for (const char c : element)
+        scan.Feed(static_cast<char16_t>(Lower(c)));
+    scan.Feed(u'>');
+    const int32_t lead = scan.Position();
+    for (size_t i = static_cast<size_t>(from); i < text.size(); ++i) {
+        // Bytes of UTF-8 sequences stand for characters the scan never looks for.
+        scan.Feed(static_cast<char16_t>(static_cast<unsigned char>(text[i])));
+        if (scan.Place() != TMarkupPlace::RawText)
+            return from + (scan.Less() - 1 - lead);
+    }
+    return static_cast<int64_t>(text.size());
+}
+
 } // namespace
 
 std::string CollapseSpace(std::string_view text, size_t limit) {
@@ -145,9 +165,21 @@ bool TOutlineScan::Step(int64_t tokens) {
             CssToken(kind);
         else
             HtmlToken(kind);
-        FParser->NextToken();
+        if (FRestart >= 0)
+            RestartAt(FRestart);
+        else
+            FParser->NextToken();
     }
     return false;
+}
+
+void TOutlineScan::RestartAt(int64_t offset) {
+    // The old tokenizer hands its input back to its stream before the stream goes.
+    FParser.reset();
+    FBase = offset;
+    FRestart = -1;
+    FStream = std::make_unique<TViewStream>(FText.substr(static_cast<size_t>(offset)));
+    FParser = std::make_unique<TLongLineParser<THtmlParser>>(FStream.get());
 }
 
 void TOutlineScan::Finish() {
@@ -161,8 +193,8 @@ void TOutlineScan::Finish() {
 // --- Pages -----------------------------------------------------------------------------------
 
 void TOutlineScan::HtmlToken(uint8_t kind) {
-    const int64_t start = FParser->TokenPosition();
-    const int64_t end = FParser->TokenEndPosition();
+    const int64_t start = TokenStart();
+    const int64_t end = TokenEnd();
     switch (kind) {
     case tkTag: {
         // The body between "<" and ">" (or the end of the text for an open tag).
@@ -181,6 +213,10 @@ void TOutlineScan::HtmlToken(uint8_t kind) {
             if (SameName(attr, "id") || (anchor && SameName(attr, "name")))
                 AddTarget(value, start + 1 + static_cast<int64_t>(at));
         });
+        // Script and style content is text up to the element's end tag, however the
+        // tokenizer would split it: read on from that end tag.
+        if (FParser->TokenClosed() && (SameName(name, "script") || SameName(name, "style")))
+            FRestart = RawTextEnd(FText, end, name);
         break;
     }
     case tkEndTag: {

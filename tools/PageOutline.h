@@ -56,6 +56,10 @@ private:
     // opensBlock, the selector or at-rule whose block opens at end.
     void CssRegion(int64_t end, bool opensBlock, int32_t depth);
     void Finish();
+    // Reads on from offset with a new tokenizer (past the content of a script or style).
+    void RestartAt(int64_t offset);
+    int64_t TokenStart() const { return FBase + FParser->TokenPosition(); }
+    int64_t TokenEnd() const { return FBase + FParser->TokenEndPosition(); }
 
     std::string_view FText;
     TOutlineLanguage FLanguage;
@@ -63,6 +67,10 @@ private:
     std::unique_ptr<TCustomParser> FParser;
     std::vector<TOutlineEntry> FEntries;
     bool FDone = false;
+    // Where the tokenizer started in the text, and where it is to start again after the
+    // current token (-1: it reads on).
+    int64_t FBase = 0;
+    int64_t FRestart = -1;
     // Pages: the heading being read (an index into FEntries, or -1) and the last level.
     int64_t FHeading = -1;
     int64_t FHeadingTextEnd = -1;

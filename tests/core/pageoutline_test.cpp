@@ -81,3 +81,29 @@ TEST(PageOutline, OpenTagsAndEmptyTexts) {
     EXPECT_EQ(CollapseSpace("  a \n\t b  "), "a b");
     EXPECT_EQ(CollapseSpace("\xC3\xA9\xC3\xA9\xC3\xA9", 3), "\xC3\xA9\xC3\xA9");
 }
+
+// Script and style content is text up to the element's end tag, as browsers read it: tags and
+// attributes written in it are no targets or headings, whatever quotes or comments hold them.
+TEST(PageOutline, ScriptAndStyleContentGivesNoEntries) {
+    const struct {
+        const char* page;
+        const char* outline;
+    } cases[] = {
+        {"<script>var s = '<a name=\"_footnote_' + n + '\">';</script><h1 id=top>T</h1>",
+         "h T @58\n  # top @65\n"},
+        {"<script>el.innerHTML = \"<h2 id=x>\" + t;\nvar a = \"<a href=#_footnote_\" + n + "
+         "\"\";</script>",
+         ""},
+        // The first "</script" followed by ">", "/" or space ends it, even inside a string.
+        {"<script>s = \"</script><h2 id=a>A</h2>\";</script>", "  h A @22\n    # a @29\n"},
+        {"<SCRIPT type=x>\"</Script >\"<a name=b></a>", "# b @35\n"},
+        {"<script>\"</scripts><h2>x</h2>\"</script/><a id=c>", "# c @46\n"},
+        {"<script>if (a <!--b) x = '<h1 id=d>';</script><a id=e>", "# e @52\n"},
+        {"<style>p::after { content: '<h1 id=f>' }</style><h3>S</h3>", "    h S @48\n"},
+        {"<script/><a id=g></a>", ""},
+        {"<script>open <a id=h>", ""},
+        {"<scripts><a id=i></a>", "# i @15\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Show(ScanOutline(c.page, TOutlineLanguage::Html)), c.outline) << c.page;
+}

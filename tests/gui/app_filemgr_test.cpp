@@ -82,6 +82,9 @@ private slots:
         QVERIFY(QDir().mkpath(Site(QStringLiteral("docs"))));
         QVERIFY(QDir().mkpath(Site(QStringLiteral("img/sub"))));
         QVERIFY(WriteBytes(Site(QStringLiteral("docs/index.htm")), "<P>Home</P>\n"));
+        // Documents stay: the next start reopens the one opened last.
+        QVERIFY(WriteBytes(Site(QStringLiteral("docs/other.htm")), "<P>Other</P>\n"));
+        QVERIFY(WriteBytes(Site(QStringLiteral("img/sub/deep.htm")), "<P>Deep</P>\n"));
         for (const char* name :
              {"logo.gif", "B.JPG", "map.xbm", "notes.txt", "page.htm", "README", ".hidden.gif"})
             QVERIFY(WriteBytes(Site(QStringLiteral("img/")) + QLatin1String(name), "x"));
@@ -220,6 +223,16 @@ private slots:
         QTest::newRow("root folder") << false << "/"
                                      << "x.gif"
                                      << "<A HREF=\"/x.gif\">Home</A>";
+        // A typed absolute path ("@" stands for the site) names the file whatever the folder.
+        QTest::newRow("absolute name") << true << "img"
+                                       << "@/img/sub/x.gif"
+                                       << "<A HREF=\"../img/sub/x.gif\">Home</A>";
+        QTest::newRow("absolute name, same folder") << true << "img/sub"
+                                                    << "@/docs/y.htm"
+                                                    << "<A HREF=\"y.htm\">Home</A>";
+        QTest::newRow("absolute name, untitled") << false << "docs"
+                                                 << "@/img/x.gif"
+                                                 << "<A HREF=\"@/img/x.gif\">Home</A>";
     }
 
     void makeLinkInsertsALinkAroundTheSelection() {
@@ -233,7 +246,7 @@ private slots:
         form->Editor->SetSelection(3, 4);
         TFileMgrForm* fm = Manager(folder == "/" ? folder : Site(folder));
         if (!name.isEmpty())
-            fm->Edit1->setText(name);
+            fm->Edit1->setText(QString(name).replace(QLatin1Char('@'), FSite));
         fm->BitBtn1->click();
         const QString link = QString(expected).replace(QLatin1Char('@'), FSite);
         QCOMPARE(form->Editor->Text(), QStringLiteral("<P>") + link + QStringLiteral("</P>"));
@@ -284,13 +297,17 @@ private slots:
     }
 
     void showingAgainLeavesTheCurrentFolderAlone() {
+        const QString other = Site(QStringLiteral("docs/other.htm"));
+        QVERIFY(OpenIndex());
         TFileMgrForm* fm = Manager(Site(QStringLiteral("img")));
         QCOMPARE(QDir::currentPath(), FSite);
         fm->BitBtn2->click();
         // Opening a document leaves the current folder alone; showing the file manager
-        // again re-reads its lists in its own folder.
+        // again re-reads its lists in its own folder, which stays where the user left it
+        // while the active document is in the same folder as before.
         QVERIFY(WriteBytes(Site(QStringLiteral("img/new.gif")), "x"));
-        QVERIFY(OpenIndex());
+        FrameForm->OpenDocument(other);
+        QCOMPARE(FrameForm->ActiveMDIChild()->FileName, other);
         QCOMPARE(QDir::currentPath(), FSite);
         ClickTool(QStringLiteral("ToolButton4"));
         QVERIFY(fm->isVisible());
@@ -298,6 +315,34 @@ private slots:
         QVERIFY(Items(fm->FileListBox1).contains(QStringLiteral("new.gif")));
         QCOMPARE(QDir::currentPath(), FSite);
         QVERIFY(QFile::remove(Site(QStringLiteral("img/new.gif"))));
+    }
+
+    void showingFollowsTheActiveDocumentsFolder() {
+        const QString deep = Site(QStringLiteral("img/sub/deep.htm"));
+        TEditForm* index = OpenIndex();
+        QVERIFY(index);
+        TFileMgrForm* fm = FileMgrForm;
+        const QString docs = Site(QStringLiteral("docs"));
+        ClickTool(QStringLiteral("ToolButton4"));
+        QCOMPARE(fm->DirectoryListBox1->Directory(), docs);
+        QCOMPARE(Items(fm->FileListBox1), QStringList({"index.htm", "other.htm"}));
+        fm->BitBtn2->click();
+
+        // Each showing follows a document from another folder, not only the first.
+        FrameForm->OpenDocument(deep);
+        ClickTool(QStringLiteral("ToolButton4"));
+        QCOMPARE(fm->DirectoryListBox1->Directory(), Site(QStringLiteral("img/sub")));
+        QCOMPARE(Items(fm->FileListBox1), QStringList({"deep.htm"}));
+        // Also when it is on screen already and the user activates another document.
+        FrameForm->MdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(index->parentWidget()));
+        ClickTool(QStringLiteral("ToolButton4"));
+        QCOMPARE(fm->DirectoryListBox1->Directory(), docs);
+        // An untitled document has no folder: the manager stays.
+        QVERIFY(FrameForm->CreateEditForm());
+        ClickTool(QStringLiteral("ToolButton4"));
+        QCOMPARE(fm->DirectoryListBox1->Directory(), docs);
+        QCOMPARE(QDir::currentPath(), FSite);
     }
 };
 
