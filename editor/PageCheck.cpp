@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTextBlock>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,8 +43,9 @@ bool TEditForm::IsStyleSheet() const {
 }
 
 std::vector<TCheckMessage> TEditForm::CheckPage() const {
-    // The text as it stands, unsaved changes included; the check only reads it.
-    const QByteArray text = Editor->document()->toPlainText().toUtf8();
+    // The text as it stands, unsaved changes included, with long lines whole (the control
+    // holds them in pieces); the check only reads it.
+    const QByteArray text = Editor->Text().toUtf8();
     const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
     return IsStyleSheet() ? CheckStyleSheet(view) : CheckHtml(view);
 }
@@ -75,12 +75,12 @@ void JumpToPlace(TEditForm* form, int line, int column) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
         if (QMdiArea* area = sub->mdiArea())
             area->setActiveSubWindow(sub);
-    QTextDocument* doc = form->Editor->document();
-    const QTextBlock block = doc->findBlockByNumber(std::clamp(line, 1, doc->blockCount()) - 1);
-    QTextCursor c(block);
-    c.setPosition(block.position() + std::clamp(column - 1, 0, block.length() - 1));
-    form->Editor->setTextCursor(c);
-    form->Editor->centerCursor();
+    // Lines are the file's: a long line is one line however the control holds it.
+    auto* editor = form->Editor;
+    const int index = std::clamp(line, 1, editor->LineCount()) - 1;
+    editor->SetSelStart(editor->LineStart(index) +
+                        std::clamp(column - 1, 0, editor->LineLength(index)));
+    editor->centerCursor();
     form->Editor->setFocus();
 }
 

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/PageCheck.h"
 
-#include "colouring/CssTokenizer.h"
-#include "core/Streams.h"
 #include "tools/TextLines.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace brindle {
@@ -86,82 +85,87 @@ std::vector<TCheckMessage> CheckHtml(std::string_view page) {
 std::vector<TCheckMessage> CheckStyleSheet(std::string_view sheet) {
     std::vector<TCheckMessage> messages;
     const TTextLines lines(sheet);
-    auto report = [&](int64_t offset, std::string text) {
-        const TTextPlace place = lines.PlaceOf(offset);
+    auto report = [&](size_t offset, std::string text) {
+        const TTextPlace place = lines.PlaceOf(static_cast<int64_t>(offset));
         messages.push_back({TCheckLevel::Error, place.line, place.column, std::move(text)});
     };
-    // Strings in the bytes [from, to): a quote opens one that must close on its line.
-    auto checkStrings = [&](int64_t from, int64_t to) {
-        for (int64_t p = from; p < to; ++p) {
-            const char quote = sheet[static_cast<size_t>(p)];
-            if (quote != '"' && quote != '\'')
+    const size_t n = sheet.size();
+    auto at = [&](size_t p) { return p < n ? sheet[p] : '\0'; };
+    auto isNewline = [](char c) { return c == '\n' || c == '\r' || c == '\f'; };
+    // The length of the line break at p (CR LF is one break), 0 if there is none.
+    auto breakLength = [&](size_t p) -> size_t {
+        if (at(p) == '\r' && at(p + 1) == '\n')
+            return 2;
+        return p < n && isNewline(sheet[p]) ? 1 : 0;
+    };
+    auto isNameChar = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return std::isalnum(b) || c == '-' || c == '_' || b >= 0x80;
+    };
+
+    // The "{" of every block still open, innermost last.
+    std::vector<size_t> open;
+    size_t p = 0;
+    while (p < n) {
+        const char c = sheet[p];
+        if (c == '/' && at(p + 1) == '*') {
+            // A comment runs to the first "*/"; nothing inside it counts.
+            const size_t close = sheet.find("*/", p + 2);
+            if (close == std::string_view::npos) {
+                report(p, "Comment not closed: \"/*\" without \"*/\"");
+                break;
+            }
+            p = close + 2;
+        } else if (c == '"' || c == '\'') {
+            // A string ends at its quote; a backslash escapes the next character (a line
+            // break so escaped goes on to the next line), and a bare line break ends it
+            // unclosed, the text after it read as CSS again.
+            size_t q = p + 1;
+            while (q < n && sheet[q] != c && !isNewline(sheet[q])) {
+                if (sheet[q] == '\\' && q + 1 < n)
+                    q += std::max<size_t>(1, breakLength(q + 1));
+                ++q;
+            }
+            if (q >= n || sheet[q] != c) {
+                report(p, "String not closed");
+                p = q;
+            } else {
+                p = q + 1;
+            }
+        } else if (c == '\\') {
+            // An escaped character outside a string is part of a name ("\{" is no brace).
+            p += breakLength(p + 1) ? 1 : 2;
+        } else if ((c == 'u' || c == 'U') && (p == 0 || !isNameChar(sheet[p - 1])) && p + 4 <= n &&
+                   (sheet[p + 1] | 0x20) == 'r' && (sheet[p + 2] | 0x20) == 'l' &&
+                   sheet[p + 3] == '(') {
+            // url( with no quote after it takes everything up to ")" as the address,
+            // quotes, braces and "/*" included; url("…") is a function with a string.
+            size_t q = p + 4;
+            while (q < n && (sheet[q] == ' ' || sheet[q] == '\t' || isNewline(sheet[q])))
+                ++q;
+            if (q < n && (sheet[q] == '"' || sheet[q] == '\'')) {
+                p = q;
                 continue;
-            int64_t q = p + 1;
-            while (q < to && sheet[static_cast<size_t>(q)] != quote &&
-                   sheet[static_cast<size_t>(q)] != '\n') {
-                if (sheet[static_cast<size_t>(q)] == '\\')
+            }
+            while (q < n && sheet[q] != ')') {
+                if (sheet[q] == '\\' && q + 1 < n && !isNewline(sheet[q + 1]))
                     ++q;
                 ++q;
             }
-            if (q >= to || sheet[static_cast<size_t>(q)] != quote) {
-                report(p, "String not closed");
-                return;
-            }
-            p = q;
-        }
-    };
-
-    TViewStream stream(sheet);
-    TLongLineParser<TCSSParser> parser(&stream);
-    // The "{" of every at-rule block still open, innermost last.
-    std::vector<int64_t> open;
-    // Where the text between rules (selectors, at-rules) began; its strings are checked at
-    // the next block or brace.
-    int64_t region = -1;
-    auto closeRegion = [&](int64_t end) {
-        if (region >= 0)
-            checkStrings(region, end);
-        region = -1;
-    };
-    for (uint8_t kind = parser.Token; kind != tkEnd; kind = parser.NextToken()) {
-        const int64_t start = parser.TokenPosition();
-        const int64_t end = parser.TokenEndPosition();
-        switch (kind) {
-        case tkComment:
-            closeRegion(start);
-            if (!parser.TokenClosed())
-                report(start, "Comment not closed: \"/*\" without \"*/\"");
-            break;
-        case tkBlock: {
-            closeRegion(start);
-            const int64_t bodyEnd = parser.TokenClosed() ? end - 1 : end;
-            // Inner "{" open rules inside an at-rule; the block's own "}" closes the last.
-            int64_t innermost = start;
-            for (int64_t p = start + 1; p < bodyEnd; ++p)
-                if (sheet[static_cast<size_t>(p)] == '{') {
-                    open.push_back(innermost);
-                    innermost = p;
-                }
-            checkStrings(start + 1, bodyEnd);
-            if (!parser.TokenClosed())
-                report(innermost, "Block not closed: \"{\" without \"}\"");
-            break;
-        }
-        case '}':
-            closeRegion(start);
+            p = q + 1;
+        } else if (c == '{') {
+            open.push_back(p++);
+        } else if (c == '}') {
             if (open.empty())
-                report(start, "\"}\" without \"{\"");
+                report(p, "\"}\" without \"{\"");
             else
                 open.pop_back();
-            break;
-        default:
-            if (region < 0)
-                region = start;
-            break;
+            ++p;
+        } else {
+            ++p;
         }
     }
-    closeRegion(static_cast<int64_t>(sheet.size()));
-    for (const int64_t brace : open)
+    for (const size_t brace : open)
         report(brace, "Block not closed: \"{\" without \"}\"");
     SortByPlace(messages);
     return messages;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a page without changing it: HTML through the HTML Tidy library, style sheets
-// through a few checks of the CSS tokenizer's tokens.
+// through a reading of their comments, strings, url(…) and braces as CSS reads them.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,8 @@ struct TCheckMessage {
 std::vector<TCheckMessage> CheckHtml(std::string_view page);
 
 // A style sheet's unbalanced braces, unclosed comments and unclosed strings, by line and
-// column (in UTF-16 code units).
+// column (in UTF-16 code units; a line ends at LF or CR LF). A block left open is reported
+// at its "{".
 std::vector<TCheckMessage> CheckStyleSheet(std::string_view sheet);
 
 // The number of messages of level among messages.

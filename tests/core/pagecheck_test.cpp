@@ -73,8 +73,30 @@ TEST(PageCheck, StyleSheetChecks) {
         {"a { }\n/* note\nb { }\n", "2:1 error Comment not closed: \"/*\" without \"*/\"\n"},
         {"a { content: \"open;\n  color: red }\n", "1:14 error String not closed\n"},
         {"a[title='x] { }\n", "1:9 error String not closed\n"},
-        {"\xC3\xA9 { x: y }\n\xC3\xA9 { x: 'y }\n", "2:8 error String not closed\n"},
+        // The "}" inside the open string does not close the block.
+        {"\xC3\xA9 { x: y }\n\xC3\xA9 { x: 'y }\n",
+         "2:3 error Block not closed: \"{\" without \"}\"\n2:8 error String not closed\n"},
         {"a { content: \"a\\\"b\" }\n", ""},
+        // Braces, semicolons and comment marks inside strings are text.
+        {"a { content: \" }\"; b: '{;' }\n", ""},
+        {"a::after { content: \"/* x\" }\n}\n", "2:1 error \"}\" without \"{\"\n"},
+        // An escaped line break goes on with the string; an escaped brace is no brace.
+        {"a { content: \"x\\\r\ny\" }\n.b\\{ { }\n", ""},
+        // url( with a quoted address, and unquoted ones holding quotes, braces and "/*".
+        {"a { background: url(\"x).png\") }\n", ""},
+        {"a { b: url(x'}.png); c: URL( a\"/*b ) }\n", ""},
+        {"a { b: url(x.png; }\n", "1:3 error Block not closed: \"{\" without \"}\"\n"},
+        // Only url( itself takes an unquoted address.
+        {"a { b: my-url(x'y) }\n", "1:3 error Block not closed: \"{\" without \"}\"\n"
+                                   "1:16 error String not closed\n"},
+        // Comments with braces and quotes inside.
+        {"/* } ' \" { */ a { } /* '\n{ */\n", ""},
+        // A missing "}" is reported at the "{" it belongs to, however far the sheet goes on.
+        {"@media print {\n  a { x: y }\n  b { x: y }\n",
+         "1:14 error Block not closed: \"{\" without \"}\"\n"},
+        // CR LF breaks: lines and columns as the file has them.
+        {"a { x: y }\r\n\r\nb { content: 'x\r\n  }\r\n}\r\n",
+         "3:14 error String not closed\n5:1 error \"}\" without \"{\"\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Show(CheckStyleSheet(c.sheet)), c.expected) << c.sheet;

@@ -131,6 +131,44 @@ private slots:
         QVERIFY(!form->Editor->Modified());
     }
 
+    void longLinesAreCheckedWholeAndJumpedToAsTheFileHasThem() {
+        // The control holds a line this long in pieces; the check reads it whole, so an
+        // entity across a piece's end is no fault.
+        const QString head = QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><title>t"
+                                            "</title></head><body><p>");
+        const QString tail = QStringLiteral("</p></body></html>");
+        QString page = head + QString(2046 - head.size(), u'x') + QStringLiteral("&amp;");
+        page += QString(4069 - page.size() - tail.size(), u'y') + tail;
+        QCOMPARE(page.size(), 4069);
+        QCOMPARE(page.indexOf(u'&'), 2046);
+        TEditForm* form = NewDocument(QStringLiteral("page.htm"), page);
+        QVERIFY(form->Editor->document()->blockCount() > form->Editor->LineCount());
+        form->CheckPage1Click(nullptr);
+        QCOMPARE(CheckRows(), QStringList());
+
+        // Faults on a long first line and on the line below it: each at its own line, and a
+        // jump lands on it.
+        const QString body = QString(5000, u'z');
+        form->Editor->SetText(head + body + QStringLiteral("<bar>b</bar>\n<foo>f</foo>") + tail);
+        QVERIFY(form->Editor->document()->blockCount() > form->Editor->LineCount());
+        form->CheckPage1Click(nullptr);
+        const int column = static_cast<int>(head.size() + body.size()) + 1;
+        QCOMPARE(CheckRows().filter(QStringLiteral(" Error ")),
+                 QStringList({QStringLiteral("1:%1 Error <bar> is not recognized!").arg(column),
+                              QStringLiteral("2:1 Error <foo> is not recognized!")}));
+        QTreeWidget* list = FrameForm->PageCheckPanel1->List();
+        auto row = [list](const char* message) {
+            return list->findItems(QLatin1String(message), Qt::MatchExactly, 3).value(0);
+        };
+        emit list->itemDoubleClicked(row("<bar> is not recognized!"), 0);
+        QCOMPARE(form->Editor->SelStart(), column - 1);
+        QCOMPARE(form->Editor->LineFromChar(form->Editor->SelStart()), 0);
+        emit list->itemDoubleClicked(row("<foo> is not recognized!"), 0);
+        QCOMPARE(form->Editor->SelStart(), form->Editor->LineStart(1));
+        QVERIFY(form->Editor->SelStart() > 0);
+        QVERIFY(!form->Editor->Modified());
+    }
+
     void jumpingBringsTheCheckedDocumentToTheFront() {
         TEditForm* page = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
         page->CheckPage1Click(nullptr);
