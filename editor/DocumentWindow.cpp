@@ -4,6 +4,7 @@
 #include "editor/FindReplaceDialogs.h"
 #include "editor/TypingAids.h"
 #include "platform/Commands.h"
+#include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "tools/FindReplace.h"
 
@@ -92,6 +93,9 @@ TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Editor->viewport()->mapToGlobal(pos)); });
+
+    PopupMenu1->setAccessibleName(tr("Context menu"));
+    ui::NameMenusAndBars(this);
 
     resize(500, 350);
     FormCreate(this);
@@ -202,9 +206,9 @@ void TEditForm::CreateMenus() {
     Miscelaneous1 = item(Tags1, "Miscelaneous1", tr("&More"), &TEditForm::Miscelaneous1Click);
 
     Format1 = menu("Format1", tr("&Format"));
-    // Ctrl+D belongs to Edit > Delete, which comes first in the menus; Document only shows
-    // the key beside its caption, so that the shortcut is not ambiguous.
-    Document1 = item(Format1, "Document1", tr("&Document\tCtrl+D"), &TEditForm::Document1Click);
+    // Ctrl+D belongs to Edit > Delete, which comes first in the menus; Document only shows it.
+    Document1 = item(Format1, "Document1", tr("&Document"), &TEditForm::Document1Click);
+    ui::ShowKeyOnly(Document1, QKeySequence(Qt::CTRL | Qt::Key_D));
     Font1 = item(Format1, "Font1", tr("&Font"), &TEditForm::Font1Click, QKeySequence(Qt::Key_F2));
     Bold1 = item(Format1, "Bold1", tr("&Bold"), &TEditForm::Bold1Click,
                  QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -223,6 +227,27 @@ void TEditForm::CreateMenus() {
                       QKeySequence(Qt::Key_F7));
 
     MainMenu1 = {Edit1, Insert1, Tags1, Format1, Tools1};
+
+    // The desktop's standard keys for the common commands work too, after the program's own;
+    // one the program gives to another command stays with that command (Find Next's Ctrl+G,
+    // where the desktop has it, is Insert > Target's).
+    QList<QKeySequence> taken;
+    for (const QMenu* m : MainMenu1)
+        for (const QAction* a : m->actions())
+            taken += a->shortcuts();
+    const std::pair<QAction*, QKeySequence::StandardKey> standard[] = {
+        {Undo1, QKeySequence::Undo},
+        {Redo1, QKeySequence::Redo},
+        {Cut1, QKeySequence::Cut},
+        {Copy1, QKeySequence::Copy},
+        {Paste1, QKeySequence::Paste},
+        {Selectall1, QKeySequence::SelectAll},
+        {Find1, QKeySequence::Find},
+        {FindNext1, QKeySequence::FindNext},
+        {FindPrevious1, QKeySequence::FindPrevious},
+        {Replace1, QKeySequence::Replace}};
+    for (const auto& [action, key] : standard)
+        action->setShortcuts(ui::CommandKeys(action->shortcuts(), key, taken));
 
     PopupMenu1 = menu("PopupMenu1", QString());
     connect(PopupMenu1, &QMenu::aboutToShow, this,

@@ -82,10 +82,14 @@ TEditForm* TFrameForm::CreateEditForm() {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
     if (QMenu* system = sub->systemMenu())
-        for (QAction* a : system->actions())
+        for (QAction* a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
             for (QAction* mine : {Close1, Exit1})
-                if (a->shortcuts().contains(mine->shortcut()))
-                    a->setShortcuts({});
+                for (const QKeySequence& k : mine->shortcuts())
+                    keys.removeAll(k);
+            if (keys != a->shortcuts())
+                a->setShortcuts({});
+        }
     connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { ShowCaretPosition(); });
     // A modified document shows an asterisk after its name in the title bar.

@@ -11,6 +11,7 @@
 #include "frame/TemplateChooser.h"
 #include "frame/ToolbarIcons.h"
 #include "platform/Commands.h"
+#include "platform/Controls.h"
 #include "platform/DataFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Testing.h"
@@ -35,6 +36,7 @@
 
 #include <stdexcept>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace brindle {
 
@@ -220,6 +222,7 @@ TFrameForm::TFrameForm(QWidget* parent)
     });
 
     CreateDocks();
+    ui::NameMenusAndBars(this);
     PlaceFrame();
     FMdiArea->setTabsClosable(true);
     FMdiArea->setTabsMovable(true);
@@ -270,13 +273,23 @@ void TFrameForm::CreateMenus() {
     N1 = File1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     Exit1 = item(File1, "Exit1", QStringLiteral("E&xit"), &TFrameForm::Exit1Click);
-    New1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Saveas1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The program's keys, shown in the menu, then the desktop's standard keys for the same
+    // commands (Ctrl+F4 for Close, on some desktops).
+    const QList<QKeySequence> fileKeys{QKeySequence(Qt::CTRL | Qt::Key_N),
+                                       QKeySequence(Qt::CTRL | Qt::Key_O),
+                                       QKeySequence(Qt::CTRL | Qt::Key_W),
+                                       QKeySequence(Qt::CTRL | Qt::Key_S),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                       QKeySequence(Qt::CTRL | Qt::Key_P),
+                                       QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                       QKeySequence(Qt::Key_F1)};
+    const std::tuple<QAction*, QKeySequence, QKeySequence::StandardKey> fileCommands[] = {
+        {New1, fileKeys[0], QKeySequence::New},       {Open1, fileKeys[1], QKeySequence::Open},
+        {Close1, fileKeys[2], QKeySequence::Close},   {Save1, fileKeys[3], QKeySequence::Save},
+        {Saveas1, fileKeys[4], QKeySequence::SaveAs}, {Print1, fileKeys[5], QKeySequence::Print},
+        {Exit1, fileKeys[6], QKeySequence::Quit}};
+    for (const auto& [action, own, standard] : fileCommands)
+        action->setShortcuts(ui::CommandKeys({own}, standard, fileKeys));
 
     View1 = new QMenu(tr("&View"), this);
     View1->setObjectName(QStringLiteral("View1"));
@@ -320,16 +333,17 @@ void TFrameForm::CreateMenus() {
     Help1->setObjectName(QStringLiteral("Help1"));
     Contents1 = item(Help1, "Contents1", tr("&Contents"), &TFrameForm::Contents1Click);
     About1 = item(Help1, "About1", tr("&About"), &TFrameForm::About1Click);
-    Contents1->setShortcut(QKeySequence(Qt::Key_F1));
+    Contents1->setShortcuts(ui::CommandKeys({fileKeys[7]}, QKeySequence::HelpContents, fileKeys));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     MergeMenus();
 }
 
 void TFrameForm::CreateToolBars() {
-    ToolBar1 = new QToolBar(QStringLiteral("ToolBar1"), this);
+    // The bars' titles are the names screen readers give them.
+    ToolBar1 = new QToolBar(tr("Helpers"), this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar2 = new QToolBar(QStringLiteral("ToolBar2"), this);
+    ToolBar2 = new QToolBar(tr("Document commands"), this);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     for (QToolBar* bar : {ToolBar1, ToolBar2}) {
         bar->setMovable(false);
@@ -354,8 +368,7 @@ void TFrameForm::CreateToolBars() {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        // Hints show in the status bar only; no tool tips.
-        button->setStatusTip(tr(def.hint));
+        ui::SetHint(button, tr(def.hint));
         button->setProperty("picture", def.picture);
         if (def.bar == 1) {
             button->setIconSize(QSize(30, 30));

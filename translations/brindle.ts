@@ -20,6 +20,17 @@
     </message>
 </context>
 <context>
+    <name>Controls</name>
+    <message>
+        <source>Menu bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More buttons of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileManager</name>
     <message>
         <source>File Manager</source>
@@ -298,6 +309,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Context menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Edit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -390,7 +405,7 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Document	Ctrl+D</source>
+        <source>&amp;Document</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -830,6 +845,14 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helpers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Document commands</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -297,7 +297,16 @@ private slots:
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(editor->Text(), QStringLiteral("Hello"));
-        QCOMPARE(FForm->Document1->text(), QStringLiteral("&Document\tCtrl+D"));
+        // Document shows the key beside its caption, yet the key never runs it: not with
+        // nothing selected (Delete disabled), nor with the Format menu open.
+        QCOMPARE(FForm->Document1->text(), QStringLiteral("&Document"));
+        QCOMPARE(FForm->Document1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        QSignalSpy document(FForm->Document1, &QAction::triggered);
+        QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+        FForm->Format1->popup(QPoint(0, 0));
+        QTest::keyClick(FForm->Format1, Qt::Key_D, Qt::ControlModifier);
+        FForm->Format1->hide();
+        QCOMPARE(document.count(), 0);
     }
 
     // --- Live tag highlighting ------------------------------------------------------------------

@@ -12,15 +12,22 @@
 #include "frame/HelpWindow.h"
 #include "frame/ToolbarIcons.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
+
+#include <functional>
 
 using namespace brindle;
 using namespace brindle::test;
@@ -277,16 +284,78 @@ private slots:
                                                             "34 Add an HR tag"}));
         QVERIFY(FrameForm->ToolBar1->geometry().bottom() < FrameForm->ToolBar2->geometry().top());
 
-        // The hint shows in the status bar while the mouse is over the button, never as a
+        // The hint shows in the status bar while the mouse is over the button, and as its
         // tool tip.
         QToolButton* save = FrameForm->ToolButton(QStringLiteral("ToolButton12"));
-        QVERIFY(save->toolTip().isEmpty());
+        QCOMPARE(save->toolTip(), QStringLiteral("Save current document"));
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), save->mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(save, &enter);
         QCOMPARE(FrameForm->statusBar()->currentMessage(), QStringLiteral("Save current document"));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(save, &leave);
         QCOMPARE(FrameForm->statusBar()->currentMessage(), QString());
+    }
+
+    // What a screen reader announces: every button, menu item (the document's menus merged,
+    // the Window list and a recent file included) and dock of the frame has a name, free of
+    // accelerator marks and key text, and a tool button's name is its hint.
+    void everyControlHasAName() {
+        ScriptedDialogs dialogs;
+        StartProgram();
+        QVERIFY(NewDocument(dialogs));
+        TEditForm* form = FrameForm->ActiveMDIChild();
+        FrameForm->AddRecentFile(FTemplates.filePath(QStringLiteral("page.tpl")));
+        FrameForm->PageCheckDock->show();
+        DropMenu(QStringLiteral("&Window"));
+        DropMenu(QStringLiteral("&File"));
+
+        const QSet<QAccessible::Role> named{
+            QAccessible::PushButton, QAccessible::ButtonMenu,  QAccessible::ButtonDropDown,
+            QAccessible::CheckBox,   QAccessible::RadioButton, QAccessible::MenuItem,
+            QAccessible::PopupMenu,  QAccessible::MenuBar,     QAccessible::Window};
+        // An "&" before a letter is an accelerator mark left in ("&File"); "after &" is text.
+        const QRegularExpression accelerator(QStringLiteral("&\\S"));
+        QStringList faults;
+        QMap<QAccessible::Role, int> seen;
+        std::function<void(QAccessibleInterface*, const QString&)> walk =
+            [&](QAccessibleInterface* iface, const QString& path) {
+                if (!iface || !iface->isValid())
+                    return;
+                const QString name = iface->text(QAccessible::Name);
+                const QString here = path + QLatin1Char('/') + name;
+                if (named.contains(iface->role())) {
+                    ++seen[iface->role()];
+                    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('\t')) ||
+                        name.contains(accelerator))
+                        faults << QStringLiteral("%1 (role %2, object %3)")
+                                      .arg(here)
+                                      .arg(int(iface->role()))
+                                      .arg(iface->object() ? iface->object()->objectName()
+                                                           : QString());
+                }
+                for (int i = 0; i < iface->childCount(); ++i)
+                    walk(iface->child(i), here);
+            };
+        walk(QAccessible::queryAccessibleInterface(FrameForm), QString());
+        // Menus outside the frame's tree: the document's pop-up menu.
+        walk(QAccessible::queryAccessibleInterface(form->PopupMenu1), QStringLiteral("popup"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The walk reached the controls it is about (34 tool buttons, the menus' items, the
+        // two docks and the document's window).
+        QVERIFY(seen[QAccessible::PushButton] >= 34);
+        QVERIFY(seen[QAccessible::MenuItem] >= 80);
+        QVERIFY(seen[QAccessible::Window] >= 3);
+
+        for (QToolBar* bar : {FrameForm->ToolBar1, FrameForm->ToolBar2})
+            for (QToolButton* b : bar->findChildren<QToolButton*>())
+                if (b->objectName().startsWith(QLatin1String("ToolButton")))
+                    QCOMPARE(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name),
+                             b->statusTip());
+        for (QDockWidget* dock : FrameForm->findChildren<QDockWidget*>())
+            QVERIFY2(
+                !QAccessible::queryAccessibleInterface(dock)->text(QAccessible::Name).isEmpty(),
+                qPrintable(dock->objectName()));
+        QCOMPARE(dialogs.unexpected, 0);
     }
 
     void windowMenuListsActivatesAndTilesTheDocuments() {

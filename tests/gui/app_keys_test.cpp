@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <tuple>
+
 using namespace brindle;
 using namespace brindle::test;
 
@@ -65,59 +67,88 @@ private slots:
         QFile::remove(TFrameForm::SettingsFile());
     }
 
-    void menusShowTheStandardKeys_data() {
+    // Each command keeps the program's own keys first (the first is the one its menu item
+    // shows) and carries the desktop's standard keys for it, but for a standard key another
+    // command of the program has: that one keeps it (Find Next's Ctrl+G on some desktops).
+    void menusCarryTheirOwnAndTheStandardKeys_data() {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("keys");
-        QTest::newRow("New") << "New1"
-                             << "Ctrl+N";
-        QTest::newRow("Open") << "Open1"
-                              << "Ctrl+O";
-        QTest::newRow("Close") << "Close1"
-                               << "Ctrl+W";
-        QTest::newRow("Save") << "Save1"
-                              << "Ctrl+S";
-        QTest::newRow("Save as") << "Saveas1"
-                                 << "Ctrl+Shift+S";
-        QTest::newRow("Print") << "Print1"
-                               << "Ctrl+P";
-        QTest::newRow("Exit") << "Exit1"
-                              << "Ctrl+Q";
-        QTest::newRow("Help contents") << "Contents1"
-                                       << "F1";
-        QTest::newRow("Undo") << "Undo1"
-                              << "Ctrl+Z";
-        QTest::newRow("Redo") << "Redo1"
-                              << "Ctrl+Y, Ctrl+Shift+Z";
-        QTest::newRow("Find") << "Find1"
-                              << "Ctrl+F";
-        QTest::newRow("Find Next") << "FindNext1"
-                                   << "F3";
-        QTest::newRow("Find Previous") << "FindPrevious1"
-                                       << "Shift+F3";
-        QTest::newRow("Replace") << "Replace1"
-                                 << "Ctrl+H";
-        QTest::newRow("Go to Line") << "GotoLine1"
-                                    << "Ctrl+J";
-        QTest::newRow("Check Page") << "CheckPage1"
-                                    << "F7";
-        // Keys the menus had before stay where they were.
-        QTest::newRow("Delete") << "Delete1"
-                                << "Ctrl+D";
-        QTest::newRow("Target") << "Target1"
-                                << "Ctrl+G";
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<int>("standard");
+        const QList<std::tuple<const char*, const char*, QKeySequence::StandardKey>> rows{
+            {"New1", "Ctrl+N", QKeySequence::New},
+            {"Open1", "Ctrl+O", QKeySequence::Open},
+            {"Close1", "Ctrl+W", QKeySequence::Close},
+            {"Save1", "Ctrl+S", QKeySequence::Save},
+            {"Saveas1", "Ctrl+Shift+S", QKeySequence::SaveAs},
+            {"Print1", "Ctrl+P", QKeySequence::Print},
+            {"Exit1", "Ctrl+Q", QKeySequence::Quit},
+            {"Contents1", "F1", QKeySequence::HelpContents},
+            {"Undo1", "Ctrl+Z", QKeySequence::Undo},
+            {"Redo1", "Ctrl+Y, Ctrl+Shift+Z", QKeySequence::Redo},
+            {"Cut1", "Ctrl+X", QKeySequence::Cut},
+            {"Copy1", "Ctrl+C", QKeySequence::Copy},
+            {"Paste1", "Ctrl+V", QKeySequence::Paste},
+            {"Selectall1", "Ctrl+A", QKeySequence::SelectAll},
+            {"Find1", "Ctrl+F", QKeySequence::Find},
+            {"FindNext1", "F3", QKeySequence::FindNext},
+            {"FindPrevious1", "Shift+F3", QKeySequence::FindPrevious},
+            {"Replace1", "Ctrl+H", QKeySequence::Replace},
+            // The program's keys without a standard command stay as they were.
+            {"GotoLine1", "Ctrl+J", QKeySequence::UnknownKey},
+            {"CheckPage1", "F7", QKeySequence::UnknownKey},
+            {"Delete1", "Ctrl+D", QKeySequence::UnknownKey},
+            {"Target1", "Ctrl+G", QKeySequence::UnknownKey}};
+        for (const auto& [item, own, standard] : rows)
+            QTest::newRow(item) << QString::fromLatin1(item) << QString::fromLatin1(own)
+                                << int(standard);
     }
 
-    void menusShowTheStandardKeys() {
+    void menusCarryTheirOwnAndTheStandardKeys() {
         QFETCH(QString, item);
-        QFETCH(QString, keys);
-        QAction* a = FrameForm->findChild<QAction*>(item);
-        if (!a)
-            a = FForm->findChild<QAction*>(item);
+        QFETCH(QString, own);
+        QFETCH(int, standard);
+        // The frame's and its document windows' (FForm is one of them).
+        const QList<QAction*> actions = FrameForm->findChildren<QAction*>();
+        QAction* a = nullptr;
+        for (QAction* candidate : actions)
+            if (candidate->objectName() == item)
+                a = candidate;
         QVERIFY2(a, qPrintable(item));
-        QStringList shown;
+        QStringList keys;
         for (const QKeySequence& k : a->shortcuts())
-            shown << k.toString(QKeySequence::PortableText);
-        QCOMPARE(shown.join(QStringLiteral(", ")), keys);
+            keys << k.toString(QKeySequence::PortableText);
+        QCOMPARE(QStringList(keys.mid(0, own.count(QLatin1Char(',')) + 1)).join(", "), own);
+        if (standard == QKeySequence::UnknownKey) {
+            QCOMPARE(keys.join(", "), own);
+            return;
+        }
+        for (const QKeySequence& k :
+             QKeySequence::keyBindings(QKeySequence::StandardKey(standard))) {
+            if (a->shortcuts().contains(k))
+                continue;
+            QStringList others;
+            for (const QAction* other : actions)
+                if (other != a && other->shortcuts().contains(k))
+                    others << other->objectName();
+            QVERIFY2(!others.isEmpty(), qPrintable(item + QLatin1String(" lacks the standard ") +
+                                                   k.toString(QKeySequence::PortableText)));
+        }
+    }
+
+    // No key runs two commands: only Format > Document shows Delete's Ctrl+D without taking
+    // it. (A key on two commands runs neither.)
+    void noKeyBelongsToTwoCommands() {
+        QMap<QString, QStringList> owners;
+        // The frame's and its document windows' (FForm is one of them).
+        const QList<QAction*> actions = FrameForm->findChildren<QAction*>();
+        for (const QAction* a : actions)
+            if (a->shortcutContext() != Qt::WidgetShortcut && !a->objectName().isEmpty())
+                for (const QKeySequence& k : a->shortcuts())
+                    owners[k.toString(QKeySequence::PortableText)] << a->objectName();
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1,
+                     qPrintable(it.key() + QLatin1String(": ") + it.value().join(", ")));
+        QCOMPARE(owners.value(QStringLiteral("Ctrl+D")), QStringList({"Delete1"}));
     }
 
     void controlKeyBindingsNeverEditTheText_data() {
