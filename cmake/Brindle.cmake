@@ -20,3 +20,10 @@ function(brindle_hidden_symbolic target)
         target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
     endif()
 endfunction()
+
+# An installed program that links the tag-builder library finds it in the program's private
+# library folder, relative to its own folder (so that an unpacked copy runs too).
+function(brindle_private_runpath target)
+    file(RELATIVE_PATH to_lib "/${CMAKE_INSTALL_BINDIR}" "/${BRINDLE_PRIVATE_LIBDIR}")
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
+endfunction()

@@ -5,11 +5,20 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/icons/brindle.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/data/org.example.brindle.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# Copyright and licences of the package, where Debian keeps them.
+# Copyright and licences of the package, where Debian keeps them, and the package's
+# changelog, compressed as Debian installs it (the version has no Debian revision: the
+# package is native, so the file is changelog.gz).
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindle)
+find_program(GZIP_COMMAND gzip REQUIRED)
+set(changelog_out ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_command(OUTPUT ${changelog_out}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${changelog_out}
+    COMMAND ${GZIP_COMMAND} -9nf ${changelog_out}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(brindle_changelog ALL DEPENDS ${changelog_out}.gz)
+install(FILES ${changelog_out}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brindle)
 
 # The manual pages, compressed as Debian installs them.
-find_program(GZIP_COMMAND gzip REQUIRED)
 file(GLOB man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.1)
 set(man_outputs "")
 foreach(src IN LISTS man_pages)
@@ -28,10 +37,16 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brindle)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Brindle developers")
-set(CPACK_PACKAGE_CONTACT "Brindle developers <brindle@localhost>")
+set(CPACK_PACKAGE_CONTACT "Brindle developers <brindle@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "HTML source editor for people who write web pages by hand")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Brindle Html Editor opens several pages, style sheets and templates at once, shows their markup coloured while the files stay plain text, wraps and inserts tags from menus, tool bars and tag-builder dialogs, makes links and anchors, previews in the browser, finds, replaces and prints.")
+# Lines of the long description as they stand in the package (Debian wants them short).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Brindle Html Editor opens several pages, style sheets and templates at once"
+    "and shows their markup coloured while the files stay plain text. It wraps and"
+    "inserts tags from menus, tool bars and tag-builder dialogs, makes links and"
+    "anchors, closes tags and completes names as you type, checks a page with"
+    "HTML Tidy (Check Page), shows the page's outline, previews in the browser,"
+    "finds, replaces and prints.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY brindle)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

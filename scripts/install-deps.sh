@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools libqt6svg6 qt6-image-formats-plugins
     qt6-qpa-plugins libgl-dev
     fonts-liberation2 xvfb xauth poppler-utils
-    desktop-file-utils appstream dpkg-dev file fakeroot
+    desktop-file-utils appstream dpkg-dev file fakeroot lintian
     valgrind highlight
     libtidy-dev
 )

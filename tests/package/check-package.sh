@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build tree and checks it: its files, its
 # dependencies (resolved by apt without installing), the desktop entry and AppStream
-# metadata, and that the programs run from an unpacked copy.
+# metadata, lintian's verdict, and that the programs run from an unpacked copy.
 set -euo pipefail
 build=$1
 work=$build/package-check
@@ -18,15 +18,25 @@ for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
          ./usr/share/applications/brindle.desktop \
          ./usr/share/icons/hicolor/scalable/apps/brindle.svg \
          ./usr/share/metainfo/org.example.brindle.metainfo.xml \
-         ./usr/share/doc/brindle/copyright \
+         ./usr/share/doc/brindle/copyright ./usr/share/doc/brindle/changelog.gz \
          ./usr/share/man/man1/brindle.1.gz ./usr/share/man/man1/brindle-rtf.1.gz \
          ./usr/share/man/man1/brindle-tokens.1.gz; do
     grep -qx "$f" <<<"$contents" || { echo "missing from package: $f"; exit 1; }
 done
 for pattern in '^\./usr/share/brindle/Templates/.*\.tpl$' '^\./usr/share/brindle/help/.*\.html$' \
-               '^\./usr/lib/.*libbrindle_taghelper\.so'; do
+               '^\./usr/lib/[^/]+-linux-gnu[^/]*/brindle/libbrindle_taghelper\.so$'; do
     grep -Eq "$pattern" <<<"$contents" || { echo "missing from package: $pattern"; exit 1; }
 done
+# The tag-builder library is the program's own: nothing of it in the system's library folders.
+if grep -E '^\./usr/lib/([^/]+/)?libbrindle' <<<"$contents"; then
+    echo "a private library lies in a public library folder"
+    exit 1
+fi
+# Translations that translate something, never the empty template's catalogue.
+if grep -E '\.qm$' <<<"$contents" | grep -Ev '/brindle_[A-Za-z_]+\.qm$'; then
+    echo "a catalogue that is no translation is shipped"
+    exit 1
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
@@ -39,6 +49,22 @@ dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/brindle.desktop"
 # The installed metadata names a desktop entry the package installs.
 appstreamcli validate-tree --no-net --no-color "$work/root"
+
+# Debian's package checker: no errors and no warnings. A warning the package has to live with
+# goes in an overrides file the package installs (usr/share/lintian/overrides/brindle), with
+# the reason beside it; today there is none.
+command -v lintian >/dev/null || { echo "lintian is not installed (scripts/install-deps.sh)"; exit 1; }
+set +e
+lintian --fail-on error,warning --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1
+rc=$?
+set -e
+cat "$work/lintian.log"
+[ "$rc" -eq 0 ] || { echo "lintian: errors, or warnings the overrides do not accept (status $rc)"; exit 1; }
+
+# The program finds the private library through its RUNPATH, relative to its own place.
+runpath=$(readelf -d "$work/root/usr/bin/brindle" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+echo "runpath: $runpath"
+[[ "$runpath" == '$ORIGIN/../lib/'*'/brindle' ]] || { echo "brindle has no RUNPATH to its private library"; exit 1; }
 
 # Every dependency resolves from the configured archives (a dry run changes nothing).
 if [ "$(id -u)" -eq 0 ]; then
