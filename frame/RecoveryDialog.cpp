@@ -167,7 +167,8 @@ void TDiffPane::paintEvent(QPaintEvent* event) {
             const QRectF r = blockBoundingGeometry(block).translated(offset);
             if (r.top() > area.bottom())
                 break;
-            last = r;
+            if (!block.next().isValid())
+                last = r; // the text ends in view
             const int line = block.blockNumber();
             const TDiffMark mark = Mark(line);
             if (mark != TDiffMark::None)
