@@ -3,6 +3,7 @@
 // and unsaved text kept in recovery files through a crash and offered at the next start.
 #include "app_support.h"
 
+#include "frame/RecoveryDialog.h"
 #include "platform/RecoveryFiles.h"
 #include "platform/Testing.h"
 
@@ -12,8 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <ctime>
 #include <fcntl.h>
@@ -26,7 +29,6 @@ using namespace brindle::test;
 namespace {
 
 const QStringList kSaveChoice = {"&Overwrite", "&Reload", "Save &As...", "Cancel"};
-const QStringList kRecoveryChoice = {"&Restore", "&View Differences", "&Discard"};
 
 QString Status() {
     return FrameForm->statusBar()->currentMessage();
@@ -50,6 +52,18 @@ class AppSafetyTest : public QObject {
     QTemporaryDir FDir;
 
     QString Path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    // Leaves a recovery file named name, as a run that ended would, with the text bytes of
+    // document; returns its path (empty if it could not be written).
+    static QString Leave(const char* name, const QString& document, const std::string& bytes) {
+        ui::recovery::Entry e;
+        e.documentName = document;
+        e.encoding = TextEncoding::Windows1252;
+        e.lineBreak = LineBreak::CrLf;
+        e.bytes = bytes;
+        const QString path = ui::recovery::Folder() + u'/' + QString::fromLatin1(name);
+        return ui::recovery::Write(path, e).isEmpty() ? path : QString();
+    }
 
     TEditForm* Open(const QString& file) {
         FrameForm->OpenDocument(file);
@@ -421,37 +435,24 @@ private slots:
         ui::recovery::Remove(recovery);
     }
 
-    // At the start, files a run that ended left are offered: View Differences shows both
-    // texts, Restore opens the text modified under its name and coloured, Discard removes
-    // it; closing the question keeps it for the next start. A damaged file (cut short, or
-    // one byte changed) is never removed unasked: what can be read of it opens in a window
-    // of its own, or it stays.
-    void leftRecoveryFilesAreOfferedAtTheStart() {
+    // At the start, the files a run that ended left are listed in one dialog, a row each,
+    // oldest first, with a choice each: Restore opens the text modified under its name and
+    // coloured, Discard removes the file, Keep leaves it for the next start; View Differences
+    // shows the file on disk beside the recovered text. A damaged file (cut short, or one
+    // byte changed) stays unless the writer chooses otherwise: then what can be read of it
+    // opens in a window of its own.
+    void leftRecoveryFilesAreListedAtTheStart() {
         EndProgram();
         ScriptedDialogs dialogs;
         const QString file = Path("page.htm");
         QVERIFY(WriteBytes(file, "<p>disk</p>\n"));
-        const QString folder = ui::recovery::Folder();
-        auto leave = [&](const QString& name, const QString& document, const std::string& bytes) {
-            ui::recovery::Entry e;
-            e.documentName = document;
-            e.encoding = TextEncoding::Windows1252;
-            e.lineBreak = LineBreak::CrLf;
-            e.bytes = bytes;
-            const QString path = folder + u'/' + name;
-            if (!ui::recovery::Write(path, e).isEmpty())
-                return QString();
-            return path;
-        };
-        const QString named =
-            leave(QStringLiteral("1-dead.1.recovery"), file, "<p>recovered caf\xE9</p>\r\n");
-        const QString untitled =
-            leave(QStringLiteral("1-dead.2.recovery"), TEditForm::Untitled, "draft");
-        const QString discarded = leave(QStringLiteral("1-dead.3.recovery"), file, "old");
-        const QString kept = leave(QStringLiteral("1-dead.4.recovery"), file, "later");
-        const QString cut = leave(QStringLiteral("1-dead.5.recovery"), file, "cut short");
+        const QString named = Leave("1-dead.1.recovery", file, "<p>recovered caf\xE9</p>\r\n");
+        const QString untitled = Leave("1-dead.2.recovery", TEditForm::Untitled, "draft");
+        const QString discarded = Leave("1-dead.3.recovery", file, "old");
+        const QString kept = Leave("1-dead.4.recovery", file, "later");
+        const QString cut = Leave("1-dead.5.recovery", file, "cut short");
         QVERIFY(::truncate(QFile::encodeName(cut).constData(), QFileInfo(cut).size() - 1) == 0);
-        const QString changed = leave(QStringLiteral("1-dead.6.recovery"), file, "one byte");
+        const QString changed = Leave("1-dead.6.recovery", file, "one byte");
         {
             QByteArray bytes = ReadBytes(changed);
             bytes[bytes.size() - 2] = 'T';
@@ -469,10 +470,26 @@ private slots:
             age += 10;
         }
         // A temporary file a killed run left is no recovery file: it goes.
-        const QString temp = folder + QStringLiteral("/.1-dead.7.recovery.AbC123");
+        const QString temp = ui::recovery::Folder() + QStringLiteral("/.1-dead.7.recovery.AbC123");
         QVERIFY(WriteBytes(temp, "BRINDLE RECOVERY 1\nname x"));
-        QStringList shown;
-        dialogs.messageAnswers = {1, 0, 0, 2, 3, 0, 2};
+        QStringList rows, shown;
+        QList<TRecoveryChoice> defaults;
+        dialogs.execAnswers.push_back([&](QDialog* d) {
+            auto* list = qobject_cast<TRecoveryDialog*>(d);
+            if (!list)
+                return int(QDialog::Rejected);
+            for (int row = 0; row < list->List->topLevelItemCount(); ++row) {
+                const QTreeWidgetItem* item = list->List->topLevelItem(row);
+                rows << item->text(0) + u'|' + item->text(1);
+                defaults << list->Choice(row);
+            }
+            list->ViewDifferencesButton->click(); // the first row is selected
+            list->SetChoice(2, TRecoveryChoice::Discard);
+            list->SetChoice(3, TRecoveryChoice::Keep);
+            list->SetChoice(4, TRecoveryChoice::Restore);
+            list->ApplyButton->click();
+            return list->result();
+        });
         dialogs.execAnswers.push_back([&](QDialog* d) {
             for (const char* name : {"OnDisk", "Recovered"})
                 if (auto* view = d->findChild<QPlainTextEdit*>(QString::fromLatin1(name)))
@@ -480,14 +497,15 @@ private slots:
             return int(QDialog::Rejected);
         });
         StartProgram();
+        const QString folder = QDir::toNativeSeparators(FDir.path());
+        QCOMPARE(rows, (QStringList{"page.htm|" + folder, "Untitled|", "page.htm|" + folder,
+                                    "page.htm|" + folder, "page.htm (damaged)|" + folder,
+                                    "page.htm (damaged)|" + folder}));
+        using C = TRecoveryChoice;
+        QCOMPARE(defaults,
+                 (QList<C>{C::Restore, C::Restore, C::Restore, C::Restore, C::Keep, C::Keep}));
         QCOMPARE(shown, (QStringList{"<p>disk</p>\n", "<p>recovered caf\u00E9</p>\n"}));
-        const QStringList damagedChoice = {"&Open Readable Part", "&Remove", "&Keep"};
-        QCOMPARE(
-            dialogs.choices,
-            (QList<QStringList>{kRecoveryChoice, kRecoveryChoice, kRecoveryChoice, kRecoveryChoice,
-                                kRecoveryChoice, damagedChoice, damagedChoice}));
-        QVERIFY(dialogs.messages[5].contains(QStringLiteral("cut short")));
-        QVERIFY(dialogs.messages[6].contains(QStringLiteral("damaged")));
+        QCOMPARE(dialogs.messages, QStringList()); // no question for each document
         const QList<TEditForm*> forms = FrameForm->MDIChildren();
         QCOMPARE(forms.size(), 3);
         auto withText = [&](const QString& text) -> TEditForm* {
@@ -521,6 +539,133 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
         ui::recovery::Remove(kept);
         ui::recovery::Remove(changed);
+    }
+
+    // Many texts are one list: Restore All opens each (a damaged one as far as it can be
+    // read), Discard All removes each after a question, and closing the list keeps every
+    // file for the next start.
+    void theListActsOnAllTextsAtOnce_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("closed") << "close";
+        QTest::newRow("restore all") << "RestoreAllButton";
+        QTest::newRow("discard all, after a no") << "DiscardAllButton";
+    }
+    void theListActsOnAllTextsAtOnce() {
+        QFETCH(QString, button);
+        EndProgram();
+        ScriptedDialogs dialogs;
+        QStringList files;
+        for (int i = 0; i < 12; ++i) {
+            const QString page = FDir.filePath(QStringLiteral("p%1.htm").arg(i));
+            QVERIFY(WriteBytes(page, "<p>disk</p>\n"));
+            files << Leave(QStringLiteral("1-dead.%1.recovery").arg(i).toLatin1().constData(), page,
+                           "<p>unsaved " + std::to_string(i) + "</p>\n");
+        }
+        QVERIFY(::truncate(QFile::encodeName(files[3]).constData(), 60) == 0); // damaged
+        dialogs.execAnswers.push_back([&](QDialog* d) {
+            auto* list = qobject_cast<TRecoveryDialog*>(d);
+            if (!list || list->List->topLevelItemCount() != 12)
+                return int(QDialog::Rejected);
+            if (button == QLatin1String("close"))
+                return int(QDialog::Rejected);
+            auto* b = list->findChild<QPushButton*>(button);
+            if (b == list->DiscardAllButton) {
+                b->click(); // answered no: nothing happens
+                if (list->result() == QDialog::Accepted ||
+                    list->Choice(0) != TRecoveryChoice::Restore)
+                    return int(QDialog::Rejected);
+            }
+            b->click();
+            return list->result();
+        });
+        if (button == QLatin1String("DiscardAllButton"))
+            dialogs.messageAnswers = {1, 0};
+        StartProgram();
+        QCOMPARE(dialogs.execAnswers.size(), size_t(0));
+        QCOMPARE(dialogs.unexpected, 0);
+        int windows = 0;
+        for (TEditForm* form : FrameForm->MDIChildren())
+            windows += form->Editor->Modified();
+        int left = 0;
+        for (const QString& f : files)
+            left += QFile::exists(f);
+        if (button == QLatin1String("close")) {
+            QCOMPARE(windows, 0);
+            QCOMPARE(left, 12);
+            QCOMPARE(dialogs.messages, QStringList());
+        } else if (button == QLatin1String("RestoreAllButton")) {
+            QCOMPARE(windows, 12);
+            QCOMPARE(left, 0);
+            QCOMPARE(dialogs.messages, QStringList());
+        } else {
+            QCOMPARE(windows, 0);
+            QCOMPARE(left, 0);
+            QCOMPARE(dialogs.choices.size(), 2);
+            QVERIFY2(dialogs.messages[0].contains(QStringLiteral("12")),
+                     qPrintable(dialogs.messages[0]));
+        }
+        for (const QString& f : files)
+            ui::recovery::Remove(f);
+    }
+
+    // View Differences marks the changed, removed and added lines on both sides, and Next
+    // and Previous Change bring each change into view in both panes, its lines selected.
+    void differencesAreMarkedAndSteppedThrough() {
+        QStringList disk;
+        for (int i = 0; i < 300; ++i)
+            disk << QStringLiteral("<p>line %1</p>").arg(i);
+        QStringList recovered = disk;
+        recovered[5] = QStringLiteral("<p>changed</p>");
+        recovered.removeAt(150);
+        recovered.insert(279, QStringLiteral("<p>new</p>"));
+        TDifferencesDialog dialog(FrameForm, disk.join(u'\n'), recovered.join(u'\n'),
+                                  QStringLiteral("page.htm"));
+        QCOMPARE(dialog.Changes(),
+                 (std::vector<TLineChange>{{5, 1, 5, 1}, {150, 1, 150, 0}, {280, 0, 279, 1}}));
+        using M = TDiffMark;
+        const std::pair<int, M> older[] = {
+            {4, M::None}, {5, M::Changed}, {150, M::Removed}, {279, M::None}, {280, M::None}};
+        for (const auto& [line, mark] : older)
+            QVERIFY2(dialog.OnDisk->Mark(line) == mark, qPrintable(QString::number(line)));
+        const std::pair<int, M> newer[] = {{5, M::Changed}, {150, M::None}, {279, M::Added}};
+        for (const auto& [line, mark] : newer)
+            QVERIFY2(dialog.Recovered->Mark(line) == mark, qPrintable(QString::number(line)));
+        // Each kind has a sign of its own beside the line, not only a colour.
+        const QStringList signs = {TDiffPane::Sign(M::Removed), TDiffPane::Sign(M::Added),
+                                   TDiffPane::Sign(M::Changed)};
+        QCOMPARE(QSet<QString>(signs.begin(), signs.end()).size(), 3);
+        QVERIFY(!signs.contains(QString()));
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto shows = [](TDiffPane* pane, int line, const QString& selected) {
+            const QTextCursor c = pane->textCursor();
+            return c.blockNumber() == line && c.selectedText() == selected &&
+                   pane->viewport()->rect().contains(pane->cursorRect().center());
+        };
+        QCOMPARE(dialog.CurrentChange(), 0); // the first change is shown at once, centred
+        QCOMPARE(dialog.OnDisk->verticalScrollBar()->value(), 0); // so the lines above stay
+        QVERIFY(shows(dialog.OnDisk, 5, "<p>line 5</p>"));
+        QVERIFY(shows(dialog.Recovered, 5, "<p>changed</p>"));
+        QVERIFY(!dialog.PreviousButton->isEnabled());
+        dialog.NextButton->click();
+        QVERIFY(shows(dialog.OnDisk, 150, "<p>line 150</p>"));
+        QVERIFY(shows(dialog.Recovered, 150, ""));
+        dialog.NextButton->click();
+        QVERIFY(shows(dialog.OnDisk, 280, ""));
+        QVERIFY(shows(dialog.Recovered, 279, "<p>new</p>"));
+        QVERIFY(!dialog.NextButton->isEnabled());
+        dialog.PreviousButton->click();
+        dialog.PreviousButton->click();
+        QCOMPARE(dialog.CurrentChange(), 0);
+        QVERIFY(shows(dialog.OnDisk, 5, "<p>line 5</p>"));
+        QVERIFY(shows(dialog.Recovered, 5, "<p>changed</p>"));
+
+        // Without a file on disk every line is new.
+        TDifferencesDialog untitled(FrameForm, std::nullopt, QStringLiteral("a\nb"),
+                                    QStringLiteral("Untitled"));
+        QCOMPARE(untitled.Changes(), (std::vector<TLineChange>{{0, 0, 0, 2}}));
+        QVERIFY(untitled.Recovered->Mark(1) == M::Added);
     }
 
     // Undo back to the saved text removes the recovery file; a change brings it back.
