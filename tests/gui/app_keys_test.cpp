@@ -100,6 +100,10 @@ private slots:
                                     << "Ctrl+J";
         QTest::newRow("Check Page") << "CheckPage1"
                                     << "F7";
+        QTest::newRow("Next document") << "NextWindow1"
+                                       << "Ctrl+F6";
+        QTest::newRow("Previous document") << "PreviousWindow1"
+                                           << "Ctrl+Shift+F6";
         // Keys the menus had before stay where they were.
         QTest::newRow("Delete") << "Delete1"
                                 << "Ctrl+D";
@@ -118,6 +122,31 @@ private slots:
         for (const QKeySequence& k : a->shortcuts())
             shown << k.toString(QKeySequence::PortableText);
         QCOMPARE(shown.join(QStringLiteral(", ")), keys);
+    }
+
+    // Ctrl+F6 and Ctrl+Shift+F6 go round the documents in the order they were opened, the
+    // keys reaching the new one's text.
+    void ctrlF6GoesRoundTheDocuments() {
+        const QList<TEditForm*> forms{FForm, FrameForm->CreateEditForm(),
+                                      FrameForm->CreateEditForm()};
+        if (!Active())
+            QSKIP("The window system does not activate the frame; shortcuts need it active.");
+        QCOMPARE(FrameForm->ActiveMDIChild(), forms[0]);
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            int then;
+        } steps[] = {{Qt::ControlModifier, 1},
+                     {Qt::ControlModifier, 2},
+                     {Qt::ControlModifier, 0},
+                     {Qt::ControlModifier | Qt::ShiftModifier, 2},
+                     {Qt::ControlModifier | Qt::ShiftModifier, 1}};
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.modifiers);
+            QCOMPARE(FrameForm->ActiveMDIChild(), forms[step.then]);
+            QCOMPARE(QApplication::focusWidget(), forms[step.then]->Editor);
+        }
+        for (TEditForm* form : forms)
+            QVERIFY(form->Editor->Text().isEmpty());
     }
 
     void controlKeyBindingsNeverEditTheText_data() {
