@@ -30,6 +30,11 @@ TSaveChangesDlg::TSaveChangesDlg(const QStringList& names, QWidget* parent) : QD
     }
     if (Documents->count() > 0)
         Documents->setCurrentRow(0);
+    // As tall as the list, up to a dozen names; long paths widen the box.
+    Documents->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    if (Documents->count() > 0)
+        Documents->setMaximumHeight(Documents->sizeHintForRow(0) * 12 +
+                                    2 * Documents->frameWidth());
     label->setBuddy(Documents);
     layout->addWidget(Documents);
 

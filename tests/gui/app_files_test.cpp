@@ -395,6 +395,34 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
+    // Any file name comes back from the session file as it went in; a damaged file gives
+    // what can be read of it, never an index or caret out of range.
+    void theSessionFileKeepsAnyNameAndSurvivesDamage() {
+        TSession session;
+        session.Documents = {{QStringLiteral("/site/with space %20.htm"), 7},
+                             {QString::fromUtf8("/caf\u00e9/line\nbreak.htm"), 0}};
+        session.Active = 1;
+        session.Maximised = true;
+        session.Arranged = TSession::Arrangement::Cascaded;
+        const TSession back = TSession::Parse(session.Format());
+        QCOMPARE(back.Documents.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(back.Documents[i].FileName, session.Documents[i].FileName);
+            QCOMPARE(back.Documents[i].Caret, session.Documents[i].Caret);
+        }
+        QCOMPARE(back.Active, 1);
+        QVERIFY(back.Maximised);
+        QCOMPARE(back.Arranged, TSession::Arrangement::Cascaded);
+
+        const TSession damaged = TSession::Parse("BRINDLE SESSION 1\nactive 5\narrangement odd\n"
+                                                 "document -4 /a.htm\ndocument /b.htm\ndocu");
+        QCOMPARE(damaged.Documents.size(), 1);
+        QCOMPARE(damaged.Documents[0].FileName, QStringLiteral("/a.htm"));
+        QCOMPARE(damaged.Documents[0].Caret, 0);
+        QCOMPARE(damaged.Active, -1);
+        QCOMPARE(damaged.Arranged, TSession::Arrangement::None);
+    }
+
     // The windows come back as the Window menu last arranged them, or maximised.
     void theWindowsComeBackArrangedAsTheyWere_data() {
         QTest::addColumn<QString>("arrangement");
