@@ -12,6 +12,7 @@
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
 #include "platform/PreviewFile.h"
+#include "platform/RecoveryFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -178,6 +179,9 @@ void TApplication::DestroyForms() {
     TargetDlg = nullptr;
     delete FrameForm;
     FrameForm = nullptr;
+    // The documents are settled: the run's lock goes with it, and texts kept for the next
+    // start are left over for that one.
+    ui::recovery::ReleaseRunLock();
 }
 
 int TApplication::Run(const QStringList& files) {

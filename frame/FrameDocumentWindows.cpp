@@ -7,6 +7,7 @@
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindle {
@@ -90,19 +92,32 @@ TEditForm* TFrameForm::CreateEditForm() {
             if (keys != a->shortcuts())
                 a->setShortcuts({});
         }
-    connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this,
-            [this] { ShowCaretPosition(); });
+    connect(form->Editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        ShowCaretPosition();
+        NoteWindowsChanged(2000);
+    });
     // A modified document shows an asterisk after its name in the title bar.
-    auto markModified = [sub, form] {
-        sub->setWindowTitle(form->windowTitle() + QStringLiteral("[*]"));
+    auto markModified = [this, sub, form] {
+        sub->setWindowTitle(DocumentCaption(form) + QStringLiteral("[*]"));
         sub->setWindowModified(form->Editor->document()->isModified());
     };
-    connect(form, &QWidget::windowTitleChanged, sub, markModified);
+    // A new name (an open, a Save As) may give this or other documents a folder hint, and
+    // changes the session.
+    connect(form, &QWidget::windowTitleChanged, this, [this] {
+        RefreshCaptions();
+        NoteWindowsChanged(0);
+    });
     connect(form->Editor->document(), &QTextDocument::modificationChanged, sub, markModified);
     markModified();
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    connect(sub, &QObject::destroyed, this,
-            [this] { QTimer::singleShot(0, this, [this] { MergeMenus(); }); });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { NoteWindowsChanged(1000); });
+    connect(sub, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            MergeMenus();
+            RefreshCaptions();
+            NoteWindowsChanged(0);
+        });
+    });
 
     // Like the window system's default placement: three quarters of the client area,
     // each new window a title bar's height below and right of the one before.
@@ -121,7 +136,59 @@ TEditForm* TFrameForm::CreateEditForm() {
     FMdiArea->setActiveSubWindow(sub);
     form->Editor->setFocus();
     MergeMenus();
+    RefreshCaptions();
+    NoteWindowsChanged(0);
     return form;
+}
+
+namespace {
+
+// The folders of path's file, outermost first ("/site/a/index.htm": "site", "a").
+QStringList FoldersOf(const QString& path) {
+    return QFileInfo(path).absolutePath().split(u'/', Qt::SkipEmptyParts);
+}
+
+// The innermost n folders of folders (all of them when there are fewer).
+QStringList Innermost(const QStringList& folders, qsizetype n) {
+    return folders.mid(std::max<qsizetype>(0, folders.size() - n));
+}
+
+} // namespace
+
+QString TFrameForm::DocumentCaption(const TEditForm* form) const {
+    const QString name = form->windowTitle();
+    if (form->FileName == TEditForm::Untitled)
+        return name;
+    // The folders of the other documents of the same file name; the hint is the fewest
+    // innermost folders of this one's that end none of theirs in the same way.
+    QList<QStringList> others;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
+        const TEditForm* other = FormOf(sub);
+        if (other && other != form && other->FileName != TEditForm::Untitled &&
+            other->windowTitle() == name)
+            others << FoldersOf(other->FileName);
+    }
+    if (others.isEmpty())
+        return name;
+    const QStringList mine = FoldersOf(form->FileName);
+    qsizetype count = 1;
+    while (count < mine.size() &&
+           std::any_of(others.cbegin(), others.cend(), [&](const QStringList& theirs) {
+               return Innermost(theirs, count) == Innermost(mine, count);
+           }))
+        ++count;
+    const QString hint = count >= mine.size()
+                             ? QDir::toNativeSeparators(QFileInfo(form->FileName).absolutePath())
+                             : Innermost(mine, count).join(QDir::separator());
+    //: A document's caption where two open documents share a file name: the file name and
+    //: the end of its folder's path.
+    return tr("%1 — %2").arg(name, hint);
+}
+
+void TFrameForm::RefreshCaptions() {
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+        if (const TEditForm* form = FormOf(sub))
+            sub->setWindowTitle(DocumentCaption(form) + QStringLiteral("[*]"));
 }
 
 void TFrameForm::MergeMenus() {
@@ -264,7 +331,7 @@ void TFrameForm::RebuildWindowList() {
         const QString prefix =
             n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
         const QString mark = form->Editor->Modified() ? QStringLiteral("*") : QString();
-        QAction* a = Window1->addAction(prefix + EscapeAmpersands(form->windowTitle()) + mark);
+        QAction* a = Window1->addAction(prefix + EscapeAmpersands(DocumentCaption(form)) + mark);
         a->setCheckable(true);
         a->setChecked(form == active);
         QPointer<QMdiSubWindow> target(sub);
@@ -284,11 +351,27 @@ void TFrameForm::RebuildWindowList() {
 void TFrameForm::Tile1Click(QObject*) {
     LeaveTabs();
     TileHorizontally();
+    FArrangement = TSession::Arrangement::Tiled;
+    NoteWindowsChanged(0);
 }
 
 void TFrameForm::Cascade1Click(QObject*) {
     LeaveTabs();
     FMdiArea->cascadeSubWindows();
+    FArrangement = TSession::Arrangement::Cascaded;
+    NoteWindowsChanged(0);
+}
+
+void TFrameForm::NextWindow1Click(QObject*) {
+    FMdiArea->activateNextSubWindow();
+    if (TEditForm* form = ActiveMDIChild())
+        ActivateDocument(form);
+}
+
+void TFrameForm::PreviousWindow1Click(QObject*) {
+    FMdiArea->activatePreviousSubWindow();
+    if (TEditForm* form = ActiveMDIChild())
+        ActivateDocument(form);
 }
 
 void TFrameForm::Arrangeicons1Click(QObject*) {

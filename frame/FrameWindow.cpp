@@ -8,6 +8,7 @@
 #include "frame/BrowserIcon.h"
 #include "frame/FileManager.h"
 #include "frame/HelpWindow.h"
+#include "frame/SaveChangesDialog.h"
 #include "frame/TemplateChooser.h"
 #include "frame/ToolbarIcons.h"
 #include "platform/Commands.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -213,12 +216,20 @@ TFrameForm::TFrameForm(QWidget* parent)
     FCaretPosition->setObjectName(QStringLiteral("CaretPosition"));
     statusBar()->addPermanentWidget(FCaretPosition);
 
+    FSessionTimer = new QTimer(this);
+    FSessionTimer->setSingleShot(true);
+    connect(FSessionTimer, &QTimer::timeout, this, [this] {
+        if (!FRestoring && !FSessionFinal)
+            Guarded([this] { SaveSession(); });
+    });
+
     SearchDialogs = new TSearchDialogs(this);
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         MergeMenus();
         ShowCaretPosition();
         FollowActiveDocument();
         SearchDialogs->SetDocument(ActiveMDIChild());
+        NoteWindowsChanged(1000);
     });
 
     CreateDocks();
@@ -327,6 +338,11 @@ void TFrameForm::CreateMenus() {
         item(Window1, "Arrangeicons1", tr("&Arrange icons"), &TFrameForm::Arrangeicons1Click);
     Tabbed1 = item(Window1, "Tabbed1", tr("Ta&bbed"), &TFrameForm::Tabbed1Click);
     Tabbed1->setCheckable(true);
+    NextWindow1 = item(Window1, "NextWindow1", tr("&Next document"), &TFrameForm::NextWindow1Click);
+    NextWindow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    PreviousWindow1 = item(Window1, "PreviousWindow1", tr("&Previous document"),
+                           &TFrameForm::PreviousWindow1Click);
+    PreviousWindow1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
     connect(Window1, &QMenu::aboutToShow, this, [this] { RebuildWindowList(); });
 
     Help1 = new QMenu(tr("&Help"), this);
@@ -433,16 +449,33 @@ void TFrameForm::FormShow(QObject*) {
 
 void TFrameForm::FormClose(QObject*) {
     FPreferences->SetFrame(saveGeometry(), saveState());
+    // The session is written here for the last time: the windows that go now are the end of
+    // the run, not a change of its documents.
+    FSessionFinal = true;
+    FSessionTimer->stop();
     SaveSession();
     FPreferences->SetOutline(!OutlineDock->isHidden());
     SaveRecentFiles();
 }
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
-    for (TEditForm* form : MDIChildren()) {
-        if (!form->CloseQuery()) {
+    // Several modified documents make one question; a single one keeps its own.
+    QList<TEditForm*> modified;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* form = qobject_cast<TEditForm*>(sub->widget());
+            form && !sub->isHidden() && form->Editor->Modified())
+            modified << form;
+    if (modified.size() > 1) {
+        if (!SaveChangesOnExit(modified)) {
             event->ignore();
             return;
+        }
+    } else {
+        for (TEditForm* form : MDIChildren()) {
+            if (!form->CloseQuery()) {
+                event->ignore();
+                return;
+            }
         }
     }
     // The recent-file list: while the settings file cannot be written, the user may try
@@ -467,10 +500,40 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
         }
     });
     if (!closed || stay) {
+        FSessionFinal = false;
         event->ignore();
         return;
     }
     event->accept();
+}
+
+bool TFrameForm::SaveChangesOnExit(const QList<TEditForm*>& modified) {
+    QStringList names;
+    for (const TEditForm* form : modified)
+        names << (form->FileName == TEditForm::Untitled ? form->windowTitle()
+                                                        : QDir::toNativeSeparators(form->FileName));
+    TSaveChangesDlg dialog(names, this);
+    const int answer = ui::Dialogs().Exec(&dialog);
+    if (answer == TSaveChangesDlg::DiscardAll)
+        return true;
+    if (answer != TSaveChangesDlg::SaveChecked)
+        return false;
+    const QList<bool> checked = dialog.Checked();
+    QList<QPointer<TEditForm>> toSave;
+    for (qsizetype i = 0; i < modified.size(); ++i)
+        if (checked.value(i))
+            toSave << modified[i];
+    for (const QPointer<TEditForm>& form : toSave) {
+        if (!form)
+            continue;
+        // The writer sees the document a Save As or an error speaks of.
+        ActivateDocument(form);
+        Guarded([&] { form->Save1Click(form); });
+        // A cancelled Save As or a failed save keeps the program open with the changes.
+        if (form && form->Editor->Modified())
+            return false;
+    }
+    return true;
 }
 
 void TFrameForm::Exit1Click(QObject*) {
@@ -644,30 +707,53 @@ void TFrameForm::ActivateDocument(TEditForm* form) {
     form->Editor->setFocus();
 }
 
+void TFrameForm::NoteWindowsChanged(int delay) {
+    if (FRestoring || FSessionFinal)
+        return;
+    if (delay == 0 || !FSessionTimer->isActive() || FSessionTimer->remainingTime() > delay)
+        FSessionTimer->start(delay);
+}
+
 void TFrameForm::SaveSession() {
-    QList<TSessionDocument> documents;
-    int active = -1;
-    const QMdiSubWindow* activeSub = FMdiArea->activeSubWindow();
+    FSessionTimer->stop();
+    TSession session;
+    const TEditForm* active = ActiveMDIChild();
     for (QMdiSubWindow* sub : FMdiArea->subWindowList(QMdiArea::CreationOrder)) {
         const auto* form = qobject_cast<TEditForm*>(sub->widget());
-        if (!form || form->FileName == TEditForm::Untitled)
+        if (!form || sub->isHidden() || form->FileName == TEditForm::Untitled)
             continue;
-        if (sub == activeSub)
-            active = int(documents.size());
-        documents.append({form->FileName, form->Editor->SelStart()});
+        if (form == active) {
+            session.Active = int(session.Documents.size());
+            session.Maximised =
+                FMdiArea->viewMode() == QMdiArea::SubWindowView && sub->isMaximized();
+        }
+        session.Documents.append({form->FileName, form->Editor->SelStart()});
     }
-    FPreferences->SetSession(documents, active);
+    session.Arranged = FArrangement;
+    const QString error = session.Write();
+    if (!error.isEmpty()) {
+        statusBar()->showMessage(tr("The list of open documents could not be written to %1: %2")
+                                     .arg(QDir::toNativeSeparators(TSession::FileName()), error));
+        return;
+    }
+    // The session as earlier versions kept it among the preferences is of no more use.
+    FPreferences->ForgetSession();
 }
 
 bool TFrameForm::RestoreSession() {
-    int active = -1;
-    const QList<TSessionDocument> documents = FPreferences->Session(&active);
-    if (documents.isEmpty())
+    std::optional<TSession> read = TSession::Read();
+    if (!read) {
+        read = TSession();
+        read->Documents = FPreferences->Session(&read->Active);
+    }
+    const TSession& session = *read;
+    if (session.Documents.isEmpty())
         return false;
+    FRestoring = true;
     QStringList missing;
     QPointer<TEditForm> activeForm;
-    for (int i = 0; i < documents.size(); ++i) {
-        const TSessionDocument& document = documents[i];
+    for (int i = 0; i < session.Documents.size(); ++i) {
+        const TSessionDocument& document = session.Documents[i];
         if (!QFileInfo(document.FileName).isFile()) {
             missing << document.FileName;
             continue;
@@ -675,15 +761,32 @@ bool TFrameForm::RestoreSession() {
         Guarded([&] {
             TEditForm* form = LoadDocument(document.FileName);
             form->Editor->SetSelStart(document.Caret);
-            if (i == active || !activeForm)
+            if (i == session.Active || !activeForm)
                 activeForm = form;
         });
+    }
+    if (layout())
+        layout()->activate();
+    FArrangement = session.Arranged;
+    if (FMdiArea->viewMode() == QMdiArea::SubWindowView) {
+        if (session.Maximised) {
+            if (activeForm)
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(activeForm->parentWidget()))
+                    sub->showMaximized();
+        } else if (session.Arranged == TSession::Arrangement::Tiled) {
+            TileHorizontally();
+        } else if (session.Arranged == TSession::Arrangement::Cascaded) {
+            FMdiArea->cascadeSubWindows();
+        }
     }
     if (activeForm) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(activeForm->parentWidget()))
             FMdiArea->setActiveSubWindow(sub);
         activeForm->Editor->ensureCursorVisible();
     }
+    FRestoring = false;
+    // The documents no longer there leave the session.
+    NoteWindowsChanged(0);
     if (!missing.isEmpty())
         statusBar()->showMessage(
             tr("Not reopened, no longer there: %1").arg(missing.join(QStringLiteral(", "))));

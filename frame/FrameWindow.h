@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frame/Preferences.h"
+#include "frame/Session.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace brindle {
@@ -78,6 +80,9 @@ public:
     QAction* Tile1;
     QAction* Cascade1;
     QAction* Arrangeicons1;
+    // Window > Next document (Ctrl+F6) and Previous document (Ctrl+Shift+F6).
+    QAction* NextWindow1;
+    QAction* PreviousWindow1;
     // The one find and one replace dialog, acting on the active document.
     TSearchDialogs* SearchDialogs;
     QMenu* Help1;
@@ -133,6 +138,9 @@ public:
     TPreferences& Preferences() { return *FPreferences; }
     void Cascade1Click(QObject* Sender);
     void Arrangeicons1Click(QObject* Sender);
+    // Activates the next or the previous document window, in the order they were opened.
+    void NextWindow1Click(QObject* Sender);
+    void PreviousWindow1Click(QObject* Sender);
 
     void ToolButton1Click(QObject* Sender);
     void ToolButton2Click(QObject* Sender);
@@ -182,6 +190,9 @@ public:
     TEditForm* FindDocument(const QString& fileName) const;
     // Brings form's window to the front, restored when it was minimized.
     void ActivateDocument(TEditForm* form);
+    // How form is named in its title bar and the Window menu: its file name, followed by a
+    // hint of its folder when another open document has the same file name.
+    QString DocumentCaption(const TEditForm* form) const;
 
     // Files to open when the frame is first shown, instead of the last session's documents
     // or the most recent file.
@@ -210,10 +221,20 @@ private:
     // A window holding the file fileName, which exists; on failure no window stays and the
     // error goes on.
     TEditForm* LoadDocument(const QString& fileName);
-    // Remembers the open documents and their carets for the next start.
+    // Writes the session file: the open documents, their carets, the active one and the
+    // windows' arrangement, for the next start.
     void SaveSession();
-    // Reopens the documents open at the last exit; false when there were none.
+    // Reopens the documents of the last session as they were; false when there were none.
     bool RestoreSession();
+    // Has the session written after delay milliseconds, sooner when asked sooner. The set of
+    // windows changing asks at once (0: when the program is next idle); caret moves,
+    // activations and window states ask with a delay, so that they are written together.
+    void NoteWindowsChanged(int delay);
+    // The title bars follow the documents' names and their folder hints.
+    void RefreshCaptions();
+    // At exit with several modified documents: one question listing them. True when the
+    // program may end (the checked ones were saved, or all discarded).
+    bool SaveChangesOnExit(const QList<TEditForm*>& modified);
     QString RunOpenDialog();
     bool IsRecentEntry(const QAction* item) const;
     // Shows the active document's caret line and column in the status bar's right part.
@@ -241,6 +262,13 @@ private:
     QList<QMenu*> FMergedMenus;
     QList<QAction*> FWindowListItems;
     bool FShown = false;
+    // The session is written by this timer; not while it is being restored, nor once the
+    // frame has written it for its end.
+    QTimer* FSessionTimer = nullptr;
+    bool FRestoring = false;
+    bool FSessionFinal = false;
+    // The last arrangement chosen from the Window menu, restored with the session.
+    TSession::Arrangement FArrangement = TSession::Arrangement::None;
     // The folder a file was last chosen in with the Open dialog.
     QString FOpenFolder;
     // The document folder the file manager was last moved to (empty: none yet).

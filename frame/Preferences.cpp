@@ -180,16 +180,11 @@ QList<TSessionDocument> TPreferences::Session(int* active) const {
     return documents;
 }
 
-void TPreferences::SetSession(const QList<TSessionDocument>& documents, int active) {
+void TPreferences::ForgetSession() {
+    if (!FSettings.contains(kSessionActive) && !FSettings.childGroups().contains(kSession))
+        return;
     FSettings.remove(kSession);
-    FSettings.beginWriteArray(kSession, int(documents.size()));
-    for (int i = 0; i < documents.size(); ++i) {
-        FSettings.setArrayIndex(i);
-        FSettings.setValue(QStringLiteral("File"), documents[i].FileName);
-        FSettings.setValue(QStringLiteral("Caret"), documents[i].Caret);
-    }
-    FSettings.endArray();
-    FSettings.setValue(kSessionActive, active);
+    FSettings.remove(kSessionActive);
     FSettings.sync();
 }
 

@@ -65,10 +65,11 @@ public:
     TTypingOptions TypingOptions() const;
     void SetTypingOptions(const TTypingOptions& options);
 
-    // The documents open at the last exit in the order they were opened, and the index of the
-    // one that was active (-1: none).
+    // The documents of the session as earlier versions kept it here, in the order they were
+    // opened, and the index of the one that was active (-1: none). Read while the session
+    // file of its own does not exist yet; forgotten once that is written.
     QList<TSessionDocument> Session(int* active) const;
-    void SetSession(const QList<TSessionDocument>& documents, int active);
+    void ForgetSession();
 
     // True when the file was refused and this run keeps its preferences to itself.
     bool Refused() const { return FSpare != nullptr; }

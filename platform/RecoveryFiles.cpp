@@ -86,17 +86,23 @@ const QString& RunId() {
     return id;
 }
 
-// Takes this run's lock, held until the process ends (the kernel lets it go after a crash).
+// This run's lock: its descriptor (-1 while not held) and its file.
+int gLockFd = -1;
+QByteArray gLockName;
+
+// Takes this run's lock, held until the process ends or lets it go (the kernel lets it go
+// after a crash).
 void HoldRunLock(const QString& folder) {
-    static bool held = false;
-    if (held)
+    if (gLockFd >= 0)
         return;
     const QByteArray name = QFile::encodeName(folder + u'/' + RunId() + QStringLiteral(".lock"));
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        held = true; // the descriptor stays open for the lock's sake
-    else if (fd >= 0)
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        gLockFd = fd; // the descriptor stays open for the lock's sake
+        gLockName = name;
+    } else if (fd >= 0) {
         ::close(fd);
+    }
 }
 
 // Whether the run named id still runs: it holds its lock.
@@ -114,11 +120,20 @@ bool RunIsAlive(const QString& folder, const QString& id) {
 
 } // namespace
 
-QString Folder() {
+QString StateFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString folder = state + QStringLiteral("/brindle/recovery");
+    const QString folder = state + QStringLiteral("/brindle");
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder;
+}
+
+QString Folder() {
+    const QString folder = StateFolder() + QStringLiteral("/recovery");
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -135,16 +150,7 @@ QString NewFileName(uint32_t handle, int part) {
     return name + QLatin1String(kSuffix);
 }
 
-QString Write(const QString& file, const Entry& entry) {
-    QByteArray data(kMagic);
-    data += "name " + entry.documentName.toUtf8().toPercentEncoding() + '\n';
-    data += QByteArray("encoding ") + EncodingName(entry.encoding) + '\n';
-    data += QByteArray("break ") + BreakName(entry.lineBreak) + '\n';
-    data += "saved " + QByteArray::number(entry.savedAt) + '\n';
-    data += "length " + QByteArray::number(qulonglong(entry.bytes.size())) + '\n';
-    data += "sum " + QByteArray::number(qulonglong(Checksum(entry.bytes)), 16) + '\n';
-    data += '\n';
-
+QString WriteAtomically(const QString& file, std::initializer_list<std::string_view> parts) {
     const QFileInfo info(file);
     QByteArray temp =
         QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
@@ -164,8 +170,10 @@ QString Write(const QString& file, const Entry& entry) {
         return true;
     };
     errno = 0;
-    const bool ok = writeAll(data.constData(), static_cast<size_t>(data.size())) &&
-                    writeAll(entry.bytes.data(), entry.bytes.size()) && ::fsync(fd) == 0;
+    bool ok = true;
+    for (std::string_view part : parts)
+        ok = ok && writeAll(part.data(), part.size());
+    ok = ok && ::fsync(fd) == 0;
     const int error = errno != 0 ? errno : EIO;
     ::close(fd);
     if (!ok || ::rename(temp.constData(), QFile::encodeName(file).constData()) != 0) {
@@ -181,6 +189,20 @@ QString Write(const QString& file, const Entry& entry) {
         ::close(dir);
     }
     return {};
+}
+
+QString Write(const QString& file, const Entry& entry) {
+    QByteArray data(kMagic);
+    data += "name " + entry.documentName.toUtf8().toPercentEncoding() + '\n';
+    data += QByteArray("encoding ") + EncodingName(entry.encoding) + '\n';
+    data += QByteArray("break ") + BreakName(entry.lineBreak) + '\n';
+    data += "saved " + QByteArray::number(entry.savedAt) + '\n';
+    data += "length " + QByteArray::number(qulonglong(entry.bytes.size())) + '\n';
+    data += "sum " + QByteArray::number(qulonglong(Checksum(entry.bytes)), 16) + '\n';
+    data += '\n';
+
+    return WriteAtomically(file,
+                           {std::string_view(data.constData(), size_t(data.size())), entry.bytes});
 }
 
 namespace {
@@ -276,6 +298,16 @@ std::optional<Entry> Read(const QString& file, QString* error) {
 
 std::optional<Entry> ReadReadablePart(const QString& file) {
     return ReadEntry(file, false, nullptr);
+}
+
+void ReleaseRunLock() {
+    if (gLockFd < 0)
+        return;
+    // Gone before it is let go, so that no other run finds it unlocked and takes this run's
+    // files for left over while it still writes them.
+    ::unlink(gLockName.constData());
+    ::close(gLockFd);
+    gLockFd = -1;
 }
 
 void Remove(const QString& file) {

@@ -12,8 +12,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brindle::ui::recovery {
 
@@ -24,6 +26,15 @@ struct Entry {
     qint64 savedAt = 0; // milliseconds since the epoch
     std::string bytes;  // the document as a save would write it
 };
+
+// $XDG_STATE_HOME/brindle (~/.local/state/brindle when the variable is unset), made on
+// demand, private to the user: the program's state between runs.
+QString StateFolder();
+
+// Writes the parts one after another to file atomically and durably: whole under a
+// temporary name, synced, renamed over file, the folder synced. Returns an empty string, or
+// why not (file is then as it was).
+QString WriteAtomically(const QString& file, std::initializer_list<std::string_view> parts);
 
 // $XDG_STATE_HOME/brindle/recovery (~/.local/state when the variable is unset), made on
 // demand, private to the user.
@@ -45,6 +56,11 @@ std::optional<Entry> Read(const QString& file, QString* error = nullptr);
 std::optional<Entry> ReadReadablePart(const QString& file);
 
 void Remove(const QString& file);
+
+// Removes this run's lock at its ordinary end. Recovery files of the run that stay (texts
+// kept for the next start) are then left over for the next run to offer. A later file name
+// takes the lock again.
+void ReleaseRunLock();
 
 // The recovery files that runs which have ended left behind, oldest first.
 QStringList Leftovers();

@@ -2,6 +2,8 @@
 // Document windows from the menus and tool buttons: New from a template, Open, Save, Save as,
 // the close question, the browser preview and printing.
 #include "app_support.h"
+
+#include "frame/SaveChangesDialog.h"
 #include "platform/PreviewFile.h"
 #include "platform/Testing.h"
 
@@ -10,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -493,30 +496,102 @@ private slots:
         QCOMPARE(dialogs.unexpected, 0);
     }
 
-    void exitStopsAtTheFirstRefusal() {
+    // Exit with several modified documents asks once, listing them with a box each. Cancel
+    // keeps everything; Discard All ends without a save; Save All (Save Selected once a box
+    // is cleared) saves the checked ones and ends, unless a Save As is cancelled.
+    void exitAsksOnceAboutSeveralModifiedDocuments_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("clearFirst");
+        QTest::addColumn<bool>("withUntitled");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QByteArray>("aAfter");
+        QTest::addColumn<QByteArray>("bAfter");
+        QTest::newRow("cancel") << "CancelButton" << false << false << false << QByteArray("a")
+                                << QByteArray("b");
+        QTest::newRow("discard all")
+            << "DiscardButton" << false << false << true << QByteArray("a") << QByteArray("b");
+        QTest::newRow("save all") << "SaveButton" << false << false << true << QByteArray("xa")
+                                  << QByteArray("xb");
+        QTest::newRow("save selected")
+            << "SaveButton" << true << false << true << QByteArray("a") << QByteArray("xb");
+        QTest::newRow("save as cancelled")
+            << "SaveButton" << false << true << false << QByteArray("xa") << QByteArray("xb");
+    }
+
+    void exitAsksOnceAboutSeveralModifiedDocuments() {
+        QFETCH(QString, button);
+        QFETCH(bool, clearFirst);
+        QFETCH(bool, withUntitled);
+        QFETCH(bool, ends);
+        QFETCH(QByteArray, aAfter);
+        QFETCH(QByteArray, bAfter);
+        const QString a = Site("a.htm");
+        const QString b = Site("b.htm");
+        const QString unchanged = Site("c.htm");
+        for (const QString& f : {a, b, unchanged})
+            QVERIFY(WriteBytes(f, QFileInfo(f).baseName().toLatin1()));
+        ScriptedDialogs dialogs;
+        StartProgram();
+        QStringList expected;
+        for (const QString& f : {a, b}) {
+            QTest::keyClicks(Open(dialogs, f)->Editor, "x");
+            expected << QDir::toNativeSeparators(f);
+        }
+        QVERIFY(Open(dialogs, unchanged));
+        if (withUntitled) {
+            TEditForm* untitled = FrameForm->CreateEditForm();
+            QTest::keyClicks(untitled->Editor, "u");
+            expected << untitled->windowTitle();
+        }
+        QStringList listed;
+        QString saveCaption;
+        dialogs.execAnswers.push_back([&](QDialog* d) {
+            auto* question = qobject_cast<TSaveChangesDlg*>(d);
+            if (!question)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < question->Documents->count(); ++i)
+                listed << question->Documents->item(i)->text();
+            if (clearFirst)
+                question->Documents->item(0)->setCheckState(Qt::Unchecked);
+            saveCaption = question->SaveButton->text();
+            question->findChild<QPushButton*>(button)->click();
+            return question->result();
+        });
+        if (withUntitled)
+            dialogs.execAnswers.push_back(Cancel());
+        QVERIFY(ChooseMenu("&File", "E&xit"));
+        QCOMPARE(listed, expected);
+        QCOMPARE(saveCaption,
+                 clearFirst ? QStringLiteral("&Save Selected") : QStringLiteral("&Save All"));
+        QCOMPARE(FrameForm->isVisible(), !ends);
+        QCOMPARE(ReadBytes(a), aAfter);
+        QCOMPARE(ReadBytes(b), bAfter);
+        QCOMPARE(ReadBytes(unchanged), QByteArray("c"));
+        // No question of its own for any document.
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(dialogs.unexpected, 0);
+        QVERIFY(dialogs.execAnswers.empty());
+        if (ends)
+            TApplication::DestroyForms();
+    }
+
+    // With one modified document, exit asks the question of that document alone.
+    void exitAsksAboutASingleModifiedDocumentByItself() {
         const QString a = Site("a.htm");
         const QString b = Site("b.htm");
         QVERIFY(WriteBytes(a, "a"));
         QVERIFY(WriteBytes(b, "b"));
-        const QByteArray settings = "[Recent Files]\n0=/gone/x.htm\n";
-        QVERIFY(WriteBytes(TFrameForm::SettingsFile(), settings));
         ScriptedDialogs dialogs;
-        dialogs.execAnswers.push_back(Cancel()); // the most recent file is gone
         StartProgram();
-        for (const QString& f : {a, b})
-            QTest::keyClicks(Open(dialogs, f)->Editor, "x");
+        QTest::keyClicks(Open(dialogs, a)->Editor, "x");
+        QVERIFY(Open(dialogs, b));
         dialogs.messageAnswers = {ui::mbCancel};
         QVERIFY(ChooseMenu("&File", "E&xit"));
         QVERIFY(FrameForm->isVisible());
-        QCOMPARE(FrameForm->MDIChildCount(), 2);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(ReadBytes(TFrameForm::SettingsFile()), settings);
-
-        // Yes to one and No to the other ends the program; only the first is saved.
-        dialogs.messageAnswers = {ui::mbYes, ui::mbNo};
+        QCOMPARE(dialogs.messages, QStringList{"Save changes to " + a + "?"});
+        dialogs.messageAnswers = {ui::mbYes};
         QVERIFY(EndProgram());
-        QCOMPARE(ReadBytes(b), QByteArray("xb"));
-        QCOMPARE(ReadBytes(a), QByteArray("a"));
+        QCOMPARE(ReadBytes(a), QByteArray("xa"));
         QCOMPARE(dialogs.unexpected, 0);
     }
 

@@ -333,6 +333,134 @@ private slots:
         QCOMPARE(FrameForm->RecentFiles(), recent);
     }
 
+    // The session is written as the windows change, so that a run that never reaches its
+    // end (a crash, a kill) leaves it to the next start: documents opened, closed and renamed
+    // by Save As, the carets, the active document and its maximised window.
+    void theSessionOutlivesARunThatNeverEnds() {
+        testing::SetSessionRestore(true);
+        const auto off = qScopeGuard([] { testing::SetSessionRestore(false); });
+        ScriptedDialogs dialogs;
+        QStringList files;
+        for (const char* name : {"k1.htm", "k2.htm", "k3.htm", "k4.css"}) {
+            files << FDir.filePath(QString::fromLatin1(name));
+            QVERIFY(WriteBytes(files.last(), "<p>kept</p>\n"));
+        }
+        StartProgram(files);
+        QCOMPARE(FrameForm->MDIChildCount(), 4);
+        auto front = [](TEditForm* form) {
+            FrameForm->MdiArea()->setActiveSubWindow(
+                qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        };
+        front(FrameForm->FindDocument(files[1]));
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("&Close")));
+        QTRY_VERIFY(!FrameForm->FindDocument(files[1]));
+        const QString renamed = FDir.filePath(QStringLiteral("k3-renamed.htm"));
+        front(FrameForm->FindDocument(files[2]));
+        dialogs.execAnswers.push_back(ChooseFile(renamed));
+        QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("Save &as...")));
+        TEditForm* first = FrameForm->FindDocument(files[0]);
+        front(first);
+        first->Editor->SetSelStart(5);
+        first->parentWidget()->showMaximized();
+
+        const QStringList expected{files[0], renamed, files[3]};
+        auto written = [&] {
+            const std::optional<TSession> session = TSession::Read();
+            if (!session)
+                return false;
+            QStringList names;
+            for (const TSessionDocument& d : session->Documents)
+                names << d.FileName;
+            return names == expected && session->Active == 0 && session->Maximised &&
+                   session->Documents[0].Caret == 5;
+        };
+        QTRY_VERIFY(written());
+        // The end of the run: no exit path, nothing more written.
+        const QByteArray before = ReadBytes(TSession::FileName());
+        TApplication::DestroyForms();
+        QCOMPARE(ReadBytes(TSession::FileName()), before);
+
+        StartProgram();
+        QStringList reopened;
+        for (TEditForm* form : FrameForm->MDIChildren())
+            reopened << form->FileName;
+        reopened.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        QCOMPARE(reopened, sorted);
+        TEditForm* active = FrameForm->ActiveMDIChild();
+        QCOMPARE(active->FileName, files[0]);
+        QCOMPARE(active->Editor->SelStart(), 5);
+        QVERIFY(active->parentWidget()->isMaximized());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Any file name comes back from the session file as it went in; a damaged file gives
+    // what can be read of it, never an index or caret out of range.
+    void theSessionFileKeepsAnyNameAndSurvivesDamage() {
+        TSession session;
+        session.Documents = {{QStringLiteral("/site/with space %20.htm"), 7},
+                             {QString::fromUtf8("/caf\u00e9/line\nbreak.htm"), 0}};
+        session.Active = 1;
+        session.Maximised = true;
+        session.Arranged = TSession::Arrangement::Cascaded;
+        const TSession back = TSession::Parse(session.Format());
+        QCOMPARE(back.Documents.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(back.Documents[i].FileName, session.Documents[i].FileName);
+            QCOMPARE(back.Documents[i].Caret, session.Documents[i].Caret);
+        }
+        QCOMPARE(back.Active, 1);
+        QVERIFY(back.Maximised);
+        QCOMPARE(back.Arranged, TSession::Arrangement::Cascaded);
+
+        const TSession damaged = TSession::Parse("BRINDLE SESSION 1\nactive 5\narrangement odd\n"
+                                                 "document -4 /a.htm\ndocument /b.htm\ndocu");
+        QCOMPARE(damaged.Documents.size(), 1);
+        QCOMPARE(damaged.Documents[0].FileName, QStringLiteral("/a.htm"));
+        QCOMPARE(damaged.Documents[0].Caret, 0);
+        QCOMPARE(damaged.Active, -1);
+        QCOMPARE(damaged.Arranged, TSession::Arrangement::None);
+    }
+
+    // The windows come back as the Window menu last arranged them, or maximised.
+    void theWindowsComeBackArrangedAsTheyWere_data() {
+        QTest::addColumn<QString>("arrangement");
+        QTest::newRow("tiled") << "&Tile";
+        QTest::newRow("cascaded") << "&Cascade";
+        QTest::newRow("maximised") << "";
+    }
+
+    void theWindowsComeBackArrangedAsTheyWere() {
+        QFETCH(QString, arrangement);
+        testing::SetSessionRestore(true);
+        const auto off = qScopeGuard([] { testing::SetSessionRestore(false); });
+        QStringList files;
+        for (const char* name : {"w1.htm", "w2.htm", "w3.htm"}) {
+            files << FDir.filePath(QString::fromLatin1(name));
+            QVERIFY(WriteBytes(files.last(), "<p>w</p>\n"));
+        }
+        auto frames = [] {
+            QList<QRect> frames;
+            for (QMdiSubWindow* sub : FrameForm->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+                frames << (sub->isMaximized() ? QRect() : sub->geometry());
+            return frames;
+        };
+        StartProgram(files);
+        const QList<QRect> placed = frames();
+        if (arrangement.isEmpty())
+            FrameForm->ActiveMDIChild()->parentWidget()->showMaximized();
+        else
+            QVERIFY(ChooseMenu(QStringLiteral("&Window"), arrangement));
+        const QList<QRect> arranged = frames();
+        QVERIFY(arranged != placed);
+        QVERIFY(EndProgram());
+
+        StartProgram();
+        QCOMPARE(FrameForm->MDIChildCount(), 3);
+        QCOMPARE(frames(), arranged);
+    }
+
     // A FIFO in place of the preferences file, or a session count far beyond what the file
     // holds, neither blocks nor floods the start; the FIFO is left as it was.
     void anOddPreferencesFileNeverHoldsUpTheStart() {
@@ -343,6 +471,10 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(preferences).absolutePath()));
         QFile::remove(preferences);
         QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        // The session's file a FIFO as well.
+        const QByteArray session = QFile::encodeName(TSession::FileName());
+        QFile::remove(TSession::FileName());
+        QCOMPARE(mkfifo(session.constData(), 0600), 0);
         StartProgram();
         QVERIFY(FrameForm->isVisible());
         QVERIFY(FrameForm->statusBar()->currentMessage().contains(preferences));
@@ -350,6 +482,9 @@ private slots:
         struct stat st;
         QVERIFY(stat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
         QVERIFY(QFile::remove(preferences));
+        QVERIFY(QFile::remove(TSession::FileName()));
+
+        // Without a session file, the session earlier versions kept among the preferences.
 
         const QString page = FDir.filePath(QStringLiteral("kept.htm"));
         QVERIFY(WriteBytes(page, "<p>kept</p>\n"));

@@ -96,7 +96,8 @@ private slots:
                               "Save &as...\tCtrl+Shift+S", "&Print\tCtrl+P", "Printer setup...",
                               "-", "E&xit\tCtrl+Q"}));
         QCOMPARE(ItemCaptions(FrameForm->Window1),
-                 QStringList({"&Tile", "&Cascade", "&Arrange icons", "Ta&bbed"}));
+                 QStringList({"&Tile", "&Cascade", "&Arrange icons", "Ta&bbed",
+                              "&Next document\tCtrl+F6", "&Previous document\tCtrl+Shift+F6"}));
         QCOMPARE(ItemCaptions(FrameForm->Help1), QStringList({"&Contents\tF1", "&About"}));
 
         QVERIFY(ChooseMenu(QStringLiteral("&File"), QStringLiteral("E&xit")));
@@ -395,6 +396,38 @@ private slots:
         QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("&Cascade")));
         QVERIFY(ChooseMenu(QStringLiteral("&Window"), QStringLiteral("&Arrange icons")));
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Documents of the same file name are told apart by the end of their folders' paths,
+    // in the Window menu and the title bars, as long as another of that name is open.
+    void documentsOfTheSameNameShowTheirFolders() {
+        QTemporaryDir site;
+        QStringList files;
+        for (const char* name : {"a/index.htm", "b/index.htm", "x/deep/c/page.htm",
+                                 "y/deep/c/page.htm", "alone.htm"}) {
+            files << site.filePath(QString::fromLatin1(name));
+            QVERIFY(QDir().mkpath(QFileInfo(files.last()).absolutePath()));
+            QVERIFY(WriteBytes(files.last(), "<p>x</p>"));
+        }
+        StartProgram(files);
+        auto captions = [] {
+            QStringList menu, titles;
+            for (QAction* a : DropMenu(QStringLiteral("&Window"))->actions())
+                if (a->text().startsWith(QLatin1Char('&')) && a->text().at(1).isDigit())
+                    menu << a->text().mid(3);
+            for (QMdiSubWindow* sub : FrameForm->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+                titles << sub->windowTitle().remove(QStringLiteral("[*]"));
+            return menu == titles ? menu
+                                  : QStringList{"menu:"} + menu + QStringList{"titles:"} + titles;
+        };
+        QCOMPARE(captions(),
+                 QStringList({QString::fromUtf8("index.htm \u2014 a"),
+                              QString::fromUtf8("index.htm \u2014 b"),
+                              QString::fromUtf8("page.htm \u2014 x/deep/c"),
+                              QString::fromUtf8("page.htm \u2014 y/deep/c"), "alone.htm"}));
+        FrameForm->FindDocument(files[1])->Close1Click(nullptr);
+        QTRY_COMPARE(FrameForm->MDIChildCount(), 4);
+        QTRY_COMPARE(captions().value(0), QStringLiteral("index.htm"));
     }
 
     void helpContentsShowsTheHelpDocument() {

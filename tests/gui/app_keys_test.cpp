@@ -97,7 +97,9 @@ private slots:
             {"GotoLine1", "Ctrl+J", QKeySequence::UnknownKey},
             {"CheckPage1", "F7", QKeySequence::UnknownKey},
             {"Delete1", "Ctrl+D", QKeySequence::UnknownKey},
-            {"Target1", "Ctrl+G", QKeySequence::UnknownKey}};
+            {"Target1", "Ctrl+G", QKeySequence::UnknownKey},
+            {"NextWindow1", "Ctrl+F6", QKeySequence::UnknownKey},
+            {"PreviousWindow1", "Ctrl+Shift+F6", QKeySequence::UnknownKey}};
         for (const auto& [item, own, standard] : rows)
             QTest::newRow(item) << QString::fromLatin1(item) << QString::fromLatin1(own)
                                 << int(standard);
@@ -149,6 +151,31 @@ private slots:
             QVERIFY2(it.value().size() == 1,
                      qPrintable(it.key() + QLatin1String(": ") + it.value().join(", ")));
         QCOMPARE(owners.value(QStringLiteral("Ctrl+D")), QStringList({"Delete1"}));
+    }
+
+    // Ctrl+F6 and Ctrl+Shift+F6 go round the documents in the order they were opened, the
+    // keys reaching the new one's text.
+    void ctrlF6GoesRoundTheDocuments() {
+        const QList<TEditForm*> forms{FForm, FrameForm->CreateEditForm(),
+                                      FrameForm->CreateEditForm()};
+        if (!Active())
+            QSKIP("The window system does not activate the frame; shortcuts need it active.");
+        QCOMPARE(FrameForm->ActiveMDIChild(), forms[0]);
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            int then;
+        } steps[] = {{Qt::ControlModifier, 1},
+                     {Qt::ControlModifier, 2},
+                     {Qt::ControlModifier, 0},
+                     {Qt::ControlModifier | Qt::ShiftModifier, 2},
+                     {Qt::ControlModifier | Qt::ShiftModifier, 1}};
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.modifiers);
+            QCOMPARE(FrameForm->ActiveMDIChild(), forms[step.then]);
+            QCOMPARE(QApplication::focusWidget(), forms[step.then]->Editor);
+        }
+        for (TEditForm* form : forms)
+            QVERIFY(form->Editor->Text().isEmpty());
     }
 
     void controlKeyBindingsNeverEditTheText_data() {

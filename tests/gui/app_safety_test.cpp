@@ -408,9 +408,13 @@ private slots:
         QVERIFY(ui::recovery::Leftovers().isEmpty());
         // Ending the program normally, without saving, settles it too.
         const QString draft = untitled->RecoveryFile();
+        const QDir folder(ui::recovery::Folder());
+        QCOMPARE(folder.entryList({QStringLiteral("*.lock")}).size(), 1);
         dialogs.messageAnswers.push_back(ui::mbNo);
         QVERIFY(EndProgram());
         QVERIFY(!QFile::exists(draft));
+        // The run's lock goes at its end as well.
+        QCOMPARE(folder.entryList({QStringLiteral("*.lock")}), QStringList());
         QCOMPARE(dialogs.unexpected, 0);
     }
 
@@ -428,6 +432,8 @@ private slots:
         const QString recovery = form->RecoveryFile();
         TApplication::QuitWithoutQuestions();
         TApplication::DestroyForms();
+        // The lock goes, the kept text stays for the next run.
+        QCOMPARE(QDir(ui::recovery::Folder()).entryList({QStringLiteral("*.lock")}), QStringList());
         std::optional<ui::recovery::Entry> entry = ui::recovery::Read(recovery);
         QVERIFY(entry);
         QCOMPARE(QByteArray::fromStdString(entry->bytes), QByteArray("more typed<p>a</p>\n"));
