@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colouring/LiveColouring.h"
 
+#include "colouring/FilterRoles.h"
 #include "colouring/LivePass.h"
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
@@ -127,6 +128,16 @@ ColourRole RoleOfKind(LiveLanguage language, uint8_t kind) {
         return ColourRole::Selector;
     }
     return ColourRole::Text;
+}
+
+ColourRole RoleOfFilterFormat(const TextFormat& format) {
+    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css}) {
+        const LiveStyles& styles = LiveStylesFor(language);
+        for (size_t s = 0; s < styles.formats.size(); ++s)
+            if (styles.formats[s] == format)
+                return styles.roles[s];
+    }
+    return ColourRole::None;
 }
 
 LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::string_view bytes,

@@ -3,6 +3,7 @@
 // to a line's layout only when the line is laid out. Shared by the control's sources.
 #pragma once
 
+#include "colouring/FilterRoles.h"
 #include "colouring/LivePass.h"
 #include "platform/PositionMap.h"
 #include "platform/RichEdit.h"
@@ -419,11 +420,14 @@ public:
 
     ColourRole RoleOf(int32_t id) const { return FRoles[static_cast<size_t>(id)]; }
 
-    // The format's id; a format without a role keeps its own colour in every scheme but the
-    // one its colour has as a role's classic colour (see SchemeColour).
+    // The format's id. A format given without a role takes that of the filters' format it
+    // equals; failing that it keeps its own colour in every scheme, but for the colour of a
+    // role in the classic scheme (see SchemeColour).
     int32_t Intern(const TextFormat& f, ColourRole role = ColourRole::None) {
         if ((role == ColourRole::None || role == ColourRole::Text) && f == DefaultFormat())
             return 0;
+        if (role == ColourRole::None)
+            role = RoleOfFilterFormat(f);
         auto [it, inserted] =
             FIndex.try_emplace(RoledFormat{f, role}, static_cast<int32_t>(FFormats.size()));
         if (inserted) {

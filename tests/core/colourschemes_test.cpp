@@ -2,6 +2,7 @@
 // Colour schemes: every role readable in every scheme, the classic scheme the colours the
 // syntax filters write, and the roles the live colouring keeps apart.
 #include "colouring/ColourSchemes.h"
+#include "colouring/FilterRoles.h"
 #include "colouring/LiveColouring.h"
 #include "colouring/Tokenizer.h"
 
@@ -103,6 +104,26 @@ TEST(ColourSchemes, LiveStylesKeepTheRolesOfKindsOfOneLook) {
     const LiveStyles& html = LiveStylesFor(LiveLanguage::Html);
     EXPECT_NE(html.styleOfKind[tkTag], html.styleOfKind[tkEndTag]);
     EXPECT_EQ(html.formats[html.styleOfKind[tkTag]], html.formats[html.styleOfKind[tkEndTag]]);
+}
+
+// Text that comes in as the filters' RTF (a paste, a command's tags) takes their roles.
+TEST(ColourSchemes, FiltersFormatsGiveBackTheirRoles) {
+    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css}) {
+        const LiveStyles& styles = LiveStylesFor(language);
+        for (size_t s = 0; s < styles.formats.size(); ++s) {
+            const ColourRole found = RoleOfFilterFormat(styles.formats[s]);
+            // An end tag looks like a tag, a selector like a tag at 9 points: the first wins.
+            const bool alike = styles.roles[s] == ColourRole::EndTag ||
+                               (language == LiveLanguage::Css && found == ColourRole::Tag);
+            if (!alike) {
+                EXPECT_EQ(found, styles.roles[s]) << "style " << s;
+            }
+            EXPECT_EQ(SchemeOf(SchemeId::Classic).Of(found).ink, styles.formats[s].color);
+        }
+    }
+    TextFormat own;
+    own.color = 0x123456;
+    EXPECT_EQ(RoleOfFilterFormat(own), ColourRole::None);
 }
 
 TEST(ColourSchemes, FormatsWithoutRoleTakeTheRoleOfTheirClassicColour) {
