@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text control as a user meets it: the 10 MB page of the corpus and the 50 MB page
 // (the same five times) opened coloured against the same widget showing them as plain text,
-// one keystroke in the middle with the restyle of the tag around it, the memory the open
+// one keystroke in the middle with the restyle of the tag around it, a change of colour
+// scheme, the memory the open
 // document takes; and the minified style sheets (one line of 440 KB to 20 MB) opened coloured
 // against plain, with their memory, the longest wait of Ctrl+End, Page Down and scrolling,
 // and the processor time the control takes while the caret rests in the line.
@@ -184,6 +185,43 @@ void BM_KeystrokeInTheMiddle(benchmark::State& state) {
     state.counters["median_ms"] = Median(times);
 }
 BENCHMARK(BM_KeystrokeInTheMiddle)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A change of colour scheme on the open, coloured 10 MB page, with the paint after it: once
+// just opened, and once the caret has been to the end and back.
+void BM_SchemeSwitch(benchmark::State& state) {
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    OpenAndShow(e, false);
+    if (state.range(0) == 1) {
+        e.SetSelStart(e.TextLength());
+        e.ensureCursorVisible();
+        e.repaint();
+        e.SetSelStart(0);
+        e.ensureCursorVisible();
+        e.repaint();
+    }
+    std::vector<double> times;
+    bool dark = false;
+    for (auto _ : state) {
+        dark = !dark;
+        QElapsedTimer t;
+        t.start();
+        e.SetColourScheme(dark ? brindle::SchemeId::Dark : brindle::SchemeId::Classic);
+        e.repaint();
+        QApplication::processEvents();
+        times.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(times.back() / 1000.0);
+    }
+    state.counters["median_ms"] = Median(times);
+    state.counters["worst_ms"] = *std::max_element(times.begin(), times.end());
+}
+BENCHMARK(BM_SchemeSwitch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The 10 MB page five times over.
 const QString& BigPage() {

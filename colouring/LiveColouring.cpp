@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colouring/LiveColouring.h"
 
+#include "colouring/FilterRoles.h"
 #include "colouring/LivePass.h"
 #include "colouring/RtfConversions.h"
 #include "colouring/SyntaxFilters.h"
@@ -77,22 +78,67 @@ LiveStyles MakeStyles(LiveLanguage language) {
                                     : content.formats[static_cast<size_t>(content.runs[0].format)];
     };
     styles.formats.push_back(formatOf({}));
+    styles.roles.push_back(ColourRole::Text);
     for (int kind = 1; kind < 256; ++kind) {
         const std::string_view group = language == LiveLanguage::Html
                                            ? HtmlTokenGroup(static_cast<uint8_t>(kind))
                                            : CssTokenGroup(static_cast<uint8_t>(kind));
         const TextFormat f = formatOf(group);
+        const ColourRole role = RoleOfKind(language, static_cast<uint8_t>(kind));
         size_t style = 0;
-        while (style < styles.formats.size() && !(styles.formats[style] == f))
+        while (style < styles.formats.size() &&
+               !(styles.formats[style] == f && styles.roles[style] == role))
             ++style;
-        if (style == styles.formats.size())
+        if (style == styles.formats.size()) {
             styles.formats.push_back(f);
+            styles.roles.push_back(role);
+        }
         styles.styleOfKind[static_cast<size_t>(kind)] = static_cast<uint8_t>(style);
     }
     return styles;
 }
 
 } // namespace
+
+ColourRole RoleOfKind(LiveLanguage language, uint8_t kind) {
+    if (language == LiveLanguage::Html) {
+        switch (kind) {
+        case tkComment:
+            return ColourRole::Comment;
+        case tkTag:
+            return ColourRole::Tag;
+        case tkEndTag:
+            return ColourRole::EndTag;
+        case tkHashTag:
+            return ColourRole::TemplateTag;
+        case tkEntity:
+            return ColourRole::Entity;
+        default:
+            return ColourRole::Text;
+        }
+    }
+    if (language == LiveLanguage::Css) {
+        if (kind == tkComment)
+            return ColourRole::Comment;
+        if (kind == tkBlock)
+            return ColourRole::CssBlock;
+        // The filter writes these bytes plain, as the text between tokens.
+        if (kind == '\\' || kind == '{' || kind == '}' || kind == 0)
+            return ColourRole::Text;
+        return ColourRole::Selector;
+    }
+    return ColourRole::Text;
+}
+
+ColourRole RoleOfFilterFormat(const TextFormat& format) {
+    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css}) {
+        const LiveStyles& styles = LiveStylesFor(language);
+        for (size_t s = 0; s < styles.formats.size(); ++s)
+            if (styles.formats[s] == format)
+                return styles.roles[s];
+    }
+    return ColourRole::None;
+}
 
 LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::string_view bytes,
                         bool last) {

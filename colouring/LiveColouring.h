@@ -5,6 +5,7 @@
 // reading can stop where it reaches a point the old tokens also passed in the same state.
 #pragma once
 
+#include "colouring/ColourSchemes.h"
 #include "colouring/RtfReader.h"
 
 #include <array>
@@ -43,11 +44,16 @@ LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::st
                         bool last);
 
 // The formats the language's filter gives: formats[styleOfKind[k]] for a token of kind k,
-// formats[0] for the text between tokens.
+// formats[0] for the text between tokens; roles[s] is the colour role of style s. Kinds of one
+// format but different roles (tags and end tags) have styles of their own.
 struct LiveStyles {
     std::array<uint8_t, 256> styleOfKind{};
     std::vector<TextFormat> formats;
+    std::vector<ColourRole> roles;
 };
+
+// The colour role of a token of kind in language (Text for kinds the filter leaves plain).
+ColourRole RoleOfKind(LiveLanguage language, uint8_t kind);
 const LiveStyles& LiveStylesFor(LiveLanguage language);
 
 // The language a conversion colours as, None for a conversion that is no syntax filter.

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -79,6 +80,7 @@ TEditForm* TFrameForm::CreateEditForm() {
             [this] { Guarded([this] { Exit1Click(this); }); });
     ApplyFont(form);
     ApplyTagCase(form);
+    ApplyColours(form);
     ConnectDocks(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -264,6 +266,36 @@ void TFrameForm::ApplyTagCase(TEditForm* form) {
                            : choice == QLatin1String("upper")
                                ? TEditForm::TagCaseChoice::Upper
                                : TEditForm::TagCaseChoice::FollowDocument);
+}
+
+SchemeId TFrameForm::ChosenScheme() const {
+    const QString choice = FPreferences->Colours();
+    if (choice == QLatin1String("classic"))
+        return SchemeId::Classic;
+    if (choice == QLatin1String("dark"))
+        return SchemeId::Dark;
+    const QPalette desktop = QGuiApplication::palette();
+    return AutomaticScheme(desktop.color(QPalette::Window).rgb() & 0xFFFFFF,
+                           desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF);
+}
+
+void TFrameForm::ApplyColours(TEditForm* form) {
+    form->Editor->SetColourScheme(ChosenScheme());
+}
+
+void TFrameForm::Colours1Click(QObject* Sender) {
+    FPreferences->SetColours(Sender == ColoursClassic1 ? QStringLiteral("classic")
+                             : Sender == ColoursDark1  ? QStringLiteral("dark")
+                                                       : QStringLiteral("automatic"));
+    for (TEditForm* form : MDIChildren())
+        ApplyColours(form);
+}
+
+void TFrameForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        for (TEditForm* form : MDIChildren())
+            ApplyColours(form);
 }
 
 void TFrameForm::TagCase1Click(QObject* Sender) {

@@ -313,6 +313,22 @@ void TFrameForm::CreateMenus() {
         item(View1, "LiveColouring1", tr("&Live colouring"), &TFrameForm::LiveColouring1Click);
     LiveColouring1->setCheckable(true);
     LiveColouring1->setChecked(FPreferences->LiveColouring());
+    Colours1 = View1->addMenu(tr("C&olours"));
+    Colours1->setObjectName(QStringLiteral("Colours1"));
+    ColoursAutomatic1 =
+        item(Colours1, "ColoursAutomatic1", tr("&Automatic"), &TFrameForm::Colours1Click);
+    ColoursClassic1 = item(Colours1, "ColoursClassic1", tr("&Classic"), &TFrameForm::Colours1Click);
+    ColoursDark1 = item(Colours1, "ColoursDark1", tr("&Dark"), &TFrameForm::Colours1Click);
+    auto* colourChoices = new QActionGroup(Colours1);
+    for (QAction* a : {ColoursAutomatic1, ColoursClassic1, ColoursDark1}) {
+        a->setCheckable(true);
+        colourChoices->addAction(a);
+    }
+    const QString colours = FPreferences->Colours();
+    (colours == QLatin1String("classic") ? ColoursClassic1
+     : colours == QLatin1String("dark")  ? ColoursDark1
+                                         : ColoursAutomatic1)
+        ->setChecked(true);
     TagCase1 = View1->addMenu(tr("&Tag case"));
     TagCase1->setObjectName(QStringLiteral("TagCase1"));
     TagCaseDocument1 =

@@ -3,6 +3,7 @@
 // recent-file list and the document commands it carries out or forwards.
 #pragma once
 
+#include "colouring/ColourSchemes.h"
 #include "frame/Preferences.h"
 #include "frame/Session.h"
 
@@ -63,6 +64,11 @@ public:
     QAction* Font1;
     QAction* ClassicFontSizes1;
     QAction* LiveColouring1;
+    // View > Colours: as the desktop is, classic or dark.
+    QMenu* Colours1;
+    QAction* ColoursAutomatic1;
+    QAction* ColoursClassic1;
+    QAction* ColoursDark1;
     // View > Tag case: follow the document, or always lower or upper case.
     QMenu* TagCase1;
     QAction* TagCaseDocument1;
@@ -134,6 +140,7 @@ public:
     void LiveColouring1Click(QObject* Sender);
     // View > Tag case: the case of the tags the commands insert, remembered.
     void TagCase1Click(QObject* Sender);
+    void Colours1Click(QObject* Sender);
     // The user's remembered preferences.
     TPreferences& Preferences() { return *FPreferences; }
     void Cascade1Click(QObject* Sender);
@@ -204,6 +211,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
+    // A change of the desktop's palette recolours the documents when their colours follow it.
+    void changeEvent(QEvent* event) override;
 
 private:
     // A menu caption that shows text as it is: "&" doubled.
@@ -251,6 +260,10 @@ private:
     void ApplyFont(TEditForm* form);
     // Gives form the preferred case of inserted tags.
     void ApplyTagCase(TEditForm* form);
+    // Shows form's document in the chosen colours.
+    void ApplyColours(TEditForm* form);
+    // The colours chosen, Automatic read from the application's palette.
+    SchemeId ChosenScheme() const;
     // Where the frame was last time, or the first time 80% of the screen, centred.
     void PlaceFrame();
     // Shows the documents as tabs or windows.

@@ -17,6 +17,7 @@ const QString kFontSize = QStringLiteral("Editor/FontSize");
 const QString kClassicSizes = QStringLiteral("Editor/ClassicFontSizes");
 const QString kLiveColouring = QStringLiteral("Editor/LiveColouring");
 const QString kTagCase = QStringLiteral("Editor/TagCase");
+const QString kColours = QStringLiteral("Editor/Colours");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
@@ -98,6 +99,18 @@ bool TPreferences::LiveColouring() const {
 
 void TPreferences::SetLiveColouring(bool on) {
     FSettings.setValue(kLiveColouring, on);
+    FSettings.sync();
+}
+
+QString TPreferences::Colours() const {
+    const QString choice = FSettings.value(kColours).toString();
+    return choice == QLatin1String("classic") || choice == QLatin1String("dark")
+               ? choice
+               : QStringLiteral("automatic");
+}
+
+void TPreferences::SetColours(const QString& choice) {
+    FSettings.setValue(kColours, choice);
     FSettings.sync();
 }
 

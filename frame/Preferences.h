@@ -45,6 +45,11 @@ public:
     bool LiveColouring() const;
     void SetLiveColouring(bool on);
 
+    // The documents' colours: "automatic" (the default: dark on a dark desktop, else
+    // classic), "classic" or "dark".
+    QString Colours() const;
+    void SetColours(const QString& choice);
+
     // The case of the tags the commands insert: "document" (the one the document uses, the
     // default), "lower" or "upper".
     QString TagCase() const;

@@ -3,6 +3,7 @@
 // to a line's layout only when the line is laid out. Shared by the control's sources.
 #pragma once
 
+#include "colouring/FilterRoles.h"
 #include "colouring/LivePass.h"
 #include "platform/PositionMap.h"
 #include "platform/RichEdit.h"
@@ -79,11 +80,20 @@ private:
     int FLast = 0;
 };
 
-struct TextFormatHash {
-    size_t operator()(const TextFormat& f) const noexcept {
+// A format of the table: how the text looks, and the colour role that gives its screen colour.
+struct RoledFormat {
+    TextFormat format;
+    ColourRole role = ColourRole::None;
+    bool operator==(const RoledFormat&) const = default;
+};
+
+struct RoledFormatHash {
+    size_t operator()(const RoledFormat& r) const noexcept {
+        const TextFormat& f = r.format;
         size_t h = std::hash<std::string>()(f.fontName);
         h = h * 1000003u ^ static_cast<uint32_t>(f.sizeHalfPoints);
         h = h * 1000003u ^ f.color;
+        h = h * 1000003u ^ static_cast<uint32_t>(r.role);
         return h ^ (f.bold ? 1u : 0u) ^ (f.italic ? 2u : 0u) ^ (f.underline ? 4u : 0u);
     }
 };
@@ -379,10 +389,13 @@ inline std::vector<int32_t> InsertLines(QTextCursor& c, const QString& text) {
 }
 
 // The formats beside the text: a table of the distinct formats, and for each line its runs.
+// A format keeps its colour role; the Qt formats the lines are laid out with take their colour
+// from the control's scheme, so a change of scheme only makes them again.
 class FormatLayer {
 public:
     explicit FormatLayer(TRichEdit& owner) : FOwner(owner) {
         FFormats.emplace_back(); // 0: the control's defaults, read from the widget
+        FRoles.push_back(ColourRole::Text);
         FCharFormats.emplace_back();
     }
 
@@ -397,7 +410,7 @@ public:
         f.bold = font.bold();
         f.italic = font.italic();
         f.underline = font.underline();
-        f.color = FOwner.palette().color(QPalette::Text).rgb() & 0xFFFFFF;
+        f.color = FOwner.FDefaultColour;
         return f;
     }
 
@@ -405,32 +418,54 @@ public:
         return id == 0 ? DefaultFormat() : FFormats[static_cast<size_t>(id)];
     }
 
-    int32_t Intern(const TextFormat& f) {
-        if (f == DefaultFormat())
+    ColourRole RoleOf(int32_t id) const { return FRoles[static_cast<size_t>(id)]; }
+
+    // The format's id. A format given without a role takes that of the filters' format it
+    // equals; failing that it keeps its own colour in every scheme, but for the colour of a
+    // role in the classic scheme (see SchemeColour).
+    int32_t Intern(const TextFormat& f, ColourRole role = ColourRole::None) {
+        if ((role == ColourRole::None || role == ColourRole::Text) && f == DefaultFormat())
             return 0;
-        auto [it, inserted] = FIndex.try_emplace(f, static_cast<int32_t>(FFormats.size()));
+        if (role == ColourRole::None)
+            role = RoleOfFilterFormat(f);
+        auto [it, inserted] =
+            FIndex.try_emplace(RoledFormat{f, role}, static_cast<int32_t>(FFormats.size()));
         if (inserted) {
             FFormats.push_back(f);
+            FRoles.push_back(role);
             FCharFormats.emplace_back();
         }
         return it->second;
     }
 
+    // The Qt format of id in colour.
+    QTextCharFormat MakeCharFormat(int32_t id, uint32_t colour) const {
+        QTextCharFormat cf;
+        const TextFormat& f = FFormats[static_cast<size_t>(id)];
+        // Under a display font the formats keep to colour and style.
+        if (!f.fontName.empty() && !FOwner.FHasDisplayFont)
+            cf.setFontFamilies(QStringList{QString::fromStdString(f.fontName)});
+        if (!FOwner.FHasDisplayFont || FOwner.FClassicSizes)
+            cf.setFontPointSize(f.sizeHalfPoints / 2.0);
+        cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+        cf.setFontItalic(f.italic);
+        cf.setFontUnderline(f.underline);
+        cf.setForeground(QColor::fromRgb(colour | 0xFF000000u));
+        return cf;
+    }
+
+    // The Qt format of id on screen: its colour from the control's scheme.
     const QTextCharFormat& CharFormat(int32_t id) {
         QTextCharFormat& cf = FCharFormats[static_cast<size_t>(id)];
-        if (!cf.isValid() || cf.propertyCount() == 0) {
-            const TextFormat& f = FFormats[static_cast<size_t>(id)];
-            // Under a display font the formats keep to colour and style.
-            if (!f.fontName.empty() && !FOwner.FHasDisplayFont)
-                cf.setFontFamilies(QStringList{QString::fromStdString(f.fontName)});
-            if (!FOwner.FHasDisplayFont || FOwner.FClassicSizes)
-                cf.setFontPointSize(f.sizeHalfPoints / 2.0);
-            cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-            cf.setFontItalic(f.italic);
-            cf.setFontUnderline(f.underline);
-            cf.setForeground(QColor::fromRgb(f.color | 0xFF000000u));
-        }
+        if (!cf.isValid() || cf.propertyCount() == 0)
+            cf = MakeCharFormat(id, SchemeColour(SchemeOf(FOwner.FScheme), RoleOf(id),
+                                                 FFormats[static_cast<size_t>(id)].color));
         return cf;
+    }
+
+    // The Qt format of id as it leaves the program: in its own (classic) colour.
+    QTextCharFormat ClassicCharFormat(int32_t id) const {
+        return MakeCharFormat(id, FFormats[static_cast<size_t>(id)].color);
     }
 
     QList<QTextLayout::FormatRange> Ranges(const BlockInfo& b) {
@@ -479,7 +514,8 @@ public:
     }
 
     // Forgets the Qt formats made from the table and lays every line out again with new
-    // ones, after the way formats are shown changed.
+    // ones, after the way formats are shown changed. The runs stay: neither the text, its
+    // history nor its modified state changes.
     void RebuildCharFormats() {
         for (QTextCharFormat& cf : FCharFormats)
             cf = QTextCharFormat();
@@ -784,6 +820,8 @@ public:
                 auto [it, inserted] = merged.try_emplace(oldFmt, 0);
                 if (inserted) {
                     TextFormat t = FormatOf(oldFmt);
+                    // A colour given by hand replaces the role's.
+                    const ColourRole role = parts & fpColor ? ColourRole::None : RoleOf(oldFmt);
                     if (parts & fpName)
                         t.fontName = format->fontName;
                     if (parts & fpSize)
@@ -795,7 +833,7 @@ public:
                     }
                     if (parts & fpColor)
                         t.color = format->color;
-                    it->second = Intern(t);
+                    it->second = Intern(t, role);
                 }
                 return it->second;
             };
@@ -840,8 +878,9 @@ public:
     // Control positions and lines against the document's, over FBlocks.
     PositionMap FMap{FOwner, FBlocks};
     std::vector<TextFormat> FFormats;
+    std::vector<ColourRole> FRoles; // of each format
     std::vector<QTextCharFormat> FCharFormats;
-    std::unordered_map<TextFormat, int32_t, TextFormatHash> FIndex;
+    std::unordered_map<RoledFormat, int32_t, RoledFormatHash> FIndex;
     bool FResetting = false;
     bool FSettling = false; // EnsureApplied settles the change setting formats left
     FormatHistory FHistory;

@@ -24,6 +24,7 @@ TRichEdit::TRichEdit(QWidget* parent)
     FLayout = layout;
     setTabStopDistance(48);
     FLayer->FBlocks.resize(1);
+    ApplySchemePalette();
     connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         if (FLayer->FResetting)
             return;
@@ -428,17 +429,7 @@ void TRichEdit::HideSelection(bool hide) {
     if (hide == FSelectionHidden)
         return;
     FSelectionHidden = hide;
-    if (hide) {
-        FSavedPalette = palette();
-        QPalette p = FSavedPalette;
-        for (auto group : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(group, QPalette::Highlight, p.color(group, QPalette::Base));
-            p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
-        }
-        setPalette(p);
-    } else {
-        setPalette(FSavedPalette);
-    }
+    ApplySchemePalette();
 }
 
 int TRichEdit::FindText(const QString& text, int start, int length, TSearchTypes options) const {

@@ -9,6 +9,7 @@
 // document modified and never enters the undo history.
 #pragma once
 
+#include "colouring/ColourSchemes.h"
 #include "colouring/LiveColouring.h"
 #include "colouring/RtfReader.h"
 #include "core/TextEncoding.h"
@@ -236,8 +237,18 @@ public:
     // Gives [start, start + length) the parts of format named by parts, without an undo
     // step, without OnChange and without marking the document modified.
     void RestyleRange(int start, int length, const TextFormat& format, unsigned parts = fpAll);
-    // Format of the character at pos.
+    // Format of the character at pos, in its classic colour, and the colour role that gives
+    // its colour on screen (None: its own colour, set by hand or pasted).
     TextFormat FormatAt(int pos) const;
+    ColourRole RoleAt(int pos) const;
+
+    // --- Colour scheme -----------------------------------------------------------------
+    // The colours the text area shows: its background, selection and the colour of each
+    // role. The document keeps roles, so a change recolours it without an undo step, without
+    // OnChange and without marking it modified. What leaves the control (RTF, printing)
+    // keeps the classic colours on white. Classic by default, whatever the desktop's palette.
+    void SetColourScheme(SchemeId scheme);
+    SchemeId ColourScheme() const { return FScheme; }
 
     // Position of the first match of text lying wholly in [start, start + length), or -1.
     int FindText(const QString& text, int start, int length, TSearchTypes options) const;
@@ -350,6 +361,8 @@ private:
     bool LiveChunk(size_t want, int layoutLine, bool& changed);
     void LiveFlush(bool& changed);
     struct LiveState;
+    // Gives the widget the scheme's background, text and selection colours.
+    void ApplySchemePalette();
     // Control position to document position and back, through the format layer's map.
     int ToDocPos(int pos) const;
     int FromDocPos(int pos) const;
@@ -371,7 +384,8 @@ private:
     bool FChangePending = false;
     bool FSelectionHidden = false;
     bool FPainting = false; // inside paintEvent
-    QPalette FSavedPalette;
+    SchemeId FScheme = SchemeId::Classic;
+    uint32_t FDefaultColour = 0; // of the defaults, 0xRRGGBB as it leaves the control
     QObject* FLayout = nullptr;
     std::unique_ptr<LiveState> FLive;
 };

@@ -84,8 +84,10 @@ void TRichEdit::Print(const QString& title, QPrinter& printer) {
     doc.setUndoRedoEnabled(false);
     doc.setDefaultFont(font());
     QTextCursor c(&doc);
+    // On paper the classic colours, whatever the screen shows.
     QTextCharFormat plain;
-    plain.setForeground(palette().color(QPalette::Text));
+    plain.setForeground(QColor::fromRgb(FDefaultColour | 0xFF000000u));
+    std::vector<QTextCharFormat> formats;
     const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     size_t n = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++n) {
@@ -100,9 +102,14 @@ void TRichEdit::Print(const QString& title, QPrinter& printer) {
         for (size_t i = 0; i < runs.size(); ++i) {
             const int s = runs[i].start;
             const int e = i + 1 < runs.size() ? runs[i + 1].start : static_cast<int>(line.size());
-            if (e > s)
-                c.insertText(line.mid(s, e - s),
-                             runs[i].fmt == 0 ? plain : FLayer->CharFormat(runs[i].fmt));
+            if (e <= s)
+                continue;
+            const size_t fmt = static_cast<size_t>(runs[i].fmt);
+            if (fmt >= formats.size())
+                formats.resize(fmt + 1);
+            if (fmt != 0 && formats[fmt].propertyCount() == 0)
+                formats[fmt] = FLayer->ClassicCharFormat(runs[i].fmt);
+            c.insertText(line.mid(s, e - s), fmt == 0 ? plain : formats[fmt]);
         }
     }
     printer.setDocName(title);

@@ -226,6 +226,7 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
     std::vector<std::vector<Run>> lineRuns;
     std::vector<uint8_t> scans; // of the blocks, as the live colouring keeps them
     std::vector<TextFormat> formats;
+    std::vector<ColourRole> roles; // of formats, when they are a syntax filter's
     bool matches = false;
     bool madeColours = false;
     QString failure;
@@ -256,6 +257,7 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
                             ++given;
                         });
                     formats = LiveStylesFor(language).formats;
+                    roles = LiveStylesFor(language).roles;
                     madeColours = true;
                     matches = given == blocks.size();
                 } catch (const std::exception& e) {
@@ -364,8 +366,9 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
     if (coloured) {
         std::vector<int32_t> fmtMap;
         fmtMap.reserve(formats.size());
-        for (const TextFormat& f : formats)
-            fmtMap.push_back(FLayer->Intern(f));
+        for (size_t i = 0; i < formats.size(); ++i)
+            fmtMap.push_back(
+                FLayer->Intern(formats[i], i < roles.size() ? roles[i] : ColourRole::None));
         for (size_t i = 0; i < lineRuns.size(); ++i) {
             BlockInfo& b = FLayer->FBlocks[i];
             b.runs = std::move(lineRuns[i]);

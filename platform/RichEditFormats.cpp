@@ -106,10 +106,40 @@ void TRichEdit::ApplyAttributes(bool selection, const TextFormat& format, unsign
     if (parts & (fpName | fpSize | fpStyle))
         setFont(f);
     if (parts & fpColor) {
-        QPalette p = palette();
-        p.setColor(QPalette::Text, QColor::fromRgb(format.color | 0xFF000000u));
-        setPalette(p);
+        FDefaultColour = format.color & 0xFFFFFF;
+        ApplySchemePalette();
     }
+}
+
+void TRichEdit::ApplySchemePalette() {
+    const brindle::ColourScheme& scheme = SchemeOf(FScheme);
+    auto colour = [](uint32_t rgb) { return QColor::fromRgb(rgb | 0xFF000000u); };
+    const RoleColours& selection = scheme.Of(ColourRole::Selection);
+    const QColor text = colour(SchemeColour(scheme, ColourRole::None, FDefaultColour));
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, colour(scheme.page));
+        p.setColor(group, QPalette::Text, text);
+        // A hidden selection is drawn as the text around it.
+        p.setColor(group, QPalette::Highlight,
+                   FSelectionHidden ? colour(scheme.page) : colour(selection.background));
+        p.setColor(group, QPalette::HighlightedText,
+                   FSelectionHidden ? text : colour(selection.ink));
+    }
+    setPalette(p);
+}
+
+void TRichEdit::SetColourScheme(SchemeId scheme) {
+    if (scheme == FScheme)
+        return;
+    FScheme = scheme;
+    ApplySchemePalette();
+    FLayer->RebuildCharFormats();
+    viewport()->update();
+}
+
+ColourRole TRichEdit::RoleAt(int pos) const {
+    return FLayer->RoleOf(DocFormatAt(ToDocPos(pos)));
 }
 
 void TRichEdit::RestyleRange(int start, int length, const TextFormat& format, unsigned parts) {

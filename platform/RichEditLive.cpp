@@ -192,10 +192,10 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
         S.pass.Finish();
         return true;
     }
-    if (S.fmtOfStyle.empty())
-        for (const TextFormat& f : LiveStylesFor(S.language).formats)
-            S.fmtOfStyle.push_back(FLayer->Intern(f));
     const LiveStyles& styles = LiveStylesFor(S.language);
+    if (S.fmtOfStyle.empty())
+        for (size_t i = 0; i < styles.formats.size(); ++i)
+            S.fmtOfStyle.push_back(FLayer->Intern(styles.formats[i], styles.roles[i]));
 
     // The bytes: from the cursor on, whole lines while they fit, at least one piece.
     QTextBlock start = doc->findBlockByNumber(S.pass.Line());

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // View > Font... and Classic font sizes: one font for the whole document, chosen by the
-// user and remembered, the colouring giving colour and style only.
+// user and remembered, the colouring giving colour and style only. View > Colours: the
+// document's colours from a scheme, chosen or following the desktop, remembered.
 #include "app_support.h"
 
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QMdiArea>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -35,6 +38,33 @@ LineFormats FirstLine(ui::TRichEdit* editor) {
         seen.coloured |= r.format.hasProperty(QTextFormat::ForegroundBrush);
     }
     return seen;
+}
+
+// The colour the laid-out line holding pos shows the character at pos in; the palette's text
+// colour when no format colours it.
+QColor ShownColour(ui::TRichEdit* editor, int pos) {
+    editor->viewport()->repaint();
+    const QTextBlock block = editor->document()->findBlock(pos);
+    for (const QTextLayout::FormatRange& r : block.layout()->formats())
+        if (pos - block.position() >= r.start && pos - block.position() < r.start + r.length &&
+            r.format.hasProperty(QTextFormat::ForegroundBrush))
+            return r.format.foreground().color();
+    return editor->palette().color(QPalette::Text);
+}
+
+QColor Rgb(uint32_t rgb) {
+    return QColor::fromRgb(rgb | 0xFF000000u);
+}
+
+QPalette DarkDesktop() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::HighlightedText, QColor(0x90, 0x90, 0x90));
+    return p;
 }
 
 } // namespace
@@ -173,6 +203,104 @@ private slots:
         QVERIFY(FirstLine(form->Editor).size);
         QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("&Classic font sizes")));
         QVERIFY(!FirstLine(form->Editor).size);
+    }
+
+    // A switch of scheme on an edited, coloured page: every character keeps its role and its
+    // classic format, the screen shows the scheme's colours, and neither the undo history nor
+    // the modified flag moves; what leaves the program stays classic. Undo still works after.
+    void coloursSwitchRecoloursWithoutTouchingTheDocument() {
+        StartProgram();
+        QVERIFY(FrameForm->ColoursAutomatic1->isChecked()); // the default
+        TEditForm* form = OpenPage();
+        QPointer<ui::TRichEdit> e = form->Editor;
+        // A failure must not leave the program asking whether to save.
+        const auto unmodified = qScopeGuard([e] {
+            if (e)
+                e->SetModified(false);
+        });
+        QCOMPARE(e->ColourScheme(), SchemeId::Classic); // the test platform's palette is light
+        // "<P>Some <B>text</B> &amp; more</P>" then the comment; an end tag typed at the end.
+        e->SetSelStart(e->TextLength());
+        QTest::keyClicks(e, QStringLiteral("<i>x</i>"));
+        e->CompleteLiveColouring();
+        const int typed = e->TextLength() - 4; // in "</i>"
+        struct Place {
+            int pos;
+            ColourRole role;
+        };
+        const Place places[] = {{1, ColourRole::Tag},      {4, ColourRole::Text},
+                                {15, ColourRole::EndTag},  {20, ColourRole::Entity},
+                                {38, ColourRole::Comment}, {typed, ColourRole::EndTag}};
+        std::vector<TextFormat> formats;
+        for (const Place& p : places) {
+            QCOMPARE(e->RoleAt(p.pos), p.role);
+            formats.push_back(e->FormatAt(p.pos));
+            QCOMPARE(ShownColour(e, p.pos), Rgb(formats.back().color));
+        }
+        const int steps = e->document()->availableUndoSteps();
+        QVERIFY(steps > 0 && e->Modified());
+        const std::string rtf = e->DocumentRtf();
+
+        FrameForm->ColoursDark1->trigger();
+        QVERIFY(FrameForm->ColoursDark1->isChecked());
+        QCOMPARE(e->ColourScheme(), SchemeId::Dark);
+        const ColourScheme& dark = SchemeOf(SchemeId::Dark);
+        QCOMPARE(e->palette().color(QPalette::Base), Rgb(dark.page));
+        QCOMPARE(e->palette().color(QPalette::Text), Rgb(dark.Of(ColourRole::Text).ink));
+        for (size_t i = 0; i < std::size(places); ++i) {
+            QCOMPARE(e->RoleAt(places[i].pos), places[i].role);
+            QCOMPARE(e->FormatAt(places[i].pos), formats[i]);
+            QCOMPARE(ShownColour(e, places[i].pos), Rgb(dark.Of(places[i].role).ink));
+        }
+        QCOMPARE(e->document()->availableUndoSteps(), steps);
+        QVERIFY(e->Modified());
+        QCOMPARE(e->DocumentRtf(), rtf);
+        // A document opened now comes in the same colours.
+        QCOMPARE(OpenPage()->Editor->ColourScheme(), SchemeId::Dark);
+        // Undo takes the typing away and leaves the rest as it was, in the dark colours.
+        while (e->TextLength() > typed - 4 && e->CanUndo())
+            e->Undo();
+        QCOMPARE(e->TextLength(), typed - 4);
+        e->CompleteLiveColouring();
+        QCOMPARE(e->RoleAt(38), ColourRole::Comment);
+        QCOMPARE(ShownColour(e, 1), Rgb(dark.Of(ColourRole::Tag).ink));
+        QVERIFY(EndProgram());
+
+        StartProgram();
+        QVERIFY(FrameForm->ColoursDark1->isChecked());
+        QCOMPARE(OpenPage()->Editor->ColourScheme(), SchemeId::Dark);
+    }
+
+    // Automatic follows the desktop's palette as it changes; Classic keeps white paper and a
+    // readable selection on a dark desktop.
+    void coloursFollowTheDesktopOrStayClassic() {
+        const QPalette light = QGuiApplication::palette();
+        StartProgram();
+        TEditForm* form = OpenPage();
+        ui::TRichEdit* e = form->Editor;
+        QCOMPARE(e->ColourScheme(), SchemeId::Classic);
+        QGuiApplication::setPalette(DarkDesktop());
+        QCoreApplication::processEvents();
+        QCOMPARE(e->ColourScheme(), SchemeId::Dark);
+
+        FrameForm->ColoursClassic1->trigger();
+        QCOMPARE(e->ColourScheme(), SchemeId::Classic);
+        const ColourScheme& classic = SchemeOf(SchemeId::Classic);
+        const RoleColours& selection = classic.Of(ColourRole::Selection);
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(e->palette().color(group, QPalette::Base), QColor(Qt::white));
+            QCOMPARE(e->palette().color(group, QPalette::Text), QColor(Qt::black));
+            QCOMPARE(e->palette().color(group, QPalette::Highlight), Rgb(selection.background));
+            QCOMPARE(e->palette().color(group, QPalette::HighlightedText), Rgb(selection.ink));
+        }
+        QCOMPARE(ShownColour(e, 4), QColor(Qt::black));
+
+        FrameForm->ColoursAutomatic1->trigger();
+        QCOMPARE(e->ColourScheme(), SchemeId::Dark);
+        QGuiApplication::setPalette(light);
+        QCoreApplication::processEvents();
+        QCOMPARE(e->ColourScheme(), SchemeId::Classic);
+        QVERIFY(!e->Modified());
     }
 };
 
