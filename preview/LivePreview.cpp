@@ -37,6 +37,15 @@ const char* const kTieScript = R"JS(
     while (el && !(el.nodeType === 1 && el.hasAttribute(attr))) el = el.parentNode;
     if (el) console.log('brindle-click:' + el.getAttribute(attr));
   }, true);
+  var reported = false;
+  window.addEventListener('scroll', function () {
+    if (reported) return;
+    reported = true;
+    requestAnimationFrame(function () {
+      reported = false;
+      console.log('brindle-scroll:' + window.scrollX + ',' + window.scrollY);
+    });
+  }, true);
   window.__brindleOutline = function (pos, scroll) {
     var old = document.querySelectorAll('[' + mark + ']');
     for (var i = 0; i < old.length; ++i) old[i].removeAttribute(mark);
@@ -188,6 +197,10 @@ void TLivePreview::StartEngine() {
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     connect(FPageObject, &QWebEnginePage::loadFinished, this, &TLivePreview::Loaded);
     connect(FPageObject, &TPreviewPage::Clicked, this, &TLivePreview::Clicked);
+    connect(FPageObject, &TPreviewPage::Scrolled, this, [this](QPointF at) {
+        if (!FLoading)
+            FScroll = at;
+    });
     connect(FPageObject, &TPreviewPage::LinkFollowed, this, [this](const QUrl& url) {
         if (OpenExternal)
             OpenExternal(url);
@@ -297,10 +310,10 @@ void TLivePreview::Update() {
     }
     if (path != FSite->PagePath) {
         FSite->Served.clear();
+        FScroll = {};
         FKeepScroll = false;
     } else {
         FKeepScroll = true;
-        FScroll = FPageObject->scrollPosition();
     }
     FSite->PagePath = path;
     FSite->PageBytes = bytes;
@@ -316,7 +329,7 @@ void TLivePreview::Update() {
     UpdateStatus();
     FLoading = true;
     FOutlined = -2;
-    FPageObject->load(TPreviewSite::UrlOf(path));
+    FPageObject->load(TPreviewSite::UrlOf(path, ++FLoads));
 }
 
 void TLivePreview::Loaded(bool ok) {

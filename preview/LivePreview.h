@@ -43,6 +43,8 @@ public:
 
     explicit TLivePreview(QWidget* parent = nullptr);
     ~TLivePreview() override;
+    // Room for a page beside the source.
+    QSize sizeHint() const override { return {480, 560}; }
 
     // --- The frame's ties ------------------------------------------------------------------
     // The controls of the documents open in the editor.
@@ -112,6 +114,7 @@ private:
     QString FLoadedPath;
     std::vector<TPreviewTag> FTags;
     int32_t FOutlined = -2; // the place of the element outlined (-1: none, -2: unknown)
+    int FLoads = 0;
     int FBlockedAtLoad = 0; // the guard's count when the page last loaded
 
     // The engine, made at the first show.

@@ -15,7 +15,7 @@ constexpr size_t kLongestName = 63;
 
 bool IsVoid(std::u16string_view name) {
     static constexpr std::array<std::u16string_view, 14> names = {
-        u"area", u"base", u"br",   u"col",   u"embed",  u"hr",    u"img",
+        u"area",  u"base", u"br",   u"col",   u"embed",  u"hr",    u"img",
         u"input", u"link", u"meta", u"param", u"source", u"track", u"wbr"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }

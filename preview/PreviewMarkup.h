@@ -19,8 +19,8 @@ struct TPreviewTag {
     int32_t Open = 0;  // 0-based place of its "<"
     int32_t Close = 0; // 0-based place of its ">"
     bool End = false;
-    bool Empty = false;     // a void element or "/>": it holds nothing
-    std::u16string Name;    // lower case
+    bool Empty = false;  // a void element or "/>": it holds nothing
+    std::u16string Name; // lower case
 };
 
 struct TPreviewCopy {

@@ -14,9 +14,10 @@ namespace brindle {
 
 namespace {
 
-const QString kHost = QStringLiteral("site");
+const QString kHostPrefix = QStringLiteral("load");
 // What the click script writes to the console: the prefix and the source place.
 const QString kClickPrefix = QStringLiteral("brindle-click:");
+const QString kScrollPrefix = QStringLiteral("brindle-scroll:");
 
 // Text from the editor goes out as UTF-8; the byte-order mark tells the engine so whatever the
 // text declares.
@@ -47,9 +48,8 @@ void Reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, const QByteArra
 
 bool Within(const QString& path, const QString& root) {
     return !root.isEmpty() &&
-           (path == root || path.startsWith(root.endsWith(QLatin1Char('/'))
-                                                ? root
-                                                : root + QLatin1Char('/')));
+           (path == root ||
+            path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')));
 }
 
 } // namespace
@@ -65,16 +65,16 @@ void TPreviewSite::RegisterScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl TPreviewSite::UrlOf(const QString& path) {
+QUrl TPreviewSite::UrlOf(const QString& path, int load) {
     QUrl url;
     url.setScheme(QString::fromLatin1(Scheme));
-    url.setHost(kHost);
+    url.setHost(kHostPrefix + QString::number(load));
     url.setPath(QDir::cleanPath(path));
     return url;
 }
 
 QString TPreviewSite::PathOf(const QUrl& url) {
-    if (url.scheme() != QLatin1String(Scheme) || url.host() != kHost)
+    if (url.scheme() != QLatin1String(Scheme) || !url.host().startsWith(kHostPrefix))
         return {};
     return QDir::cleanPath(url.path());
 }
@@ -130,8 +130,7 @@ void TPreviewGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     emit RequestBlocked(info.requestUrl());
 }
 
-bool TPreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
-                                           bool isMainFrame) {
+bool TPreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (!isMainFrame)
         return true; // frames load through the same guard and scheme
     const QString path = TPreviewSite::PathOf(url);
@@ -154,6 +153,12 @@ bool TPreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
 
 void TPreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message,
                                             int, const QString&) {
+    if (message.startsWith(kScrollPrefix)) {
+        const QStringList at = message.mid(kScrollPrefix.size()).split(QLatin1Char(','));
+        if (at.size() == 2)
+            emit Scrolled(QPointF(at[0].toDouble(), at[1].toDouble()));
+        return;
+    }
     if (!message.startsWith(kClickPrefix))
         return;
     bool ok = false;

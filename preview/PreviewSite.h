@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -26,7 +27,9 @@ public:
     // Makes the scheme known to the engine; before the engine's first object.
     static void RegisterScheme();
     // The address of the file path under the scheme, and back (empty: not the scheme's).
-    static QUrl UrlOf(const QString& path);
+    // Each load of the page has a host of its own, so that nothing the engine kept from
+    // an earlier load stands in for a file's newer text.
+    static QUrl UrlOf(const QString& path, int load = 0);
     static QString PathOf(const QUrl& url);
 
     explicit TPreviewSite(QObject* parent = nullptr) : QWebEngineUrlSchemeHandler(parent) {}
@@ -70,6 +73,8 @@ public:
 signals:
     // An element carrying the source place pos was clicked.
     void Clicked(int pos);
+    // The page was scrolled to at (CSS pixels).
+    void Scrolled(QPointF at);
     // A link was followed: to open in the author's browser (a file of the site as a file
     // address).
     void LinkFollowed(const QUrl& url);

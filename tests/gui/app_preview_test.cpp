@@ -34,11 +34,11 @@ bool WaitForUpdate() {
 QVariant Eval(const QString& script) {
     QVariant result;
     bool done = false;
-    Preview()->Page()->runJavaScript(
-        script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
+    Preview()->Page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                     [&](const QVariant& value) {
+                                         result = value;
+                                         done = true;
+                                     });
     if (!QTest::qWaitFor([&] { return done; }, 10000))
         return QStringLiteral("<no answer>");
     return result;
@@ -82,28 +82,28 @@ private slots:
         QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("outside")));
         Write(FDir.filePath(QStringLiteral("outside/secret.png")), Png(Qt::red));
         Write(FDir.filePath(QStringLiteral("site/img/dot.png")), Png(Qt::blue));
-        Write(FDir.filePath(QStringLiteral("site/style.css")),
-              "h1 { color: rgb(0, 128, 0); }\n");
+        Write(FDir.filePath(QStringLiteral("site/style.css")), "h1 { color: rgb(0, 128, 0); }\n");
         const QString remote =
             QStringLiteral("http://127.0.0.1:%1/remote.png").arg(FRemote.serverPort());
-        FPageBytes = QStringLiteral(
-                         "<!DOCTYPE html>\r\n<html><head><title>Site</title>\r\n"
-                         "<link rel=\"stylesheet\" href=\"style.css\">\r\n"
-                         "<link rel=\"stylesheet\" href=\"%1.css\">\r\n"
-                         "</head>\r\n<body>\r\n<h1>Title</h1>\r\n"
-                         "<p id=\"first\">One <b>bold</b> word</p>\r\n"
-                         "<img id=\"dot\" src=\"img/dot.png\">\r\n"
-                         "<img id=\"secret\" src=\"../outside/secret.png\">\r\n"
-                         "<img id=\"remote\" src=\"%1\">\r\n"
-                         "<div style=\"height: 3000px\">tall</div>\r\n"
-                         "<h2 id=\"low\">Low</h2>\r\n"
-                         "<p><a id=\"away\" href=\"other.html#part\">away</a></p>\r\n"
-                         "</body></html>\r\n")
-                         .arg(remote)
-                         .toUtf8();
+        FPageBytes =
+            QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>Site</title>\r\n"
+                           "<link rel=\"stylesheet\" href=\"style.css\">\r\n"
+                           "<link rel=\"stylesheet\" href=\"%1.css\">\r\n"
+                           "</head>\r\n<body>\r\n<h1>Title</h1>\r\n"
+                           "<p id=\"first\">One <b>bold</b> word</p>\r\n"
+                           "<img id=\"dot\" src=\"img/dot.png\">\r\n"
+                           "<img id=\"secret\" src=\"../outside/secret.png\">\r\n"
+                           "<img id=\"remote\" src=\"%1\">\r\n"
+                           "<div style=\"height: 3000px\">tall</div>\r\n"
+                           "<h2 id=\"low\">Low</h2>\r\n<div style=\"height: 3000px\">tall</div>\r\n"
+                           "<p><a id=\"away\" href=\"other.html#part\">away</a></p>\r\n"
+                           "</body></html>\r\n")
+                .arg(remote)
+                .toUtf8();
         FPagePath = FDir.filePath(QStringLiteral("site/index.html"));
         Write(FPagePath, FPageBytes);
         StartProgram();
+        FrameForm->resize(1200, 800);
     }
 
     void cleanupTestCase() {
@@ -139,20 +139,20 @@ private slots:
         QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Live &Preview")));
         QVERIFY(!FrameForm->LivePreviewDock->isHidden());
         QVERIFY(Preview()->EngineStarted());
+        FrameForm->resizeDocks({FrameForm->LivePreviewDock}, {500}, Qt::Horizontal);
+        FrameForm->resizeDocks({FrameForm->LivePreviewDock}, {600}, Qt::Vertical);
         QVERIFY(WaitForUpdate());
         QCOMPARE(Eval(QStringLiteral("document.getElementById('typed').textContent")).toString(),
                  QStringLiteral("Typed, not saved"));
         // The folder's style sheet and picture load; the picture outside it and the remote
         // one do not, and the network is never asked.
-        QCOMPARE(Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color"))
-                     .toString(),
-                 QStringLiteral("rgb(0, 128, 0)"));
+        QCOMPARE(
+            Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(),
+            QStringLiteral("rgb(0, 128, 0)"));
         QTRY_COMPARE(Eval(QStringLiteral("document.getElementById('dot').naturalWidth")).toInt(),
                      4);
-        QCOMPARE(Eval(QStringLiteral("document.getElementById('secret').naturalWidth")).toInt(),
-                 0);
-        QCOMPARE(Eval(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(),
-                 0);
+        QCOMPARE(Eval(QStringLiteral("document.getElementById('secret').naturalWidth")).toInt(), 0);
+        QCOMPARE(Eval(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
         QVERIFY(Preview()->BlockedRequests() >= 2); // the remote picture and style sheet
         QTest::qWait(100);
         QVERIFY(!FRemote.hasPendingConnections());
@@ -174,9 +174,9 @@ private slots:
         QVERIFY(WaitForUpdate());
         // The sheet's window keeps the page that links it.
         QCOMPARE(Preview()->PageEditor(), FPage->Editor);
-        QCOMPARE(Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color"))
-                     .toString(),
-                 QStringLiteral("rgb(0, 0, 255)"));
+        QCOMPARE(
+            Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(),
+            QStringLiteral("rgb(0, 0, 255)"));
         FrameForm->ActivateDocument(FPage);
     }
 
@@ -190,32 +190,33 @@ private slots:
                      QStringLiteral("B"));
         // After the b, in the paragraph: the paragraph.
         FPage->Editor->SetSelStart(PageText().indexOf(QStringLiteral(" word")) + 1);
-        QTRY_COMPARE(Eval(QStringLiteral("document.querySelector('[data-brindle-caret]').id"))
-                         .toString(),
-                     QStringLiteral("first"));
+        QTRY_COMPARE(
+            Eval(QStringLiteral("document.querySelector('[data-brindle-caret]').id")).toString(),
+            QStringLiteral("first"));
         // Far down the page: the heading is scrolled into view.
-        FPage->Editor->SetSelStart(PageText().indexOf(QStringLiteral("Low")));
-        QTRY_COMPARE(Eval(QStringLiteral("document.querySelector('[data-brindle-caret]').id"))
-                         .toString(),
-                     QStringLiteral("low"));
+        FPage->Editor->SetSelStart(PageText().indexOf(QStringLiteral("Low")) + 3);
+        QTRY_COMPARE(
+            Eval(QStringLiteral("document.querySelector('[data-brindle-caret]').id")).toString(),
+            QStringLiteral("low"));
         QTRY_VERIFY(Eval(QStringLiteral("window.scrollY")).toDouble() > 1000);
 
         // An edit keeps the scroll position.
-        const double scrolled = Eval(QStringLiteral("window.scrollY")).toDouble();
-        FPage->Editor->SetSelStart(PageText().indexOf(QStringLiteral("Title")));
-        QTest::keyClicks(FPage->Editor, QStringLiteral("New "));
+        Eval(QStringLiteral("window.scrollTo(0, 1500)"));
+        QTest::qWait(200); // the page tells where it is scrolled
+        QTest::keyClicks(FPage->Editor, QStringLiteral("er "));
         QTRY_VERIFY(Preview()->Busy());
         QVERIFY(WaitForUpdate());
-        QCOMPARE(Eval(QStringLiteral("document.querySelector('h1').textContent")).toString(),
-                 QStringLiteral("New Title"));
-        QTRY_COMPARE(Eval(QStringLiteral("window.scrollY")).toDouble(), scrolled);
+        QCOMPARE(Eval(QStringLiteral("document.getElementById('low').textContent")).toString(),
+                 QStringLiteral("Lower "));
+        QTRY_COMPARE(Eval(QStringLiteral("window.scrollY")).toDouble(), 1500.0);
 
         // A click on the heading puts the caret at its start tag.
         FPage->Editor->SetSelStart(0);
         const QVariantList box =
-            Eval(QStringLiteral("(function(){var r=document.getElementById('low')"
-                                ".getBoundingClientRect();return [r.left+r.width/2,"
-                                "r.top+r.height/2]})()"))
+            Eval(QStringLiteral(
+                     "(function(){var e=document.getElementById('low');"
+                     "e.scrollIntoView();var r=e.getBoundingClientRect();return [r.left+r.width/2,"
+                     "r.top+r.height/2]})()"))
                 .toList();
         QCOMPARE(box.size(), 2);
         QWidget* surface = Preview()->View()->focusProxy();
