@@ -74,6 +74,39 @@ class AppPreviewTest : public QObject {
     QString PageText() const { return FPage->Editor->Text(); }
 
 private slots:
+    // The copy's marks, and the element around a place ("|"; the expected element's start
+    // tag begins with "^"), as the caret's outline finds it. No engine needed.
+    void elementAroundAPlace_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addRow("inline in paragraph") << "<p>one ^<b>t|wo</b></p>";
+        QTest::addRow("after the inline") << "^<p>one <b>two</b> th|ree</p>";
+        QTest::addRow("in the end tag") << "<div>^<p>x</|p></div>";
+        QTest::addRow("list item closes the last") << "<ul><li>a^<li>b|</ul>";
+        QTest::addRow("void holds nothing") << "^<P>a<br>|b</P>";
+        QTest::addRow("in a start tag") << "<p>a^<img s|rc=x></p>";
+        QTest::addRow("comment") << "^<div><!-- <p> -->x|</div>";
+        QTest::addRow("script text") << "^<script>if (a<b) {}|</script>";
+        QTest::addRow("stray end tag") << "^<div>a</span>b|</div>";
+        QTest::addRow("no element") << "te|xt<p>";
+    }
+    void elementAroundAPlace() {
+        QFETCH(QString, page);
+        const int expected = int(page.indexOf(u'^'));
+        page.remove(u'^');
+        const int caret = int(page.indexOf(u'|'));
+        page.remove(u'|');
+        const std::u16string text = page.toStdU16String();
+        const TPreviewCopy copy = MakePreviewCopy(text);
+        QCOMPARE(ElementAt(copy.Tags, caret), expected);
+    }
+
+    void theCopyMarksStartTagsOnly() {
+        const std::u16string page = u"<P class=a><br/><!-- <i> --></P><x-y>";
+        QCOMPARE(QString::fromStdU16String(MakePreviewCopy(page).Text),
+                 QStringLiteral("<P data-brindle-pos=\"0\" class=a><br data-brindle-pos=\"11\"/>"
+                                "<!-- <i> --></P><x-y data-brindle-pos=\"32\">"));
+    }
+
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
         QVERIFY(FRemote.listen(QHostAddress::LocalHost));
