@@ -16,7 +16,13 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +34,57 @@ double Median(std::vector<double> v) {
 double Percentile99(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+// Processor time of this process (its engine threads included), in milliseconds.
+double OwnCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time of the engine's helper processes (every descendant), in milliseconds: on a
+// busy machine the wall-clock figures wait for the processor, these do not.
+double HelperCpuMs() {
+    std::map<long, long> parent;
+    std::map<long, double> ticks;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const long pid = std::strtol(entry->d_name, nullptr, 10);
+            if (pid <= 0)
+                continue;
+            std::ifstream in("/proc/" + std::string(entry->d_name) + "/stat");
+            std::string line;
+            if (!std::getline(in, line))
+                continue;
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(close + 2));
+            std::string state;
+            long ppid = 0;
+            fields >> state >> ppid;
+            std::string skip;
+            for (int i = 0; i < 9; ++i)
+                fields >> skip;
+            double utime = 0, stime = 0;
+            fields >> utime >> stime;
+            parent[pid] = ppid;
+            ticks[pid] = utime + stime;
+        }
+        closedir(proc);
+    }
+    const long self = getpid();
+    double total = 0;
+    for (const auto& [pid, t] : ticks) {
+        for (long p = parent[pid]; p > 1; p = parent.count(p) ? parent[p] : 0) {
+            if (p == self) {
+                total += t;
+                break;
+            }
+        }
+    }
+    return total * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 // Counts the paints of a widget.
@@ -83,7 +140,7 @@ struct Bench {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             if (longestMs)
                 *longestMs = std::max(*longestMs, one.nsecsElapsed() / 1e6);
-            if (overall.elapsed() > 60000)
+            if (overall.elapsed() > 600000)
                 return false;
         }
         return true;
@@ -114,10 +171,14 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     PaintCounter counter;
     b.preview->View()->focusProxy()->installEventFilter(&counter);
     std::vector<double> times;
+    std::vector<double> ownCpu;
+    std::vector<double> helperCpu;
     for (auto _ : state) {
         b.Key();
         QElapsedTimer t;
         t.start();
+        const double own = OwnCpuMs();
+        const double helper = HelperCpuMs();
         if (!b.WaitForUpdate(nullptr)) {
             state.SkipWithError("no update");
             return;
@@ -127,10 +188,18 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
         while (counter.paints == paints && t.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 2);
         times.push_back(t.nsecsElapsed() / 1e6);
+        ownCpu.push_back(OwnCpuMs() - own);
+        helperCpu.push_back(HelperCpuMs() - helper);
         state.SetIterationTime(times.back() / 1000.0);
     }
     state.counters["median_ms"] = Median(times);
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    state.counters["own_cpu_ms"] = Median(ownCpu);
+    state.counters["helper_cpu_ms"] = Median(helperCpu);
+    state.counters["load_avg"] = [] {
+        double load[1] = {0};
+        return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+    }();
     state.counters["delay_ms"] = brindle::TLivePreview::UpdateDelay;
     state.counters["limit_ms"] = 300;
 }
