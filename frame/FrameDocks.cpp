@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's docks: the outline of the active document and the list of the last page
-// check, with View > Outline.
+// check, with View > Outline, and the live preview with View > Live Preview.
 #include "frame/FrameWindow.h"
 
 #include "editor/DocumentWindow.h"
 #include "editor/OutlinePanel.h"
 #include "editor/PageCheck.h"
+#include "platform/Shell.h"
+#include "preview/LivePreview.h"
 
 #include <QDockWidget>
 #include <QMenu>
@@ -37,9 +39,49 @@ void TFrameForm::CreateDocks() {
     PageCheckPanel1 = new TPageCheckPanel(PageCheckDock);
     PageCheckDock->setWidget(PageCheckPanel1);
     addDockWidget(Qt::BottomDockWidgetArea, PageCheckDock);
+
+    // The panel waits empty: its browser engine is made when it is first shown.
+    LivePreviewDock = new QDockWidget(tr("Live Preview"), this);
+    LivePreviewDock->setObjectName(QStringLiteral("LivePreviewDock"));
+    LivePreviewPanel = new TLivePreview(LivePreviewDock);
+    LivePreviewDock->setWidget(LivePreviewPanel);
+    addDockWidget(Qt::RightDockWidgetArea, LivePreviewDock);
+    LivePreviewDock->hide();
+    LivePreviewPanel->OpenEditors = [this] {
+        QList<ui::TRichEdit*> editors;
+        for (TEditForm* form : MDIChildren())
+            editors << form->Editor;
+        return editors;
+    };
+    LivePreviewPanel->FileNameOf = [this](const ui::TRichEdit* editor) {
+        for (TEditForm* form : MDIChildren())
+            if (form->Editor == editor)
+                return form->FileName;
+        return QString();
+    };
+    LivePreviewPanel->RemoteAllowedIn = [this](const QString& folder) {
+        return FPreferences->PreviewRemote(folder);
+    };
+    LivePreviewPanel->SetRemoteAllowedIn = [this](const QString& folder, bool on) {
+        FPreferences->SetPreviewRemote(folder, on);
+    };
+    LivePreviewPanel->OpenExternal = [this](const QUrl& url) { ui::OpenUrl(url, this); };
+    connect(LivePreviewDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            LivePreviewPanel->SetDocument(ActiveMDIChild() ? ActiveMDIChild()->Editor : nullptr);
+        LivePreviewPanel->SetActive(visible);
+    });
+    LivePreview1 = LivePreviewDock->toggleViewAction();
+    LivePreview1->setObjectName(QStringLiteral("LivePreview1"));
+    LivePreview1->setText(tr("Live &Preview"));
+    LivePreview1->setShortcut(QKeySequence(Qt::Key_F12));
+    View1->addAction(LivePreview1);
 }
 
 void TFrameForm::ConnectDocks(TEditForm* form) {
+    ui::TRichEdit* editor = form->Editor;
+    connect(editor, &ui::TRichEdit::OnChange, LivePreviewPanel,
+            [this, editor] { LivePreviewPanel->DocumentChanged(editor); });
     connect(form, &TEditForm::PageChecked, this,
             [this, form](const std::vector<TCheckMessage>& messages) {
                 PageCheckPanel1->ShowCheck(form, messages);
@@ -49,6 +91,8 @@ void TFrameForm::ConnectDocks(TEditForm* form) {
 }
 
 void TFrameForm::FollowActiveDocument() {
+    if (!LivePreviewDock->isHidden() && ActiveMDIChild())
+        LivePreviewPanel->SetDocument(ActiveMDIChild()->Editor);
     if (!OutlineDock->isHidden())
         OutlinePanel1->SetDocument(ActiveMDIChild());
 }

@@ -29,6 +29,7 @@ namespace brindle {
 
 class TAboutDlg;
 class TEditForm;
+class TLivePreview;
 class TOutlinePanel;
 class TPageCheckPanel;
 class TSearchDialogs;
@@ -81,6 +82,10 @@ public:
     TOutlinePanel* OutlinePanel1;
     QDockWidget* PageCheckDock;
     TPageCheckPanel* PageCheckPanel1;
+    // View > Live Preview: the active page in a browser engine, made when first shown.
+    QAction* LivePreview1;
+    QDockWidget* LivePreviewDock;
+    TLivePreview* LivePreviewPanel;
     QMenu* Window1;
     QAction* Tabbed1;
     QAction* Tile1;

@@ -20,6 +20,7 @@ const QString kTagCase = QStringLiteral("Editor/TagCase");
 const QString kColours = QStringLiteral("Editor/Colours");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
+const QString kPreviewRemote = QStringLiteral("Preview/RemoteFolders");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
 const QString kCloseTags = QStringLiteral("Typing/CloseTags");
@@ -132,6 +133,19 @@ bool TPreferences::Outline() const {
 
 void TPreferences::SetOutline(bool on) {
     FSettings.setValue(kOutline, on);
+    FSettings.sync();
+}
+
+bool TPreferences::PreviewRemote(const QString& folder) const {
+    return FSettings.value(kPreviewRemote).toStringList().contains(folder);
+}
+
+void TPreferences::SetPreviewRemote(const QString& folder, bool on) {
+    QStringList folders = FSettings.value(kPreviewRemote).toStringList();
+    folders.removeAll(folder);
+    if (on)
+        folders << folder;
+    FSettings.setValue(kPreviewRemote, folders);
     FSettings.sync();
 }
 

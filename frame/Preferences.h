@@ -58,6 +58,11 @@ public:
     bool Outline() const;
     void SetOutline(bool on);
 
+    // Whether the live preview may load from the network for pages in folder (a canonical
+    // path); off until the author allows it there.
+    bool PreviewRemote(const QString& folder) const;
+    void SetPreviewRemote(const QString& folder, bool on);
+
     // Whether the documents are shown as tabs rather than windows.
     bool Tabbed() const;
     void SetTabbed(bool on);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Each folder includes only its own headers and those of the folders below it:
-# core -> colouring -> tools -> platform -> about, editor -> frame -> app. The tag-builder
+# core -> colouring -> tools -> platform -> about, editor, preview -> frame -> app. The tag-builder
 # library stands beside them and uses none of the program's folders; below both lies markup,
 # the HTML tables they share.
 set -euo pipefail
@@ -14,8 +14,9 @@ declare -A allowed=(
     [platform]="core colouring tools platform"
     [about]="core colouring tools platform about"
     [editor]="core colouring tools platform editor taglib markup"
-    [frame]="core colouring tools platform about editor frame"
-    [app]="core colouring tools platform about editor frame app"
+    [preview]="core colouring tools platform preview"
+    [frame]="core colouring tools platform about editor preview frame"
+    [app]="core colouring tools platform about editor preview frame app"
     [taglib]="taglib markup"
     [markup]="markup"
 )

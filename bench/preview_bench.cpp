@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live preview with the corpus's pages: the time from the last key to the page drawn
+// again (the 1 MB page), and the cost of a key typed in the 10 MB page while the preview is
+// shown, beside the same key with no preview, with the longest the event loop waits while an
+// update is made. The browser engine draws in software, as under Xvfb.
+#include "platform/RichEdit.h"
+#include "preview/LivePreview.h"
+
+#include "WidgetBenchMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+// Processor time of this process (its engine threads included), in milliseconds.
+double OwnCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time of the engine's helper processes (every descendant), in milliseconds: on a
+// busy machine the wall-clock figures wait for the processor, these do not.
+double HelperCpuMs() {
+    std::map<long, long> parent;
+    std::map<long, double> ticks;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const long pid = std::strtol(entry->d_name, nullptr, 10);
+            if (pid <= 0)
+                continue;
+            std::ifstream in("/proc/" + std::string(entry->d_name) + "/stat");
+            std::string line;
+            if (!std::getline(in, line))
+                continue;
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(close + 2));
+            std::string state;
+            long ppid = 0;
+            fields >> state >> ppid;
+            std::string skip;
+            for (int i = 0; i < 9; ++i)
+                fields >> skip;
+            double utime = 0, stime = 0;
+            fields >> utime >> stime;
+            parent[pid] = ppid;
+            ticks[pid] = utime + stime;
+        }
+        closedir(proc);
+    }
+    const long self = getpid();
+    double total = 0;
+    for (const auto& [pid, t] : ticks) {
+        for (long p = parent[pid]; p > 1; p = parent.count(p) ? parent[p] : 0) {
+            if (p == self) {
+                total += t;
+                break;
+            }
+        }
+    }
+    return total * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
+            ++paints;
+        return false;
+    }
+};
+
+// A page open in a control beside its preview, as the frame ties them.
+struct Bench {
+    QWidget window;
+    brindle::ui::TRichEdit* editor;
+    brindle::TLivePreview* preview;
+    QString file;
+    int updates = 0;
+
+    explicit Bench(const char* name) {
+        file = QString::fromStdString((brindle::bench::CorpusDir() / name).string());
+        auto* layout = new QHBoxLayout(&window);
+        editor = new brindle::ui::TRichEdit(&window);
+        preview = new brindle::TLivePreview(&window);
+        layout->addWidget(editor);
+        layout->addWidget(preview);
+        window.resize(1400, 800);
+        window.show();
+        editor->LoadFromFile(file);
+        preview->OpenEditors = [this] { return QList<brindle::ui::TRichEdit*>{editor}; };
+        preview->FileNameOf = [this](const brindle::ui::TRichEdit*) { return file; };
+        QObject::connect(editor, &brindle::ui::TRichEdit::OnChange, preview,
+                         [this] { preview->DocumentChanged(editor); });
+        QObject::connect(preview, &brindle::TLivePreview::Updated, preview, [this] { ++updates; });
+    }
+
+    // Shows the preview and waits for the page.
+    bool Show() {
+        preview->SetDocument(editor);
+        preview->SetActive(true);
+        return WaitForUpdate(nullptr);
+    }
+
+    // Waits for the update after the last change; the longest the event loop was held.
+    bool WaitForUpdate(double* longestMs) {
+        const int before = updates;
+        QElapsedTimer overall;
+        overall.start();
+        while (updates == before || preview->Busy()) {
+            QElapsedTimer one;
+            one.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (longestMs)
+                *longestMs = std::max(*longestMs, one.nsecsElapsed() / 1e6);
+            if (overall.elapsed() > 600000)
+                return false;
+        }
+        return true;
+    }
+
+    void Key() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(editor, &press);
+        editor->repaint();
+    }
+
+    void PlaceCaretInTheMiddle() {
+        const QString text = editor->Text();
+        const qsizetype at = text.indexOf(QStringLiteral("<p>"), text.size() / 2);
+        editor->SetSelStart(int(at < 0 ? text.size() / 2 : at + 3));
+        editor->ensureCursorVisible();
+        editor->repaint();
+    }
+};
+
+void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
+    Bench b("r-exts.html");
+    if (!b.Show()) {
+        state.SkipWithError("the preview did not load the page");
+        return;
+    }
+    b.PlaceCaretInTheMiddle();
+    PaintCounter counter;
+    b.preview->View()->focusProxy()->installEventFilter(&counter);
+    std::vector<double> times;
+    std::vector<double> ownCpu;
+    std::vector<double> helperCpu;
+    for (auto _ : state) {
+        b.Key();
+        QElapsedTimer t;
+        t.start();
+        const double own = OwnCpuMs();
+        const double helper = HelperCpuMs();
+        if (!b.WaitForUpdate(nullptr)) {
+            state.SkipWithError("no update");
+            return;
+        }
+        // Drawn: the engine's surface paints after the load.
+        const int paints = counter.paints;
+        while (counter.paints == paints && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 2);
+        times.push_back(t.nsecsElapsed() / 1e6);
+        ownCpu.push_back(OwnCpuMs() - own);
+        helperCpu.push_back(HelperCpuMs() - helper);
+        state.SetIterationTime(times.back() / 1000.0);
+    }
+    state.counters["median_ms"] = Median(times);
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    state.counters["own_cpu_ms"] = Median(ownCpu);
+    state.counters["helper_cpu_ms"] = Median(helperCpu);
+    state.counters["load_avg"] = [] {
+        double load[1] = {0};
+        return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+    }();
+    state.counters["delay_ms"] = brindle::TLivePreview::UpdateDelay;
+    state.counters["limit_ms"] = 300;
+}
+BENCHMARK(BM_PreviewUpdateAfterLastKey_1MB)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
+    Bench b("py10m.html");
+    if (!b.Show()) {
+        state.SkipWithError("the preview did not load the page");
+        return;
+    }
+    b.PlaceCaretInTheMiddle();
+    std::vector<double> shown;
+    std::vector<double> without;
+    double longest = 0;
+    for (auto _ : state) {
+        // A burst of keys 30 ms apart, as a typist's, then the update that follows.
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            b.Key();
+            shown.push_back(t.nsecsElapsed() / 1e6);
+            QElapsedTimer gap;
+            gap.start();
+            while (gap.elapsed() < 30)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (!b.WaitForUpdate(&longest)) {
+            state.SkipWithError("no update");
+            return;
+        }
+        state.SetIterationTime(Median(shown) / 1000.0);
+    }
+    // The same keys with the preview hidden.
+    b.preview->SetActive(false);
+    for (int i = 0; i < 20 * int(state.iterations()); ++i) {
+        QElapsedTimer t;
+        t.start();
+        b.Key();
+        without.push_back(t.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+    }
+    state.counters["median_ms"] = Median(shown);
+    state.counters["p99_ms"] = Percentile99(shown);
+    state.counters["hidden_median_ms"] = Median(without);
+    state.counters["limit_ms"] = 5;
+    state.counters["update_stall_ms"] = longest;
+}
+BENCHMARK(BM_KeystrokeWithPreviewShown_10MB)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return brindle::bench::RunWidgetBenchmarks(argc, argv);
+}
