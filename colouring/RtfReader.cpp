@@ -982,7 +982,7 @@ std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& r
             } else {
                 out += "\\u";
                 AppendInt(out, static_cast<int16_t>(ch));
-                out += '?';
+                out += " ?"; // the space ends the word before its fallback
             }
         }
         out += ";}";
@@ -1015,7 +1015,7 @@ std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& r
             } else {
                 out += "\\u";
                 AppendInt(out, static_cast<int16_t>(ch));
-                out += '?';
+                out += " ?"; // the space ends the word before its fallback
             }
         }
     };

@@ -67,7 +67,8 @@ RtfIndexedContent CheckRtfText(std::string_view rtf, RawByteEncoding raw,
                                std::u16string_view expected, bool skipMark, bool& matches);
 
 // A complete RTF document of the text with its runs ("\n" becomes \par); every character
-// above ASCII is written as a \uN escape so any reader gets the same characters.
+// above ASCII is written as a \uN escape ("\uN ?", the space ending the word before its
+// fallback "?") so any reader gets the same characters.
 std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& runs);
 
 } // namespace brindle

@@ -100,8 +100,8 @@ const WrapTable& CssWraps() {
 }
 
 // Writes the body into a string through a cursor. Before each gap and token the caller makes
-// room with Reserve for the most they can produce: seven bytes for each input byte (a
-// Windows-1252 byte as "\u8364?") plus Slack for the groups, the 16-byte block copies and a
+// room with Reserve for the most they can produce: eight bytes for each input byte (a
+// Windows-1252 byte as "\u8364 ?") plus Slack for the groups, the 16-byte block copies and a
 // character that runs on past the end of a token.
 class BodyWriter {
 public:
@@ -114,7 +114,7 @@ public:
     }
 
     void Reserve(size_t inputBytes) {
-        const size_t need = 7 * inputBytes + Slack;
+        const size_t need = 8 * inputBytes + Slack;
         if (static_cast<size_t>(FLimit - FCur) < need)
             Grow(need);
     }
@@ -225,7 +225,7 @@ public:
     }
 
 private:
-    // The character above ASCII at p as "\uN?" (N the UTF-16 unit as a signed 16-bit number,
+    // The character above ASCII at p as "\uN ?" (N the UTF-16 unit as a signed 16-bit number,
     // "?" what a reader without Unicode shows); one beyond the basic plane as its two
     // surrogates. Returns the byte after it.
     const char* Character(const char* p, const char* e) {
@@ -272,6 +272,8 @@ private:
         } while (v > 0);
         while (k > 0)
             *FCur++ = digits[--k];
+        // The space ends the word, so that no reader takes the "?" for part of it.
+        *FCur++ = ' ';
         *FCur++ = '?';
     }
 

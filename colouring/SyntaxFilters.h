@@ -6,7 +6,7 @@
 // "{" and "}" escaped, and between tokens (and before the first and after the last) the text's
 // own white space: a space as itself, a tab as "\tab ", each line break (CR LF, lone LF, lone
 // CR) as "\par ", any other control byte as "\'hh". A line break inside a token is "\par "
-// too. The body is ASCII: a character above it is "\uN?" (its UTF-16 units as signed 16-bit
+// too. The body is ASCII: a character above it is "\uN ?" (its UTF-16 units as signed 16-bit
 // numbers), read from UTF-8 when the whole text is UTF-8 and from Windows-1252 otherwise; a
 // UTF-8 byte-order mark is left out.
 #pragma once

@@ -46,7 +46,7 @@ expect forced-html 0 'p \{ \}' '' -- --body --html "$dir/s.css"
 expect zero-byte 0 '{\fs18\b <i>}a' '' -- --body "$dir/nul.html"
 expect long-line 0 "{\\fs18\\cf0\\b $(head -c 5000 /dev/zero | tr '\0' a)}" '' -- --body "$dir/long.css"
 # UTF-16 is read as UTF-8 text, as the editor reads it; FIFOs and devices are refused at once.
-utf16='{\fs18\b <B>}\u233?\u-10179?\u-8704?{\fs18\b </B>}'
+utf16='{\fs18\b <B>}\u233 ?\u-10179 ?\u-8704 ?{\fs18\b </B>}'
 expect utf16-le 0 "$utf16" '' -- --body "$dir/le.html"
 expect utf16-be 0 "$utf16" '' -- --body "$dir/be.html"
 expect fifo 1 '' 'not a regular file' -- --body "$dir/fifo.html"

@@ -43,7 +43,7 @@ std::string CountedBody(const std::string& text, bool html) {
             DecodeText(s, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
         for (char16_t c : units) {
             if (c >= 0x80) {
-                e += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
+                e += "\\u" + std::to_string(static_cast<int16_t>(c)) + " ?";
                 continue;
             }
             if (c == '\\' || c == '{' || c == '}')
@@ -161,10 +161,11 @@ TEST(SyntaxFilters, HtmlBodies) {
         {"<!-- open", "{\\cf1\\i <!-- open}"},
         // Characters above ASCII as \uN: from UTF-8 when the whole text is UTF-8 (beyond the
         // basic plane as two surrogates; a byte-order mark left out), else from Windows-1252.
-        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\\u233? \\u8364? \\u-10179?\\u-8704?"},
-        {"\xEF\xBB\xBF<p>\xC3\xA9", "{\\fs18\\b <p>}\\u233?"},
-        {"caf\xC3\xA9 \x80", "caf\\u195?\\u169? \\u8364?"},
-        {"\xEF\xBB\xBF\xE9", "\\u239?\\u187?\\u191?\\u233?"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "caf\\u233 ? \\u8364 ? \\u-10179 ?\\u-8704 ?"},
+        {"\xEF\xBB\xBF<p>\xC3\xA9", "{\\fs18\\b <p>}\\u233 ?"},
+        {"caf\xC3\xA9 \x80", "caf\\u195 ?\\u169 ? \\u8364 ?"},
+        {"\xEF\xBB\xBF\xE9", "\\u239 ?\\u187 ?\\u191 ?\\u233 ?"},
         // The text's own white space, where counting positions would rearrange it.
         {"a\tb", "a\\tab b"},
         {"a  ", "a  "},
@@ -195,8 +196,8 @@ TEST(SyntaxFilters, CssBodies) {
         {"a { x: 1", "{\\fs18\\cf0\\b a} {\\fs18\\cf2 \\{ x: 1}"},
         {"a\t{}\n", "{\\fs18\\cf0\\b a}\\tab {\\fs18\\cf2 \\{\\}}\\par "},
         // A name with letters above ASCII is one group, in UTF-8 and in Windows-1252.
-        {".caf\xC3\xA9s{}", "{\\fs18\\cf0\\b .}{\\fs18\\cf0\\b caf\\u233?s}{\\fs18\\cf2 \\{\\}}"},
-        {"\xE9t\xE9 x", "{\\fs18\\cf0\\b \\u233?t\\u233?} {\\fs18\\cf0\\b x}"},
+        {".caf\xC3\xA9s{}", "{\\fs18\\cf0\\b .}{\\fs18\\cf0\\b caf\\u233 ?s}{\\fs18\\cf2 \\{\\}}"},
+        {"\xE9t\xE9 x", "{\\fs18\\cf0\\b \\u233 ?t\\u233 ?} {\\fs18\\cf0\\b x}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CssBody(c.input), c.body) << c.input;
