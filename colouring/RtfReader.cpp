@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <iconv.h>
 #include <map>
+#include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace brindle {
@@ -146,6 +150,86 @@ bool IsSkippedDestination(std::string_view w) {
     return false;
 }
 
+// The characters of the bytes above ASCII in a Windows code page (\ansicpg), Windows-1252 by
+// default; a code page of two-byte characters (932, 936, 949, 950) marks its lead bytes.
+class CodePage {
+public:
+    static constexpr char16_t Lead = 0; // a byte that starts a two-byte character
+
+    CodePage() { Set(1252); }
+    ~CodePage() { Close(); }
+    CodePage(const CodePage&) = delete;
+    CodePage& operator=(const CodePage&) = delete;
+
+    // Code pages the system cannot convert keep the current one.
+    void Set(int32_t number) {
+        if (number == FNumber)
+            return;
+        if (number == 1252) {
+            Close();
+            FNumber = 1252;
+            for (int b = 0x80; b < 0x100; ++b)
+                FTable[static_cast<size_t>(b - 0x80)] =
+                    Cp1252ToUnicode(static_cast<unsigned char>(b));
+            return;
+        }
+        const std::string name = "CP" + std::to_string(number);
+        iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return;
+        Close();
+        FIconv = cd;
+        FNumber = number;
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char in[1] = {static_cast<char>(b)};
+            char16_t units[2];
+            const int n = Convert(in, 1, units);
+            FTable[static_cast<size_t>(b - 0x80)] = n == 1 ? units[0] : n == -2 ? Lead : 0xFFFD;
+        }
+    }
+
+    // The character of a single byte above ASCII, or Lead.
+    char16_t Byte(unsigned char b) const { return FTable[b - 0x80u]; }
+
+    // The character of a lead byte and the byte after it.
+    char16_t Pair(unsigned char lead, unsigned char trail) {
+        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char16_t units[2];
+        return FIconv && Convert(in, 2, units) == 1 ? units[0] : 0xFFFD;
+    }
+
+private:
+    // The UTF-16 units of in (1 or 2), -2 when in is the start of a longer sequence, -1 when
+    // it is no character.
+    int Convert(const char* in, size_t size, char16_t* units) {
+        iconv(FIconv, nullptr, nullptr, nullptr, nullptr);
+        char* inPtr = const_cast<char*>(in);
+        char* outPtr = reinterpret_cast<char*>(units);
+        size_t inLeft = size, outLeft = 2 * sizeof(char16_t);
+        if (iconv(FIconv, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            return errno == EINVAL ? -2 : -1;
+        const int n = static_cast<int>((2 * sizeof(char16_t) - outLeft) / sizeof(char16_t));
+        if (n == 0)
+            return -1;
+        // Units in little-endian order, as asked for.
+        for (int i = 0; i < n; ++i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&units[i]);
+            units[i] = static_cast<char16_t>(b[0] | (b[1] << 8));
+        }
+        return n;
+    }
+
+    void Close() {
+        if (FIconv)
+            iconv_close(FIconv);
+        FIconv = nullptr;
+    }
+
+    int32_t FNumber = 0;
+    iconv_t FIconv = nullptr;
+    std::array<char16_t, 128> FTable{};
+};
+
 // Appends UTF-16 units to a UTF-8 string (font names).
 void AppendUtf8(std::string& out, std::u16string_view text) {
     EncodeText(text, TextEncoding::Utf8, out);
@@ -231,6 +315,7 @@ private:
             while (q < FEnd && kByteClass[*q] == kAscii)
                 ++q;
             if (q > FP) {
+                FLeadByte = 0;
                 if (dest == Dest::Text && FSkipChars == 0) {
                     BeginChars();
                     AppendAscii(FP, static_cast<size_t>(q - FP));
@@ -269,16 +354,44 @@ private:
     }
 
     // Decodes the raw character at p (advancing it) into units; returns their count.
-    int DecodeRaw(const unsigned char*& p, const unsigned char* end, char16_t* units) const {
+    int DecodeRaw(const unsigned char*& p, const unsigned char* end, char16_t* units) {
         if (*p < 0x80) {
             units[0] = *p++;
             return 1;
         }
         if (FRaw == RawByteEncoding::Windows1252) {
-            units[0] = Cp1252ToUnicode(*p++);
+            if (CodePageChar(*p++, units) == 1)
+                return 1;
+            // A lead byte: the next byte ends the character.
+            if (p < end && *p >= 0x40 && *p != '\\' && *p != '{' && *p != '}')
+                return CodePageChar(*p++, units);
+            FLeadByte = 0;
+            units[0] = 0xFFFD;
             return 1;
         }
         return DecodeUtf8(p, end, units);
+    }
+
+    // A byte of the document's code page: the character it ends, as units (one), or 0 when
+    // it starts a two-byte character whose second byte comes next.
+    int CodePageChar(unsigned char b, char16_t* units) {
+        if (FLeadByte != 0) {
+            const unsigned char lead = FLeadByte;
+            FLeadByte = 0;
+            units[0] = FCodePage.Pair(lead, b);
+            return 1;
+        }
+        if (b < 0x80) {
+            units[0] = b;
+            return 1;
+        }
+        const char16_t ch = FCodePage.Byte(b);
+        if (ch == CodePage::Lead) {
+            FLeadByte = b;
+            return 0;
+        }
+        units[0] = ch;
+        return 1;
     }
 
     static int DecodeUtf8(const unsigned char*& p, const unsigned char* end, char16_t* units) {
@@ -318,6 +431,7 @@ private:
     // One character of the current destination.
     void Char(char16_t ch) {
         FGroupJustOpened = false;
+        FLeadByte = 0; // a lead byte that nothing completed is dropped
         if (FSkipChars > 0) {
             --FSkipChars;
             return;
@@ -479,7 +593,17 @@ private:
                 const int h = HexValue(FP[0]), l = HexValue(FP[1]);
                 if (h >= 0 && l >= 0) {
                     FP += 2;
-                    Char(Cp1252ToUnicode(static_cast<unsigned char>(h * 16 + l)));
+                    // A byte of a \u's fallback counts as one of its characters.
+                    if (FSkipChars > 0) {
+                        --FSkipChars;
+                        FGroupJustOpened = false;
+                        return;
+                    }
+                    char16_t unit;
+                    if (CodePageChar(static_cast<unsigned char>(h * 16 + l), &unit) == 1)
+                        Char(unit);
+                    else
+                        FGroupJustOpened = false;
                     return;
                 }
             }
@@ -526,6 +650,13 @@ private:
         FormatKey& f = st.format;
         // The commonest words first.
         switch (w[0]) {
+        case 'a':
+            if (w == "ansicpg") {
+                if (hasParam)
+                    FCodePage.Set(param);
+                return;
+            }
+            break;
         case 'b':
             if (w == "b") {
                 SetStyle(1, !hasParam || param != 0);
@@ -736,6 +867,8 @@ private:
     const unsigned char* FP;
     const unsigned char* FEnd;
     RawByteEncoding FRaw;
+    CodePage FCodePage;          // of \'hh and, when FRaw is Windows1252, of raw bytes
+    unsigned char FLeadByte = 0; // the first byte of a two-byte character, waiting
     std::vector<GroupState> FStack;
     std::u16string FText;
     // Checking instead of keeping.
@@ -849,7 +982,7 @@ std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& r
             } else {
                 out += "\\u";
                 AppendInt(out, static_cast<int16_t>(ch));
-                out += '?';
+                out += " ?"; // the space ends the word before its fallback
             }
         }
         out += ";}";
@@ -882,7 +1015,7 @@ std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& r
             } else {
                 out += "\\u";
                 AppendInt(out, static_cast<int16_t>(ch));
-                out += '?';
+                out += " ?"; // the space ends the word before its fallback
             }
         }
     };

@@ -29,7 +29,11 @@ struct FormatRun {
     TextFormat format;
 };
 
-// How bytes above 0x7F that stand in the RTF unescaped are read.
+// How bytes above 0x7F that stand in the RTF unescaped are read: in the document's code page
+// (its \ansicpg, Windows-1252 when it names none or one the system cannot convert), or as
+// UTF-8. \'hh escapes are always read in the code page, two of them for a character of a
+// two-byte code page; \uN gives the UTF-16 unit N (negative N counts from 65536) and skips
+// the \ucN fallback bytes after it (one when no \uc is given).
 enum class RawByteEncoding { Windows1252, Utf8 };
 
 struct RtfContent {
@@ -63,7 +67,8 @@ RtfIndexedContent CheckRtfText(std::string_view rtf, RawByteEncoding raw,
                                std::u16string_view expected, bool skipMark, bool& matches);
 
 // A complete RTF document of the text with its runs ("\n" becomes \par); every character
-// above ASCII is written as a \uN escape so any reader gets the same characters.
+// above ASCII is written as a \uN escape ("\uN ?", the space ending the word before its
+// fallback "?") so any reader gets the same characters.
 std::string WriteRtf(const std::u16string& text, const std::vector<FormatRun>& runs);
 
 } // namespace brindle

@@ -2,10 +2,13 @@
 // Syntax filters: turn HTML or CSS source text into an RTF body in which every kind of token
 // has its own font size, weight, slant and colour (colour indices of RtfDocumentHeader).
 //
-// The body holds every byte of the text up to its first zero byte: token bytes with "\", "{"
-// and "}" escaped, and between tokens (and before the first and after the last) the text's own
-// white space: a space as itself, a tab as "\tab ", each line break (CR LF, lone LF, lone CR)
-// as "\par ", any other control byte as "\'hh". A line break inside a token is "\par " too.
+// The body holds every character of the text up to its first zero byte: token bytes with "\",
+// "{" and "}" escaped, and between tokens (and before the first and after the last) the text's
+// own white space: a space as itself, a tab as "\tab ", each line break (CR LF, lone LF, lone
+// CR) as "\par ", any other control byte as "\'hh". A line break inside a token is "\par "
+// too. The body is ASCII: a character above it is "\uN ?" (its UTF-16 units as signed 16-bit
+// numbers), read from UTF-8 when the whole text is UTF-8 and from Windows-1252 otherwise; a
+// UTF-8 byte-order mark is left out.
 #pragma once
 
 #include <cstdint>

@@ -47,7 +47,7 @@ TTagSpan SpanOf(int32_t tagStart, int32_t tagEnd, int32_t n) {
 
 void TEditForm::Edit1Click(QObject*) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool canPaste = data && data->hasText();
+    const bool canPaste = data && ui::HasMimeText(*data);
     Paste1->setEnabled(canPaste);
     Paste2->setEnabled(canPaste);
     const bool selected = Editor->SelLength() > 0;
@@ -82,9 +82,10 @@ std::string TEditForm::ColouredRtf(const QString& text) {
 void TEditForm::Paste1Click(QObject*) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     // Without text there is nothing to paste, and what the clipboard holds stays there.
-    if (!data || !data->hasText())
+    // Another program may offer its text only as RTF or HTML: the text is taken out of it.
+    if (!data || !ui::HasMimeText(*data))
         return;
-    const QString text = data->text();
+    const QString text = ui::MimeText(*data);
     const bool ownLineBreaks = ui::HasOwnLineBreaks(*data);
     const std::string rtf = ColouredRtf(text);
     ui::SetClipboardRtfAndText(QByteArray(rtf.data(), qsizetype(rtf.size())), text, ownLineBreaks);

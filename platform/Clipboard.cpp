@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Clipboard.h"
 
+#include "colouring/RtfReader.h"
+#include "core/TextEncoding.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextDocument>
 
 namespace brindle::ui {
 
@@ -43,6 +47,29 @@ bool HasMimeRtf(const QMimeData& data) {
         if (data.hasFormat(name))
             return true;
     return false;
+}
+
+bool HasMimeText(const QMimeData& data) {
+    return data.hasText() || HasMimeRtf(data) || data.hasHtml();
+}
+
+QString MimeText(const QMimeData& data) {
+    if (data.hasText())
+        return data.text();
+    if (HasMimeRtf(data)) {
+        const QByteArray rtf = MimeRtf(data);
+        const std::string_view view(rtf.constData(), static_cast<size_t>(rtf.size()));
+        // Raw bytes above ASCII are UTF-8 where they can be, else the RTF's code page.
+        const RtfContent content =
+            ReadRtf(view, IsValidUtf8(view) ? RawByteEncoding::Utf8 : RawByteEncoding::Windows1252);
+        return QString::fromStdU16String(content.text);
+    }
+    if (data.hasHtml()) {
+        QTextDocument doc;
+        doc.setHtml(data.html());
+        return doc.toPlainText();
+    }
+    return {};
 }
 
 void SetClipboardRtfAndText(const QByteArray& rtf, const QString& text, bool ownLineBreaks) {

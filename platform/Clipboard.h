@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clipboard formats of the program: plain text and RTF.
+// The clipboard formats of the program: plain text, RTF and HTML.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +25,13 @@ void SetMimeRtf(QMimeData& data, const QByteArray& rtf);
 // The RTF data holds under any of those names; empty when none.
 QByteArray MimeRtf(const QMimeData& data);
 bool HasMimeRtf(const QMimeData& data);
+
+// Whether data holds text in any form MimeText reads: plain text, RTF or HTML.
+bool HasMimeText(const QMimeData& data);
+// The text data holds: its plain text; without that, the text of its RTF (read as the
+// control reads RTF, "\n" for each paragraph); without that, the text of its HTML (as Qt's
+// rich text reads it). Empty when it holds none of them.
+QString MimeText(const QMimeData& data);
 
 // Puts rtf and text on the system clipboard together, replacing what it held. With
 // ownLineBreaks, the text's line breaks are marked as its lines' own (see below).

@@ -284,6 +284,10 @@ public:
     // as a \u escape.
     std::string SelRtf() const;
     std::string DocumentRtf() const;
+    // Characters [from, to) of the document as HTML: a <pre> in the control's font family
+    // and size holding a <span> with inline styles (colour, weight, slant, underline, and the
+    // size where the formats show sizes) for each run of one format.
+    QString HtmlOf(int from, int to) const;
 
     // Prints the whole document with its formats; title names the print job.
     void Print(const QString& title, QPrinter& printer);
@@ -344,6 +348,8 @@ private:
     int32_t DocFormatAt(int docPos) const;
     QString DocText(int from, int to, bool ownBreaks = false) const;
     std::string RtfOf(int from, int to) const;
+    // The text of [from, to) ("\n" for a line break) with the runs of its formats.
+    void RunsOf(int from, int to, std::u16string& text, std::vector<FormatRun>& runs) const;
     std::string EncodedText(TSaveResult* result) const;
     struct Converted {
         std::unique_ptr<char[]> data;

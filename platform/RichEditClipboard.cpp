@@ -43,9 +43,7 @@ void TRichEdit::dropEvent(QDropEvent* event) {
     QPlainTextEdit::dropEvent(event);
 }
 
-std::string TRichEdit::RtfOf(int from, int to) const {
-    std::u16string text;
-    std::vector<FormatRun> runs;
+void TRichEdit::RunsOf(int from, int to, std::u16string& text, std::vector<FormatRun>& runs) const {
     QTextDocument* doc = document();
     const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
@@ -65,7 +63,60 @@ std::string TRichEdit::RtfOf(int from, int to) const {
             ++runs.back().length;
         }
     }
+}
+
+std::string TRichEdit::RtfOf(int from, int to) const {
+    std::u16string text;
+    std::vector<FormatRun> runs;
+    RunsOf(from, to, text, runs);
     return WriteRtf(text, runs);
+}
+
+namespace {
+
+// The colour a format's text is shown in, as CSS.
+QString CssColour(const TextFormat& format) {
+    return QStringLiteral("#%1").arg(format.color & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+QString CssPoints(double points) {
+    return QString::number(points, 'g', 4) + QStringLiteral("pt");
+}
+
+} // namespace
+
+QString TRichEdit::HtmlOf(int from, int to) const {
+    std::u16string text;
+    std::vector<FormatRun> runs;
+    RunsOf(from, to, text, runs);
+    const QFont f = font();
+    QString family = f.family();
+    family.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char('<'));
+    const double points = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    const bool sizes = !FHasDisplayFont || FClassicSizes;
+    QString html = QStringLiteral("<meta charset=\"utf-8\"><pre style=\"font-family: '%1', "
+                                  "monospace; font-size: %2;\">")
+                       .arg(family, CssPoints(points));
+    for (const FormatRun& r : runs) {
+        const TextFormat& t = r.format;
+        QString style = QStringLiteral("color: ") + CssColour(t) + QLatin1Char(';');
+        if (t.bold)
+            style += QStringLiteral(" font-weight: bold;");
+        if (t.italic)
+            style += QStringLiteral(" font-style: italic;");
+        if (t.underline)
+            style += QStringLiteral(" text-decoration: underline;");
+        if (sizes && t.sizeHalfPoints / 2.0 != points)
+            style += QStringLiteral(" font-size: ") + CssPoints(t.sizeHalfPoints / 2.0) +
+                     QLatin1Char(';');
+        html += QStringLiteral("<span style=\"") + style + QStringLiteral("\">");
+        const QString part = QString::fromStdU16String(
+            text.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length)));
+        html += part.toHtmlEscaped();
+        html += QStringLiteral("</span>");
+    }
+    html += QStringLiteral("</pre>");
+    return html;
 }
 
 std::string TRichEdit::SelRtf() const {
@@ -207,6 +258,7 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
     data->setText(text);
     const std::string rtf = RtfOf(c.selectionStart(), c.selectionEnd());
     SetMimeRtf(*data, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    data->setHtml(HtmlOf(c.selectionStart(), c.selectionEnd()));
     return data;
 }
 

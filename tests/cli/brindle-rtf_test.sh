@@ -38,15 +38,15 @@ ln -s /dev/zero "$dir/zero.html"
 printf '\377\376<\000B\000>\000\351\000=\330\000\336<\000/\000B\000>\000' >"$dir/le.html"
 printf '\376\377\000<\000B\000>\000\351\330=\336\000\000<\000/\000B\000>' >"$dir/be.html"
 
-expect body 0 '{\fs18\b<B>}x{\fs18\b</B>}\par ' '' -- --body "$dir/a.HTM"
-expect document 0 "$header"'{\fs18\b<B>}x{\fs18\b</B>}\par }' '' -- "$dir/a.HTM"
+expect body 0 '{\fs18\b <B>}x{\fs18\b </B>}\par ' '' -- --body "$dir/a.HTM"
+expect document 0 "$header"'{\fs18\b <B>}x{\fs18\b </B>}\par }' '' -- "$dir/a.HTM"
 expect css 0 '{\fs18\cf0\b p} {\fs18\cf2 \{ \}}' '' -- --body "$dir/s.css"
 expect forced-css 0 '{\fs18\cf0\b p} {\fs18\cf2 \{ \}}' '' -- --css --body "$dir/s.txt"
 expect forced-html 0 'p \{ \}' '' -- --body --html "$dir/s.css"
-expect zero-byte 0 '{\fs18\b<i>}a' '' -- --body "$dir/nul.html"
+expect zero-byte 0 '{\fs18\b <i>}a' '' -- --body "$dir/nul.html"
 expect long-line 0 "{\\fs18\\cf0\\b $(head -c 5000 /dev/zero | tr '\0' a)}" '' -- --body "$dir/long.css"
 # UTF-16 is read as UTF-8 text, as the editor reads it; FIFOs and devices are refused at once.
-utf16=$(printf '{\\fs18\\b<B>}\303\251\360\237\230\200{\\fs18\\b</B>}')
+utf16='{\fs18\b <B>}\u233 ?\u-10179 ?\u-8704 ?{\fs18\b </B>}'
 expect utf16-le 0 "$utf16" '' -- --body "$dir/le.html"
 expect utf16-be 0 "$utf16" '' -- --body "$dir/be.html"
 expect fifo 1 '' 'not a regular file' -- --body "$dir/fifo.html"

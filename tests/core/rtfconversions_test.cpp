@@ -86,11 +86,11 @@ TEST(RtfConversions, HandsOutTheDocumentInPieces) {
     TStringStream empty("");
     EXPECT_EQ(Load(*conversion, empty, 64), Header + "}");
     TStringStream again("<i>"s);
-    EXPECT_EQ(Load(*conversion, again, 3), RtfDocument("{\\fs18\\b<i>}"));
+    EXPECT_EQ(Load(*conversion, again, 3), RtfDocument("{\\fs18\\b <i>}"));
 
     // Loading stops at a zero byte; saving passes bytes through.
     TStringStream zero("<b>x\0<i>y"s);
-    EXPECT_EQ(Load(*conversion, zero, 4096), RtfDocument("{\\fs18\\b<b>}x"));
+    EXPECT_EQ(Load(*conversion, zero, 4096), RtfDocument("{\\fs18\\b <b>}x"));
     TMemoryStream out;
     EXPECT_EQ(conversion->ConvertWriteStream(out, "a\r\nb", 4), 4);
     EXPECT_EQ(out.Data(), "a\r\nb");

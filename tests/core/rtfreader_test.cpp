@@ -69,6 +69,13 @@ TEST(RtfReader, TextOfEscapesAndControlWords) {
         {"{\\rtf1 line\r\nbreaks\nin source}", u"linebreaksin source"},
         {"{\\rtf1 \\~\\emdash\\lquote}", u"\u00A0\u2014\u2018"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}}", u"shown"},
+        // \'hh in the document's code page, a two-byte one included; the fallback of \u is
+        // counted in bytes.
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", u"\u041F\u0440\u0438"},
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8}", u"\u0161\u010D"},
+        {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x\\'b1}", u"\u3042x\uFF71"},
+        {"{\\rtf1\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0y}", u"\u3042y"},
+        {"{\\rtf1\\ansi\\ansicpg99999 \\'e9}", u"\u00E9"}, // unknown: Windows-1252
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadRtf(c.rtf).text, c.text) << c.rtf;
@@ -79,6 +86,9 @@ TEST(RtfReader, RawBytesAboveAsciiFollowTheEncodingAsked) {
     EXPECT_EQ(ReadRtf(rtf, RawByteEncoding::Utf8).text, u"caf\u00E9 \u20AC");
     EXPECT_EQ(ReadRtf(rtf, RawByteEncoding::Windows1252).text,
               u"caf\u00C3\u00A9 \u00E2\u201A\u00AC");
+    // Raw bytes follow the document's code page.
+    EXPECT_EQ(ReadRtf("{\\rtf1\\ansi\\ansicpg1251 \xCF\xF0}", RawByteEncoding::Windows1252).text,
+              u"\u041F\u0440");
     // Bytes that are not UTF-8 do not stop the reader.
     EXPECT_EQ(ReadRtf("{\\rtf1 a\xFF"
                       "b}",

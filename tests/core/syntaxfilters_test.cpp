@@ -31,17 +31,24 @@ std::string CssBody(const std::string& text) {
 // The body as the position-counting rule builds it: line breaks counted by the tokenizer, then
 // one space per other gap byte; token text escaped, then each CR LF replaced one at a time.
 std::string CountedBody(const std::string& text, bool html) {
+    const bool utf8 = IsValidUtf8(text);
     std::unique_ptr<TCustomParser> parser;
     if (html)
         parser = std::make_unique<THtmlParser>(text);
     else
         parser = std::make_unique<TCSSParser>(text);
-    auto escape = [](const std::string& s) {
+    auto escape = [utf8](const std::string& s) {
         std::string e;
-        for (char c : s) {
+        const std::u16string units =
+            DecodeText(s, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+        for (char16_t c : units) {
+            if (c >= 0x80) {
+                e += "\\u" + std::to_string(static_cast<int16_t>(c)) + " ?";
+                continue;
+            }
             if (c == '\\' || c == '{' || c == '}')
                 e += '\\';
-            e += c;
+            e += static_cast<char>(c);
         }
         while (e.find("\r\n") != std::string::npos)
             ReplaceFirst("\\par ", "\r\n", e);
@@ -62,13 +69,13 @@ std::string CountedBody(const std::string& text, bool html) {
         } else if (html) {
             const std::string w = escape(WrapTag(t, kind));
             if (kind == tkComment)
-                rtf += "{\\cf1\\i" + w + "}", delimiters = 5;
+                rtf += "{\\cf1\\i " + w + "}", delimiters = 5;
             else if (kind == tkTag || kind == tkEndTag)
-                rtf += "{\\fs18\\b" + w + "}", delimiters = kind == tkTag ? 2 : 3;
+                rtf += "{\\fs18\\b " + w + "}", delimiters = kind == tkTag ? 2 : 3;
             else if (kind == tkHashTag)
-                rtf += "{\\fs18\\cf2\\b" + w + "}", delimiters = 3;
+                rtf += "{\\fs18\\cf2\\b " + w + "}", delimiters = 3;
             else if (kind == tkEntity)
-                rtf += "{\\cf3" + w + "}";
+                rtf += "{\\cf3 " + w + "}";
             else
                 rtf += w;
         } else if (kind == tkComment) {
@@ -114,7 +121,10 @@ bool ReadsBackAsTheText(const std::filesystem::path& file) {
         EXPECT_NE(std::string(e.what()).find("Line too long"), std::string::npos);
         return false;
     }
-    EXPECT_TRUE(DecodeRtfBody(body, "\n") == text);
+    // A UTF-8 byte-order mark is left out.
+    const bool utf8 = IsValidUtf8(text);
+    const size_t mark = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    EXPECT_TRUE(DecodeRtfBody(body, "\n", utf8) == text.substr(mark));
     // Handed out in pieces, the body is the same.
     std::string joined;
     int pieces = 0;
@@ -133,29 +143,35 @@ bool ReadsBackAsTheText(const std::filesystem::path& file) {
 TEST(SyntaxFilters, HtmlBodies) {
     const Case cases[] = {
         {"", ""},
-        {"<B>", "{\\fs18\\b<B>}"},
-        {"<B>bold</B>", "{\\fs18\\b<B>}bold{\\fs18\\b</B>}"},
+        {"<B>", "{\\fs18\\b <B>}"},
+        {"<B>bold</B>", "{\\fs18\\b <B>}bold{\\fs18\\b </B>}"},
         {"a  b", "a  b"},
         {"x\r\n\r\ny", "x\\par \\par y"},
         {"a\r\n", "a\\par "},
-        {"\r\n    <b>", "\\par     {\\fs18\\b<b>}"},
+        {"\r\n    <b>", "\\par     {\\fs18\\b <b>}"},
         {"a\\b{c}", "a\\\\b\\{c\\}"},
-        {"<img src=\"C:\\x\\{y}.gif\">", "{\\fs18\\b<img src=\"C:\\\\x\\\\\\{y\\}.gif\">}"},
-        {"<!-- \\ -->", "{\\cf1\\i<!-- \\\\ -->}"},
-        {"<!-- a\r\nb\r\nc -->\r\n  x", "{\\cf1\\i<!-- a\\par b\\par c -->}\\par   x"},
-        {"&amp; &#169;", "{\\cf3&amp;} {\\cf3&#169;}"},
+        {"<img src=\"C:\\x\\{y}.gif\">", "{\\fs18\\b <img src=\"C:\\\\x\\\\\\{y\\}.gif\">}"},
+        {"<!-- \\ -->", "{\\cf1\\i <!-- \\\\ -->}"},
+        {"<!-- a\r\nb\r\nc -->\r\n  x", "{\\cf1\\i <!-- a\\par b\\par c -->}\\par   x"},
+        {"&amp; &#169;", "{\\cf3 &amp;} {\\cf3 &#169;}"},
         {"&amp &", "&amp &"},
-        {"<#include x>", "{\\fs18\\cf2\\b<#include x>}"},
+        {"<#include x>", "{\\fs18\\cf2\\b <#include x>}"},
         {"<!DOCTYPE html>", "<!DOCTYPE html>"},
-        {"<p class", "{\\fs18\\b<p class}"},
-        {"<!-- open", "{\\cf1\\i<!-- open}"},
-        {"caf\xC3\xA9 \x80", "caf\xC3\xA9 \x80"},
+        {"<p class", "{\\fs18\\b <p class}"},
+        {"<!-- open", "{\\cf1\\i <!-- open}"},
+        // Characters above ASCII as \uN: from UTF-8 when the whole text is UTF-8 (beyond the
+        // basic plane as two surrogates; a byte-order mark left out), else from Windows-1252.
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "caf\\u233 ? \\u8364 ? \\u-10179 ?\\u-8704 ?"},
+        {"\xEF\xBB\xBF<p>\xC3\xA9", "{\\fs18\\b <p>}\\u233 ?"},
+        {"caf\xC3\xA9 \x80", "caf\\u195 ?\\u169 ? \\u8364 ?"},
+        {"\xEF\xBB\xBF\xE9", "\\u239 ?\\u187 ?\\u191 ?\\u233 ?"},
         // The text's own white space, where counting positions would rearrange it.
         {"a\tb", "a\\tab b"},
         {"a  ", "a  "},
-        {"<p>  \r\n    <b>", "{\\fs18\\b<p>}  \\par     {\\fs18\\b<b>}"},
+        {"<p>  \r\n    <b>", "{\\fs18\\b <p>}  \\par     {\\fs18\\b <b>}"},
         {"a\nb\rc\r\r\nd", "a\\par b\\par c\\par \\par d"},
-        {"<a\nb\rc\td>", "{\\fs18\\b<a\\par b\\par c\td>}"},
+        {"<a\nb\rc\td>", "{\\fs18\\b <a\\par b\\par c\td>}"},
         {"a\x0C\x01 b", "a\\'0c\\'01 b"},
         {"a\0b c"s, "a"},
     };
@@ -179,6 +195,9 @@ TEST(SyntaxFilters, CssBodies) {
         {"/* open", "{\\cf1\\i /* open}"},
         {"a { x: 1", "{\\fs18\\cf0\\b a} {\\fs18\\cf2 \\{ x: 1}"},
         {"a\t{}\n", "{\\fs18\\cf0\\b a}\\tab {\\fs18\\cf2 \\{\\}}\\par "},
+        // A name with letters above ASCII is one group, in UTF-8 and in Windows-1252.
+        {".caf\xC3\xA9s{}", "{\\fs18\\cf0\\b .}{\\fs18\\cf0\\b caf\\u233 ?s}{\\fs18\\cf2 \\{\\}}"},
+        {"\xE9t\xE9 x", "{\\fs18\\cf0\\b \\u233 ?t\\u233 ?} {\\fs18\\cf0\\b x}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CssBody(c.input), c.body) << c.input;
@@ -237,13 +256,21 @@ TEST(SyntaxFilters, BodyReadsBackAsTheText) {
     std::mt19937 rng(11);
     const std::string alphabet = "<>!-#&;/*{}\\\"' \t\r\n\x0B\x0C\x01\x80\xFF"
                                  "aZ09.:";
+    // Characters of two, three and four bytes in UTF-8, inside and between tokens.
+    const std::string wide[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF"};
     for (int round = 0; round < 2000; ++round) {
         std::string text;
         const size_t n = rng() % 60;
-        for (size_t i = 0; i < n; ++i)
-            text += alphabet[rng() % alphabet.size()];
-        EXPECT_EQ(DecodeRtfBody(HtmlBody(text), "\n"), Normalized(text)) << text;
-        EXPECT_EQ(DecodeRtfBody(CssBody(text), "\n"), Normalized(text)) << text;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = rng() % (alphabet.size() + 4);
+            if (round % 2 == 0 && k >= alphabet.size())
+                text += wide[k - alphabet.size()];
+            else
+                text += alphabet[k % alphabet.size()];
+        }
+        const bool utf8 = IsValidUtf8(text);
+        EXPECT_EQ(DecodeRtfBody(HtmlBody(text), "\n", utf8), Normalized(text)) << text;
+        EXPECT_EQ(DecodeRtfBody(CssBody(text), "\n", utf8), Normalized(text)) << text;
     }
 }
 
@@ -295,7 +322,7 @@ TEST(SyntaxFilters, LinesOfAnyLengthAreColoured) {
         const std::string html = "<p>" + words + "</p><!-- c -->&amp;";
         const std::string body = HtmlBody(html);
         EXPECT_TRUE(DecodeRtfBody(body, "\n") == html) << length;
-        EXPECT_NE(body.find("\\b<p>}"), std::string::npos) << length;
+        EXPECT_NE(body.find("\\b <p>}"), std::string::npos) << length;
         const std::string css = "\n\n" + words + "{color:red}/* c */";
         EXPECT_TRUE(DecodeRtfBody(CssBody(css), "\n") == css) << length;
     }

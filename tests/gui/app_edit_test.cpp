@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace brindle;
 using namespace brindle::test;
@@ -221,6 +223,69 @@ private slots:
         QCOMPARE(editor->Text(), QStringLiteral("Hello"));
         QCOMPARE(editor->SelLength(), 5);
         QCOMPARE(ClipboardFormats(), QStringList({"image/png"}));
+    }
+
+    // Another program may offer its text only as RTF or only as HTML: Paste takes the text
+    // out of it and colours it as any pasted text.
+    void pasteTakesTheTextOfRtfOrHtmlAlone_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("rtf") << "text/rtf"
+                             << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\u8364 ?"
+                                           "<B>x</B>\\par y}")
+                             << QStringLiteral("caf\u00E9 \u20AC<B>x</B>\r\ny");
+        QTest::newRow("rtf in another code page")
+            << "Rich Text Format" << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf <B>x</B>}")
+            << QStringLiteral("\u041F <B>x</B>");
+        QTest::newRow("html") << "text/html"
+                              << QByteArray("<p>caf&eacute; &lt;B&gt;x&lt;/B&gt;</p>")
+                              << QStringLiteral("caf\u00E9 <B>x</B>");
+    }
+
+    void pasteTakesTheTextOfRtfOrHtmlAlone() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        ui::TRichEdit* editor = Document(QString());
+        SetClipboard({{format, data}});
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Paste")));
+        QCOMPARE(editor->Text(), expected);
+        QVERIFY(editor->FormatAt(int(expected.indexOf(QStringLiteral("<B>")))).bold);
+        QVERIFY(!editor->FormatAt(int(expected.indexOf(QLatin1Char('x')))).bold);
+    }
+
+    // Copy offers the selection as HTML too, coloured: a <pre> in the document's font whose
+    // spans carry the colours and styles, which reads back as the same text and formats.
+    void copyOffersColouredHtml() {
+        ui::TRichEdit* editor = Document(QString());
+        const QString clip = QStringLiteral("<B>x</B> &amp; <!-- c\n\u00E9 -->\n\"q\"");
+        QGuiApplication::clipboard()->setText(clip);
+        FForm->Paste1Click(nullptr);
+        editor->SelectAll();
+        QVERIFY(ChooseMenu(QStringLiteral("&Edit"), QStringLiteral("&Copy")));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasHtml());
+        QVERIFY(ui::HasMimeRtf(*data));
+        QCOMPARE(data->text(), clip);
+        const QString html = data->html();
+        QVERIFY(html.contains(QStringLiteral("<pre style=\"font-family: '") +
+                              editor->font().family() + QLatin1Char('\'')));
+        QVERIFY(html.contains(QStringLiteral("&lt;B&gt;")));
+        QTextDocument doc;
+        doc.setHtml(html);
+        QCOMPARE(doc.toPlainText(), clip);
+        auto format = [&](const QString& what) {
+            QTextCursor c(&doc);
+            c.setPosition(int(clip.indexOf(what)) + 1);
+            return c.charFormat();
+        };
+        QCOMPARE(format(QStringLiteral("<B>")).fontWeight(), int(QFont::Bold));
+        QCOMPARE(format(QStringLiteral("x<")).fontWeight(), int(QFont::Normal));
+        QCOMPARE(format(QStringLiteral("&amp;")).foreground().color(), QColor(0, 128, 0));
+        QVERIFY(format(QStringLiteral("<!--")).fontItalic());
+        QCOMPARE(format(QStringLiteral("<!--")).foreground().color(), QColor(0, 0, 128));
     }
 
     // --- The Edit menu ------------------------------------------------------------------------
