@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,24 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
     e.setFocus();
     QApplication::processEvents();
     const QString file = brindle::ui::recovery::NewFileName(1);
+    {
+        // Processor time of this thread, so that a loaded machine's waits are left out.
+        auto cpuMs = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+        };
+        double at = cpuMs();
+        const QString raw = e.document()->toRawText();
+        state.counters["raw_text_cpu_ms"] = cpuMs() - at;
+        at = cpuMs();
+        const auto snapshot = e.TextSnapshot();
+        state.counters["snapshot_cpu_ms"] = cpuMs() - at;
+        at = cpuMs();
+        brindle::ui::recovery::Entry entry;
+        entry.bytes = e.SavedBytes(&entry.encoding);
+        state.counters["encode_cpu_ms"] = cpuMs() - at;
+    }
 
     std::vector<double> uiMs;
     auto writeRecovery = [&] {
