@@ -6,6 +6,7 @@
 #include "platform/Commands.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/RecoveryFiles.h"
 #include "tools/FindReplace.h"
 
 #include <QCloseEvent>
@@ -112,6 +113,8 @@ TEditForm::~TEditForm() {
     // An ordinary end has settled every document; only a quit on a signal keeps the text.
     if (!FDiscarding)
         RemoveRecovery();
+    else
+        ui::recovery::Settle(FRecoveryFile);
 }
 
 void TEditForm::CreateMenus() {

@@ -279,8 +279,8 @@ public:
     void CheckDiskFile();
 
     // --- Crash recovery ------------------------------------------------------------------
-    // Writes the document's text to its recovery file when it is modified, else removes
-    // that file. Runs by itself a little after a change.
+    // Writes the document's text to its recovery file at once when it is modified, else
+    // removes that file. A little after a change the writer thread does it instead.
     void WriteRecovery();
     // Removes the recovery file (after a save, or a close without saving).
     void RemoveRecovery();
@@ -355,6 +355,9 @@ private:
     // Before a save: false when the user chose not to overwrite a file changed on disk.
     bool MaySaveOverDiskFile(QObject* Sender);
     void StartRecoveryTimer();
+    // Has the recovery file written on the writer thread (WriteRecovery writes it at once).
+    void QueueRecovery();
+    void SayRecoveryFailed(const QString& failure);
 
     QFileSystemWatcher* FWatcher = nullptr;
     QTimer* FDiskCheckTimer = nullptr;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <memory>
+
 namespace brindle {
 
 void TEditForm::StartRecoveryTimer() {
@@ -19,11 +21,55 @@ void TEditForm::StartRecoveryTimer() {
         FRecoveryTimer = new QTimer(this);
         FRecoveryTimer->setSingleShot(true);
         connect(FRecoveryTimer, &QTimer::timeout, this,
-                [this] { Guarded([this] { WriteRecovery(); }); });
+                [this] { Guarded([this] { QueueRecovery(); }); });
     }
     // Counted from the first change not yet written, so steady typing is written too.
     if (!FRecoveryTimer->isActive())
         FRecoveryTimer->start(testing::RecoveryInterval());
+}
+
+void TEditForm::QueueRecovery() {
+    if (!Editor->Modified()) {
+        WriteRecovery();
+        return;
+    }
+    // Only the copy of the text is taken here; encoding and writing it, which take long for
+    // a large document, are done by the writer thread while the typing goes on.
+    auto snapshot = std::make_shared<ui::TRichEdit::TTextSnapshot>(Editor->TextSnapshot());
+    const QString name = FileName;
+    const LineBreak lineBreak = Editor->LineBreakStyle();
+    const qint64 savedAt = QDateTime::currentMSecsSinceEpoch();
+    if (FRecoveryFile.isEmpty())
+        FRecoveryFile = ui::recovery::NewFileName(FHandle);
+    ui::recovery::WriteLater(
+        FRecoveryFile,
+        [snapshot, name, lineBreak, savedAt] {
+            ui::recovery::Entry entry;
+            entry.documentName = name;
+            entry.bytes = ui::TRichEdit::EncodeSnapshot(*snapshot, &entry.encoding);
+            entry.lineBreak = lineBreak;
+            entry.savedAt = savedAt;
+            return entry;
+        },
+        // The window waits for its file's writes before it goes, so it is there to be told.
+        [this](const QString& failure) {
+            if (!failure.isEmpty())
+                QMetaObject::invokeMethod(
+                    this, [this, failure] { SayRecoveryFailed(failure); }, Qt::QueuedConnection);
+        });
+}
+
+void TEditForm::SayRecoveryFailed(const QString& failure) {
+    // Said once a run in the bar above the text, which stays until it is closed and takes
+    // no keys: the writer must know that a crash would lose the text.
+    static bool said = false;
+    if (!failure.isEmpty() && !said) {
+        said = true;
+        ShowNoticeMessage(tr("Unsaved text cannot be kept for recovery after a crash: the "
+                             "recovery folder %1 cannot be written (%2). Save your documents "
+                             "often.")
+                              .arg(QDir::toNativeSeparators(ui::recovery::Folder()), failure));
+    }
 }
 
 void TEditForm::WriteRecovery() {
@@ -41,17 +87,7 @@ void TEditForm::WriteRecovery() {
     entry.savedAt = QDateTime::currentMSecsSinceEpoch();
     if (FRecoveryFile.isEmpty())
         FRecoveryFile = ui::recovery::NewFileName(FHandle);
-    const QString failure = ui::recovery::Write(FRecoveryFile, entry);
-    // Said once a run in the bar above the text, which stays until it is closed and takes
-    // no keys: the writer must know that a crash would lose the text.
-    static bool said = false;
-    if (!failure.isEmpty() && !said) {
-        said = true;
-        ShowNoticeMessage(tr("Unsaved text cannot be kept for recovery after a crash: the "
-                             "recovery folder %1 cannot be written (%2). Save your documents "
-                             "often.")
-                              .arg(QDir::toNativeSeparators(ui::recovery::Folder()), failure));
-    }
+    SayRecoveryFailed(ui::recovery::Write(FRecoveryFile, entry));
 }
 
 void TEditForm::RemoveRecovery() {

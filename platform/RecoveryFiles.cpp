@@ -11,11 +11,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brindle::ui::recovery {
@@ -191,7 +195,9 @@ QString WriteAtomically(const QString& file, std::initializer_list<std::string_v
     return {};
 }
 
-QString Write(const QString& file, const Entry& entry) {
+namespace {
+
+QString WriteNow(const QString& file, const Entry& entry) {
     QByteArray data(kMagic);
     data += "name " + entry.documentName.toUtf8().toPercentEncoding() + '\n';
     data += QByteArray("encoding ") + EncodingName(entry.encoding) + '\n';
@@ -203,6 +209,111 @@ QString Write(const QString& file, const Entry& entry) {
 
     return WriteAtomically(file,
                            {std::string_view(data.constData(), size_t(data.size())), entry.bytes});
+}
+
+// The thread that writes recovery files in the background, one job at a time, in the order
+// asked for.
+class Writer {
+public:
+    static Writer& Instance() {
+        static Writer writer;
+        return writer;
+    }
+
+    ~Writer() {
+        {
+            const std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FWake.notify_all();
+        if (FThread.joinable())
+            FThread.join(); // after the jobs still queued: their texts are wanted
+    }
+
+    void Queue(const QString& file, std::function<Entry()> make,
+               std::function<void(const QString&)> done) {
+        {
+            const std::lock_guard lock(FMutex);
+            DropQueued(file);
+            FJobs.push_back(Job{file, std::move(make), std::move(done)});
+            if (!FThread.joinable())
+                FThread = std::thread([this] { Run(); });
+        }
+        FWake.notify_all();
+    }
+
+    // Drops the jobs for file not yet begun and waits for the one under way; the file is
+    // then the caller's while it holds the lock returned.
+    std::unique_lock<std::mutex> Claim(const QString& file) {
+        std::unique_lock lock(FMutex);
+        DropQueued(file);
+        FIdle.wait(lock, [&] { return FRunning != file; });
+        return lock;
+    }
+
+    void Settle(const QString& file) {
+        std::unique_lock lock(FMutex);
+        FIdle.wait(lock, [&] {
+            return FRunning != file && std::none_of(FJobs.begin(), FJobs.end(),
+                                                    [&](const Job& j) { return j.file == file; });
+        });
+    }
+
+private:
+    struct Job {
+        QString file;
+        std::function<Entry()> make;
+        std::function<void(const QString&)> done;
+    };
+
+    void DropQueued(const QString& file) {
+        FJobs.erase(std::remove_if(FJobs.begin(), FJobs.end(),
+                                   [&](const Job& j) { return j.file == file; }),
+                    FJobs.end());
+    }
+
+    void Run() {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FWake.wait(lock, [this] { return FStop || !FJobs.empty(); });
+            if (FJobs.empty())
+                return;
+            Job job = std::move(FJobs.front());
+            FJobs.pop_front();
+            FRunning = job.file;
+            lock.unlock();
+            const QString failure = WriteNow(job.file, job.make());
+            if (job.done)
+                job.done(failure);
+            lock.lock();
+            FRunning.clear();
+            FIdle.notify_all();
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FWake, FIdle;
+    std::deque<Job> FJobs;
+    QString FRunning; // the file of the job under way
+    bool FStop = false;
+    std::thread FThread;
+};
+
+} // namespace
+
+QString Write(const QString& file, const Entry& entry) {
+    const auto claim = Writer::Instance().Claim(file);
+    return WriteNow(file, entry);
+}
+
+void WriteLater(const QString& file, std::function<Entry()> make,
+                std::function<void(const QString&)> done) {
+    Writer::Instance().Queue(file, std::move(make), std::move(done));
+}
+
+void Settle(const QString& file) {
+    if (!file.isEmpty())
+        Writer::Instance().Settle(file);
 }
 
 namespace {
@@ -311,8 +422,10 @@ void ReleaseRunLock() {
 }
 
 void Remove(const QString& file) {
-    if (!file.isEmpty())
-        QFile::remove(file);
+    if (file.isEmpty())
+        return;
+    const auto claim = Writer::Instance().Claim(file);
+    QFile::remove(file);
 }
 
 QStringList Leftovers() {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -44,8 +45,18 @@ QString Folder();
 // keeps an older text beside its current one numbers the further files with part.
 QString NewFileName(uint32_t handle, int part = 0);
 
-// Writes entry to file atomically and durably. Returns an empty string, or why not.
+// Writes entry to file atomically and durably, after any write of it begun on the writer
+// thread, in place of those not yet begun. Returns an empty string, or why not.
 QString Write(const QString& file, const Entry& entry);
+
+// Writes the entry that make() returns to file as Write does, on a writer thread shared by
+// all documents, and then calls done with Write's answer on that thread. Work for one file
+// is done in the order it was asked for; a write not yet begun is dropped when a newer
+// one for the same file is asked for, or when the file is written at once or removed.
+void WriteLater(const QString& file, std::function<Entry()> make,
+                std::function<void(const QString&)> done);
+// Waits until the writer has finished every write asked for file.
+void Settle(const QString& file);
 
 // Reads and checks a recovery file; nullopt (and why, in *error) when it is not whole.
 std::optional<Entry> Read(const QString& file, QString* error = nullptr);
@@ -55,6 +66,8 @@ std::optional<Entry> Read(const QString& file, QString* error = nullptr);
 // as long as the heading says. nullopt when the file cannot be opened.
 std::optional<Entry> ReadReadablePart(const QString& file);
 
+// Removes the file, after any write of it begun on the writer thread, in place of those not
+// yet begun: no later write brings it back.
 void Remove(const QString& file);
 
 // Removes this run's lock at its ordinary end. Recovery files of the run that stay (texts

@@ -160,6 +160,21 @@ public:
     // or UTF-8 when that cannot hold some character.
     std::string SavedBytes(TextEncoding* encoding = nullptr) const;
 
+    // The document's text and each line's break, taken in a few milliseconds even for a
+    // large document, so that encoding it (the slow part of SavedBytes) can be done on
+    // another thread by EncodeSnapshot. Blocks are separated by U+2029 in text; breaks has
+    // one entry per block, None where nothing follows it in the file (the last block, or a
+    // long line's piece that goes on in the next block).
+    struct TTextSnapshot {
+        QString text;
+        std::vector<LineBreak> breaks;
+        TextEncoding encoding = TextEncoding::Utf8;
+    };
+    TTextSnapshot TextSnapshot() const;
+    // The bytes SavedBytes gives for the snapshot's document; safe on any thread.
+    static std::string EncodeSnapshot(const TTextSnapshot& snapshot,
+                                      TextEncoding* encoding = nullptr);
+
     // Encoding and line-break style used for saving; set by loading (a new document is UTF-8
     // with LF). The style is that of the file's first line break and is used for new lines;
     // lines read from a file keep their own breaks.

@@ -567,6 +567,75 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
     return bytes;
 }
 
+TRichEdit::TTextSnapshot TRichEdit::TextSnapshot() const {
+    TTextSnapshot snapshot;
+    snapshot.encoding = FEncoding;
+    const QTextDocument* doc = document();
+    // One copy of the document's buffer; only lines that hold stand-ins for frame marks are
+    // read block by block, as FileText puts the marks back.
+    snapshot.text = doc->toRawText();
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(snapshot.text.constData()),
+                                  static_cast<size_t>(snapshot.text.size()));
+    if (HasFrameMarkStandIns(all)) {
+        QString text;
+        text.reserve(snapshot.text.size());
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (b != doc->begin())
+                text += QChar::ParagraphSeparator;
+            text += FileText(b);
+        }
+        snapshot.text = std::move(text);
+    }
+    const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
+    const int count = doc->blockCount();
+    snapshot.breaks.resize(static_cast<size_t>(count), LineBreak::None);
+    for (int i = 0; i + 1 < count; ++i) {
+        if (FLayer->Continues(i))
+            continue;
+        const size_t n = static_cast<size_t>(i);
+        const LineBreak brk = n < blocks.size() ? blocks[n].brk : FLineBreak;
+        snapshot.breaks[n] = brk == LineBreak::None ? FLineBreak : brk;
+    }
+    return snapshot;
+}
+
+std::string TRichEdit::EncodeSnapshot(const TTextSnapshot& snapshot, TextEncoding* encoding) {
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(snapshot.text.constData()),
+                                  static_cast<size_t>(snapshot.text.size()));
+    auto encodeAll = [&](TextEncoding to, std::string& out) {
+        out.assign(EncodingPrefix(to));
+        std::u16string line;
+        size_t at = 0;
+        for (size_t i = 0; i < snapshot.breaks.size(); ++i) {
+            size_t end = all.find(u'\u2029', at);
+            if (end == std::u16string_view::npos)
+                end = all.size();
+            line.append(all.substr(at, end - at));
+            at = std::min(end + 1, all.size());
+            const bool last = i + 1 == snapshot.breaks.size();
+            // A long line's pieces are encoded together, whole.
+            if (snapshot.breaks[i] == LineBreak::None && !last)
+                continue;
+            if (!EncodeText(line, to, out))
+                return false;
+            if (!last && !EncodeText(LineBreakText(snapshot.breaks[i]), to, out))
+                return false;
+            line.clear();
+        }
+        return true;
+    };
+    std::string bytes;
+    bytes.reserve(all.size() + 16);
+    TextEncoding used = snapshot.encoding;
+    if (!encodeAll(used, bytes)) {
+        used = TextEncoding::Utf8;
+        encodeAll(used, bytes);
+    }
+    if (encoding)
+        *encoding = used;
+    return bytes;
+}
+
 std::string TRichEdit::SavedBytes(TextEncoding* encoding) const {
     TSaveResult result;
     std::string bytes = EncodedText(&result);

@@ -18,9 +18,12 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <ctime>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace brindle;
@@ -416,6 +419,64 @@ private slots:
         // The run's lock goes at its end as well.
         QCOMPARE(folder.entryList({QStringLiteral("*.lock")}), QStringList());
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Recovery files are written on a thread of their own: a newer text for a file replaces
+    // one not yet written, and a removal waits for the write under way and drops those not
+    // begun, so that no write brings a removed file back. Other files take their turn.
+    void backgroundRecoveryWritesKeepTheirOrder() {
+        using namespace std::chrono_literals;
+        const QString a = ui::recovery::NewFileName(9001), b = ui::recovery::NewFileName(9002);
+        auto entry = [](const char* text) {
+            ui::recovery::Entry e;
+            e.documentName = TEditForm::Untitled;
+            e.bytes = text;
+            return e;
+        };
+        auto text = [](const QString& file) {
+            const std::optional<ui::recovery::Entry> e = ui::recovery::Read(file);
+            return e ? QByteArray::fromStdString(e->bytes) : QByteArray("(none)");
+        };
+        for (const bool remove : {false, true}) {
+            std::promise<void> release;
+            std::shared_future<void> gate = release.get_future().share();
+            std::atomic<bool> started{false}, staleMade{false};
+            QString failure = QStringLiteral("not called");
+            ui::recovery::WriteLater(
+                a,
+                [&, gate] {
+                    started = true;
+                    gate.wait();
+                    return entry("first");
+                },
+                [&](const QString& why) { failure = why; });
+            QTRY_VERIFY(started);
+            ui::recovery::WriteLater(a,
+                                     [&] {
+                                         staleMade = true;
+                                         return entry("stale");
+                                     },
+                                     {});
+            ui::recovery::WriteLater(a, [&] { return entry("newest"); }, {});
+            ui::recovery::WriteLater(b, [&] { return entry("other"); }, {});
+            std::thread opener([&] {
+                std::this_thread::sleep_for(50ms);
+                release.set_value();
+            });
+            if (remove) {
+                ui::recovery::Remove(a);
+                QVERIFY(!QFile::exists(a));
+            }
+            ui::recovery::Settle(a);
+            opener.join();
+            QCOMPARE(text(a), remove ? QByteArray("(none)") : QByteArray("newest"));
+            QCOMPARE(failure, QString());
+            QVERIFY(!staleMade);
+            ui::recovery::Settle(b);
+            QCOMPARE(text(b), QByteArray("other"));
+            ui::recovery::Remove(a);
+            ui::recovery::Remove(b);
+        }
     }
 
     // Quitting on a signal asks nothing and keeps the recovery files of modified documents,

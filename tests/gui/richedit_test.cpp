@@ -72,7 +72,16 @@ class RichEditTest : public QObject {
         e.LoadFromFile(in);
         const QString out = Path(QStringLiteral("saved-") + name);
         e.SaveToFile(out);
+        SnapshotGivesTheSavedBytes(e);
         return ReadAll(out);
+    }
+
+    // The snapshot taken for writing elsewhere encodes to what a save writes now.
+    static void SnapshotGivesTheSavedBytes(const TRichEdit& e) {
+        brindle::TextEncoding saved{}, fromSnapshot{};
+        const std::string bytes = e.SavedBytes(&saved);
+        QCOMPARE(TRichEdit::EncodeSnapshot(e.TextSnapshot(), &fromSnapshot), bytes);
+        QCOMPARE(fromSnapshot, saved);
     }
 
     static void AddPageRows(const std::filesystem::path& dir) {
@@ -232,6 +241,7 @@ private slots:
             const QString out = Path(QStringLiteral("typed-") + QLatin1String(name));
             e.SaveToFile(out);
             QCOMPARE(ReadAll(out), bytes + "!");
+            SnapshotGivesTheSavedBytes(e);
         }
     }
 
@@ -452,6 +462,7 @@ private slots:
         const QString out = Path(QStringLiteral("long-edited.css"));
         e.SaveToFile(out);
         QCOMPARE(ReadAll(out), expected.toUtf8());
+        SnapshotGivesTheSavedBytes(e);
         same();
         // Undo brings the pieces back as pieces, not as line breaks; redo the edits.
         while (e.CanUndo())
@@ -774,6 +785,7 @@ private slots:
         QVERIFY(!r.switchedToUtf8);
         e.SetSelStart(4);
         e.SetSelText(QStringLiteral(" \u65E5\u672C"));
+        SnapshotGivesTheSavedBytes(e);
         r = e.SaveToFile(name);
         QVERIFY(r.switchedToUtf8);
         QVERIFY(!r.notice.isEmpty());

@@ -55,7 +55,8 @@ int Type(int argc, char** argv) {
         return 2;
     ui::TRichEdit* editor = form->Editor;
     const int line = editor->LineCount() / 2;
-    editor->SetSelStart(editor->document()->findBlockByNumber(line).position() + line);
+    // The line's start as the control counts it: long lines above may be held in pieces.
+    editor->SetSelStart(editor->LineStart(line));
     editor->setFocus();
     note("ready " + QByteArray::number(line) + '\n');
     long typed = 0;
