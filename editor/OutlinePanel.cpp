@@ -2,6 +2,7 @@
 #include "editor/OutlinePanel.h"
 
 #include "editor/DocumentWindow.h"
+#include "platform/Controls.h"
 
 #include <QColor>
 #include <QFont>
@@ -75,7 +76,7 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         if (e.kind == TOutlineKind::Target)
-            return QColor(0x00, 0x60, 0x00);
+            return ui::ReadableMark(QColor(0x00, 0x60, 0x00), QColor(0x8F, 0xBF, 0x7F));
         return {};
     default:
         return {};

@@ -3,6 +3,7 @@
 #include "editor/PageCheck.h"
 
 #include "editor/DocumentWindow.h"
+#include "platform/Controls.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -134,7 +135,8 @@ void TPageCheckPanel::ShowCheck(TEditForm* form, const std::vector<TCheckMessage
         item->setText(ColLevel, m.level == TCheckLevel::Error ? tr("Error") : tr("Warning"));
         item->setText(ColMessage, MessageText(m));
         if (m.level == TCheckLevel::Error)
-            item->setForeground(ColLevel, QColor(0xB0, 0x00, 0x00));
+            item->setForeground(
+                ColLevel, ui::ReadableMark(QColor(0xB0, 0x00, 0x00), QColor(0xFF, 0x80, 0x80)));
         items << item;
     }
     FList->addTopLevelItems(items);

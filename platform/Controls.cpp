@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -79,6 +81,10 @@ QList<QKeySequence> CommandKeys(const QList<QKeySequence>& own, QKeySequence::St
         if (!k.isEmpty() && !keys.contains(k) && !taken.contains(k))
             keys << k;
     return keys;
+}
+
+QColor ReadableMark(const QColor& onLight, const QColor& onDark) {
+    return QGuiApplication::palette().color(QPalette::Base).lightness() < 128 ? onDark : onLight;
 }
 
 } // namespace brindle::ui

@@ -3,6 +3,7 @@
 // button, and the keys of a command that the desktop has a standard key for.
 #pragma once
 
+#include <QColor>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -34,5 +35,9 @@ void ShowKeyOnly(QAction* action, const QKeySequence& key);
 // already there and not in taken, the keys the program gives to other commands.
 QList<QKeySequence> CommandKeys(const QList<QKeySequence>& own, QKeySequence::StandardKey standard,
                                 const QList<QKeySequence>& taken);
+
+// The colour for marked text in the desktop's lists and panels: onLight where their base is
+// light, onDark where the desktop runs dark, so that the mark stays readable on either.
+QColor ReadableMark(const QColor& onLight, const QColor& onDark);
 
 } // namespace brindle::ui
