@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tools > Check Page over the 1 MB corpus page and a style sheet, and the outline of the
-// 10 MB page, each through the document window as the program runs them: the text taken
-// from the control, checked or read, and for the outline the panel's slices run by the
-// event loop until the list is filled. The outline also reports the longest time the event
-// loop waited for it in one go, which is what typing could notice.
+// Tools > Check Page over the 1 MB and 10 MB corpus pages and a style sheet, and the outline
+// of the 10 MB page, each through the document window as the program runs them: the text
+// taken from the control, checked (a page in the checker process) or read, and for the
+// outline the panel's slices run by the event loop until the list is filled. Both also
+// report the longest time the event loop waited in one go, which is what typing could notice.
 #include "colouring/RtfConversions.h"
 #include "editor/DocumentWindow.h"
 #include "editor/OutlinePanel.h"
+#include "editor/PageCheck.h"
 #include "tools/PageOutline.h"
 
 #include "BenchCorpus.h"
@@ -40,23 +41,57 @@ std::unique_ptr<brindle::TEditForm> OpenForm(benchmark::State& state, const char
     return form;
 }
 
+// From the command to the list, with the check in its process: the wall time, and the
+// longest the event loop waited in one go meanwhile (what typing could notice).
 void CheckPage(benchmark::State& state, const char* name) {
+    qputenv("BRINDLE_PAGECHECK", BRINDLE_PAGECHECK);
     const auto form = OpenForm(state, name);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
     size_t messages = 0;
-    for (auto _ : state)
-        messages = form->CheckPage().size();
+    bool failed = false;
+    QObject::connect(form.get(), &brindle::TEditForm::PageChecked,
+                     [&](const std::vector<brindle::TCheckMessage>& m) { messages = m.size(); });
+    brindle::TPageCheckRun* run = brindle::TPageCheckRun::Of(form.get());
+    QObject::connect(run, &brindle::TPageCheckRun::Failed, [&](const QString&) { failed = true; });
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer total;
+        total.start();
+        QElapsedTimer turn;
+        turn.start();
+        form->CheckPage1Click(nullptr);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        while (run->Running()) {
+            turn.start();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        }
+        state.SetIterationTime(total.nsecsElapsed() / 1e9);
+    }
+    if (failed)
+        state.SkipWithError("the check failed");
     state.counters["messages"] = static_cast<double>(messages);
+    state.counters["longest_turn_ms"] = longest;
 }
 
 void BM_CheckPage_1MB(benchmark::State& state) {
     CheckPage(state, "r-exts.html");
 }
-BENCHMARK(BM_CheckPage_1MB)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPage_1MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CheckPage_10MB(benchmark::State& state) {
+    CheckPage(state, "py10m.html");
+}
+BENCHMARK(BM_CheckPage_10MB)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CheckStyleSheet_Bootstrap(benchmark::State& state) {
     CheckPage(state, "bootstrap.css");
 }
-BENCHMARK(BM_CheckStyleSheet_Bootstrap)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckStyleSheet_Bootstrap)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Outline_10MB(benchmark::State& state) {
     const auto form = OpenForm(state, "py10m.html");

@@ -11,8 +11,15 @@
 
 #include <QDockWidget>
 #include <QMenu>
+#include <QSettings>
 
 namespace brindle {
+
+namespace {
+// In the preferences file: HTML Tidy's accessibility checks in Check Page, 0 (none, at first)
+// to 3.
+const QString kCheckAccessibility = QStringLiteral("Check/Accessibility");
+} // namespace
 
 void TFrameForm::CreateDocks() {
     OutlineDock = new QDockWidget(tr("Outline"), this);
@@ -76,18 +83,39 @@ void TFrameForm::CreateDocks() {
     LivePreview1->setText(tr("Live &Preview"));
     LivePreview1->setShortcut(QKeySequence(Qt::Key_F12));
     View1->addAction(LivePreview1);
+
+    // The accessibility checks as the user last chose them, for every page checked. The
+    // preferences keep them unless this run keeps its preferences to itself.
+    if (!FPreferences->Refused())
+        PageCheckPanel1->SetAccessibility(QSettings(TPreferences::FileName(), QSettings::IniFormat)
+                                              .value(kCheckAccessibility, 0)
+                                              .toInt());
+    connect(PageCheckPanel1, &TPageCheckPanel::AccessibilityChanged, this, [this](int level) {
+        if (!FPreferences->Refused())
+            QSettings(TPreferences::FileName(), QSettings::IniFormat)
+                .setValue(kCheckAccessibility, level);
+        for (TEditForm* form : MDIChildren())
+            TPageCheckRun::Of(form)->Settings.Accessibility = level;
+    });
 }
 
 void TFrameForm::ConnectDocks(TEditForm* form) {
     ui::TRichEdit* editor = form->Editor;
     connect(editor, &ui::TRichEdit::OnChange, LivePreviewPanel,
             [this, editor] { LivePreviewPanel->DocumentChanged(editor); });
+    TPageCheckRun* run = TPageCheckRun::Of(form);
+    run->Settings.Accessibility = PageCheckPanel1->Accessibility();
+    connect(run, &TPageCheckRun::Started, this, [this, form] {
+        PageCheckPanel1->ShowBusy(form);
+        PageCheckDock->show();
+        PageCheckDock->raise();
+    });
     connect(form, &TEditForm::PageChecked, this,
             [this, form](const std::vector<TCheckMessage>& messages) {
                 PageCheckPanel1->ShowCheck(form, messages);
-                PageCheckDock->show();
-                PageCheckDock->raise();
             });
+    connect(run, &TPageCheckRun::Failed, this,
+            [this, form](const QString& reason) { PageCheckPanel1->ShowFailure(form, reason); });
 }
 
 void TFrameForm::FollowActiveDocument() {

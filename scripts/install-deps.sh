@@ -12,7 +12,7 @@ packages=(
     fonts-liberation2 xvfb xauth poppler-utils
     desktop-file-utils appstream dpkg-dev file fakeroot lintian
     valgrind highlight
-    libtidy-dev
+    libtidy-dev tidy
     qt6-webengine-dev libqt6webenginecore6-bin
 )
 

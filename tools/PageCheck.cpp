@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/PageCheck.h"
+#include "tools/TidyCheck.h"
 
 #include "tools/TextLines.h"
 
@@ -54,27 +55,38 @@ struct TidyDocDeleter {
 } // namespace
 
 std::vector<TCheckMessage> CheckHtml(std::string_view page) {
+    return CheckHtml(page, 0);
+}
+
+std::vector<TCheckMessage> CheckHtml(std::string_view page, int accessibility) {
     std::vector<TCheckMessage> messages;
     const std::unique_ptr<TidyDoc, TidyDocDeleter> doc(new TidyDoc(tidyCreate()));
     tidySetAppData(*doc, &messages);
     tidySetMessageCallback(*doc, CollectMessage);
+    // Tidy's own defaults, as its command line has them with -e -q, but for these: every
+    // error is listed (not only the first six), and a tab counts one column, as in the
+    // editor, so that a message's column is the character it names.
     tidyOptSetBool(*doc, TidyShowWarnings, yes);
-    tidyOptSetBool(*doc, TidyShowInfo, no);
     tidyOptSetBool(*doc, TidyQuiet, yes);
+    tidyOptSetBool(*doc, TidyShowMarkup, no);
     tidyOptSetInt(*doc, TidyShowErrors, 1 << 30);
-    tidySetInCharEncoding(*doc, "utf8");
-    // Columns count characters: a tab is one, as in the editor.
     tidyOptSetInt(*doc, TidyTabSize, 1);
+    tidyOptSetInt(*doc, TidyAccessibilityCheckLevel, std::clamp(accessibility, 0, 3));
+    tidySetInCharEncoding(*doc, "utf8");
     // Tidy's error output is not used: everything goes through the callback.
     TidyBuffer errors;
     tidyBufInit(&errors);
     tidySetErrorBuffer(*doc, &errors);
-    // Tidy reads the page where it lies; it is not copied and never written.
+    // Tidy reads the page where it lies and repairs its own tree of it; the text is never
+    // written.
     TidyBuffer input;
     tidyBufInit(&input);
     tidyBufAttach(&input, reinterpret_cast<byte*>(const_cast<char*>(page.data())),
                   static_cast<uint>(page.size()));
-    if (tidyParseBuffer(*doc, &input) >= 0)
+    int status = tidyParseBuffer(*doc, &input);
+    if (status >= 0)
+        status = tidyCleanAndRepair(*doc);
+    if (status >= 0)
         tidyRunDiagnostics(*doc);
     tidyBufDetach(&input);
     tidyBufFree(&errors);
@@ -84,7 +96,7 @@ std::vector<TCheckMessage> CheckHtml(std::string_view page) {
 
 std::vector<TCheckMessage> CheckStyleSheet(std::string_view sheet) {
     std::vector<TCheckMessage> messages;
-    const TTextLines lines(sheet);
+    const TTextLines lines(sheet, TColumnUnit::CodePoint);
     auto report = [&](size_t offset, std::string text) {
         const TTextPlace place = lines.PlaceOf(static_cast<int64_t>(offset));
         messages.push_back({TCheckLevel::Error, place.line, place.column, std::move(text)});
@@ -175,6 +187,114 @@ int32_t CountLevel(const std::vector<TCheckMessage>& messages, TCheckLevel level
     return static_cast<int32_t>(
         std::count_if(messages.begin(), messages.end(),
                       [level](const TCheckMessage& m) { return m.level == level; }));
+}
+
+namespace {
+
+char LevelLetter(TCheckLevel level) {
+    return level == TCheckLevel::Error ? 'E' : 'W';
+}
+
+// Reads a decimal number of up to nine digits from the start of text.
+bool ReadNumber(std::string_view text, int32_t& value) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+std::string WriteCheckMessages(const std::vector<TCheckMessage>& messages) {
+    std::string out;
+    for (const TCheckMessage& m : messages) {
+        out += LevelLetter(m.level);
+        out += '\t' + std::to_string(m.line) + '\t' + std::to_string(m.column) + '\t';
+        for (const char c : m.text) {
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\t')
+                out += "\\t";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else
+                out += c;
+        }
+        out += '\n';
+    }
+    out += "end\t" + std::to_string(messages.size()) + '\n';
+    return out;
+}
+
+bool ReadCheckMessages(std::string_view text, std::vector<TCheckMessage>& messages) {
+    messages.clear();
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        if (eol == std::string_view::npos)
+            return false; // cut short in a line
+        const std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol + 1);
+        std::string_view fields[4];
+        size_t count = 0;
+        size_t start = 0;
+        while (count < 3) {
+            const size_t tab = line.find('\t', start);
+            if (tab == std::string_view::npos)
+                break;
+            fields[count++] = line.substr(start, tab - start);
+            start = tab + 1;
+        }
+        fields[count++] = line.substr(start);
+        if (fields[0] == "end") {
+            int32_t n = 0;
+            return count == 2 && ReadNumber(fields[1], n) &&
+                   static_cast<size_t>(n) == messages.size() && text.empty();
+        }
+        TCheckMessage m;
+        if (count != 4 || fields[0].size() != 1 || !ReadNumber(fields[1], m.line) ||
+            !ReadNumber(fields[2], m.column))
+            return false;
+        switch (fields[0][0]) {
+        case 'E':
+            m.level = TCheckLevel::Error;
+            break;
+        case 'W':
+            m.level = TCheckLevel::Warning;
+            break;
+        default:
+            return false;
+        }
+        const std::string_view escaped = fields[3];
+        for (size_t i = 0; i < escaped.size(); ++i) {
+            char c = escaped[i];
+            if (c == '\\' && i + 1 < escaped.size()) {
+                switch (escaped[++i]) {
+                case 't':
+                    c = '\t';
+                    break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                default:
+                    c = escaped[i];
+                    break;
+                }
+            }
+            m.text += c;
+        }
+        messages.push_back(std::move(m));
+    }
+    return false; // no end line
 }
 
 std::string TidyVersion() {

@@ -21,12 +21,12 @@ struct TCheckMessage {
     bool operator==(const TCheckMessage&) const = default;
 };
 
-// HTML Tidy's errors and warnings about a UTF-8 page, by line and column.
+// HTML Tidy's report on a UTF-8 page, by line and column: CheckHtml(page, 0) of TidyCheck.h.
 std::vector<TCheckMessage> CheckHtml(std::string_view page);
 
 // A style sheet's unbalanced braces, unclosed comments and unclosed strings, by line and
-// column (in UTF-16 code units; a line ends at LF or CR LF). A block left open is reported
-// at its "{".
+// column (in characters; a line ends at LF or CR LF). A block left open is reported at its
+// "{".
 std::vector<TCheckMessage> CheckStyleSheet(std::string_view sheet);
 
 // The number of messages of level among messages.

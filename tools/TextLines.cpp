@@ -6,7 +6,7 @@
 
 namespace brindle {
 
-TTextLines::TTextLines(std::string_view text) : FText(text) {
+TTextLines::TTextLines(std::string_view text, TColumnUnit unit) : FText(text), FUnit(unit) {
     FStarts.push_back(0);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
@@ -25,8 +25,9 @@ TTextPlace TTextLines::PlaceOf(int64_t offset) const {
     const int64_t lineStart = *(next - 1);
     TTextPlace place;
     place.line = static_cast<int32_t>(next - FStarts.begin());
-    place.column =
-        static_cast<int32_t>(1 + Utf16Length(FText.substr(lineStart, offset - lineStart)));
+    const std::string_view before = FText.substr(lineStart, offset - lineStart);
+    place.column = static_cast<int32_t>(
+        1 + (FUnit == TColumnUnit::Utf16 ? Utf16Length(before) : CodePointLength(before)));
     return place;
 }
 
@@ -40,6 +41,12 @@ int64_t Utf16Length(std::string_view utf8) {
             ++units; // a character beyond the BMP takes a surrogate pair
     }
     return units;
+}
+
+int64_t CodePointLength(std::string_view utf8) {
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80; // a lead byte or ASCII
+    });
 }
 
 } // namespace brindle

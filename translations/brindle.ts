@@ -553,7 +553,15 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Check Page: %1, %2 in %3</source>
+        <source>Check Page: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -567,6 +575,16 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n accessibility note(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Check Page: %1 in %2</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Unsaved text cannot be kept for recovery after a crash: the recovery folder %1 cannot be written (%2). Save your documents often.</source>
@@ -977,6 +995,42 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Checking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the running check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No accessibility checks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility: priority 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility: priorities 1 and 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility: priorities 1 to 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML Tidy&apos;s accessibility checks (WCAG priorities) in the next check of a page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility checks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Line</source>
         <translation type="unfinished"></translation>
     </message>
@@ -997,7 +1051,19 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1: checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1005,11 +1071,7 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1: no errors or warnings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: %2, %3. Double-click a line to go there.</source>
+        <source>%1, %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1023,6 +1085,49 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n accessibility note(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: no errors or warnings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2. Double-click a line to go there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TPageCheckRun</name>
+    <message numerus="yes">
+        <source>The check took longer than %n second(s) and was stopped.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The page checker (brindle-pagecheck) is not installed beside the editor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page checker %1 could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML Tidy stopped without finishing the check (it crashed). A page that nests elements very deeply, such as thousands of tags left open, can do this.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check failed: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/PageCheck.h"
 #include "tools/TextLines.h"
+#include "tools/TidyCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,24 @@ bool Has(const std::vector<TCheckMessage>& messages, int line, int column,
 } // namespace
 
 TEST(PageCheck, HtmlFaultsAreReportedWhereTheyAre) {
-    // A tab and a two-byte character before the faults: columns count characters.
+    // A tab, a two-byte and a four-byte character before the faults: columns count
+    // characters, each one.
     const std::string page = "<!DOCTYPE html>\n"
                              "<html><head><title>t</title></head>\n"
                              "<body>\n"
-                             "\t<p>\xC3\xA9 <b>bold</p>\n"
+                             "\t<p>\xC3\xA9\xF0\x9F\x98\x80 <b>bold</p>\n"
                              "<img src=\"a.png\">\n"
                              "<foo>x</foo>\n"
+                             "<p>\xF0\x9F\x98\x80<img scr=\"a.png\" alt=\"\" align=\"left\"></p>\n"
                              "</body></html>\n";
     const std::vector<TCheckMessage> messages = CheckHtml(page);
-    EXPECT_TRUE(Has(messages, 4, 7, "missing </b> before </p>")) << Show(messages);
+    EXPECT_TRUE(Has(messages, 4, 8, "missing </b> before </p>")) << Show(messages);
     EXPECT_TRUE(Has(messages, 5, 1, "lacks \"alt\" attribute")) << Show(messages);
     EXPECT_TRUE(Has(messages, 6, 1, "<foo> is not recognized")) << Show(messages);
+    // Found only once Tidy has cleaned and repaired its copy of the page.
+    EXPECT_TRUE(Has(messages, 7, 5, "<img> proprietary attribute \"scr\"")) << Show(messages);
+    EXPECT_TRUE(Has(messages, 7, 5, "<img> attribute \"align\" not allowed for HTML5"))
+        << Show(messages);
     EXPECT_EQ(CountLevel(messages, TCheckLevel::Error), 1) << Show(messages);
     EXPECT_GE(CountLevel(messages, TCheckLevel::Warning), 2) << Show(messages);
     // In order of place, and nothing from Tidy's summary or information lines.
@@ -46,6 +53,43 @@ TEST(PageCheck, HtmlFaultsAreReportedWhereTheyAre) {
         EXPECT_LE(messages[i - 1].line, messages[i].line);
     for (const TCheckMessage& m : messages)
         EXPECT_EQ(m.text.find("Tidy found"), std::string::npos) << m.text;
+}
+
+TEST(PageCheck, AccessibilityChecksOnlyWhenAsked) {
+    const std::string page = "<!DOCTYPE html>\n<html><head><title>t</title></head>\n"
+                             "<body><img src=\"a.png\"></body></html>\n";
+    auto checkpoints = [](const std::vector<TCheckMessage>& messages) {
+        return std::count_if(messages.begin(), messages.end(), [](const TCheckMessage& m) {
+            return m.level == TCheckLevel::Warning && m.text.starts_with("[");
+        });
+    };
+    EXPECT_EQ(checkpoints(CheckHtml(page)), 0);
+    const std::vector<TCheckMessage> messages = CheckHtml(page, 3);
+    EXPECT_GE(checkpoints(messages), 2) << Show(messages);
+    EXPECT_TRUE(Has(messages, 2, 1, "[4.3.1.1]: language not identified.")) << Show(messages);
+}
+
+// The lines between the checker process and the editor: what is written is read back the
+// same, and a list cut short or garbled is told from a whole one.
+TEST(PageCheck, MessagesGoThroughLinesUnchanged) {
+    const std::vector<TCheckMessage> messages = {
+        {TCheckLevel::Error, 3, 14, "<foo> is not recognized!"},
+        {TCheckLevel::Warning, 1, 1, "tab\there, break\nthere, CR\r, back\\slash \\n"},
+        {TCheckLevel::Warning, 120000, 7, "[1.1.1.1]: <img> missing 'alt' text."},
+        {TCheckLevel::Warning, 0, 0, ""},
+    };
+    const std::string text = WriteCheckMessages(messages);
+    std::vector<TCheckMessage> read;
+    EXPECT_TRUE(ReadCheckMessages(text, read));
+    EXPECT_EQ(read, messages);
+    EXPECT_TRUE(ReadCheckMessages(WriteCheckMessages({}), read));
+    EXPECT_TRUE(read.empty());
+    // Every cut short of the whole is refused, as is anything that is not such a list.
+    for (size_t n = 0; n < text.size(); ++n)
+        EXPECT_FALSE(ReadCheckMessages(text.substr(0, n), read)) << n;
+    for (const char* bad : {"end\t1\n", "X\t1\t1\tx\nend\t1\n", "W\t1\tx\tx\nend\t1\n",
+                            "W\t1\t1\nend\t1\n", "end\t0\nW\t1\t1\tx\n", "Segmentation fault\n"})
+        EXPECT_FALSE(ReadCheckMessages(bad, read)) << bad;
 }
 
 TEST(PageCheck, CleanPageGivesNothing) {
@@ -94,6 +138,9 @@ TEST(PageCheck, StyleSheetChecks) {
         // A missing "}" is reported at the "{" it belongs to, however far the sheet goes on.
         {"@media print {\n  a { x: y }\n  b { x: y }\n",
          "1:14 error Block not closed: \"{\" without \"}\"\n"},
+        // A character beyond the BMP is one column.
+        {"\xF0\x9F\x98\x80 { x: 'y }\n", "1:3 error Block not closed: \"{\" without \"}\"\n"
+                                         "1:8 error String not closed\n"},
         // CR LF breaks: lines and columns as the file has them.
         {"a { x: y }\r\n\r\nb { content: 'x\r\n  }\r\n}\r\n",
          "3:14 error String not closed\n5:1 error \"}\" without \"{\"\n"},
@@ -102,17 +149,20 @@ TEST(PageCheck, StyleSheetChecks) {
         EXPECT_EQ(Show(CheckStyleSheet(c.sheet)), c.expected) << c.sheet;
 }
 
-TEST(TextLines, PlacesCountLinesAndUtf16Columns) {
+TEST(TextLines, PlacesCountLinesAndUtf16OrCharacterColumns) {
     const std::string text = "ab\r\n\xC3\xA9x\n\xF0\x9F\x98\x80y";
     const TTextLines lines(text);
+    const TTextLines characters(text, TColumnUnit::CodePoint);
     EXPECT_EQ(lines.LineCount(), 3);
     const struct {
         int64_t offset;
-        int line, column;
-    } cases[] = {{0, 1, 1}, {2, 1, 3}, {4, 2, 1}, {6, 2, 2}, {8, 3, 1}, {12, 3, 3}, {99, 3, 4}};
+        int line, column, character;
+    } cases[] = {{0, 1, 1, 1}, {2, 1, 3, 3},  {4, 2, 1, 1}, {6, 2, 2, 2},
+                 {8, 3, 1, 1}, {12, 3, 3, 2}, {99, 3, 4, 3}};
     for (const auto& c : cases) {
         const TTextPlace p = lines.PlaceOf(c.offset);
         EXPECT_EQ(p.line, c.line) << c.offset;
         EXPECT_EQ(p.column, c.column) << c.offset;
+        EXPECT_EQ(characters.PlaceOf(c.offset).column, c.character) << c.offset;
     }
 }

@@ -7,10 +7,16 @@
 #include "editor/OutlinePanel.h"
 #include "editor/PageCheck.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -36,6 +42,76 @@ QStringList CheckRows() {
 QString Caret(const TEditForm* form) {
     const QTextCursor c = form->Editor->textCursor();
     return QStringLiteral("%1:%2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
+}
+
+QString Lf(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// The rest of the caret's line from the caret on.
+QString AtCaret(const TEditForm* form) {
+    const auto* editor = form->Editor;
+    const int line = editor->LineFromChar(editor->SelStart());
+    return editor->Line(line).mid(editor->SelStart() - editor->LineStart(line));
+}
+
+// Checks form's text and waits for the check's end.
+bool WaitForCheck() {
+    return QTest::qWaitFor([] { return !FrameForm->PageCheckPanel1->Busy(); }, 60000);
+}
+
+bool Check(TEditForm* form) {
+    form->CheckPage1Click(nullptr);
+    return WaitForCheck();
+}
+
+QString Fixture(const QString& name) {
+    QFile file(QStringLiteral(BRINDLE_TESTDATA_DIR "/check/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// What the tidy program says of a page, as rows of the list in order of place: only the
+// messages about a place, without the advice that closes its report.
+QStringList TidyRows(const QString& tidy, const QString& file, int accessibility) {
+    QProcess process;
+    QStringList arguments = {QStringLiteral("-e"), QStringLiteral("-q")};
+    // A tab counts one column in the list, as in the editor; eight (to the next stop) in
+    // Tidy's default.
+    arguments << QStringLiteral("--tab-size") << QStringLiteral("1");
+    if (accessibility)
+        arguments << QStringLiteral("-access") << QString::number(accessibility);
+    process.start(tidy, arguments << file);
+    if (!process.waitForFinished(30000))
+        return {QStringLiteral("tidy did not finish")};
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
+            .split(u'\n');
+    static const QRegularExpression message(
+        QStringLiteral("^line (\\d+) column (\\d+) - (\\w+): (.*)$"));
+    struct Row {
+        int line, column;
+        QString text;
+    };
+    QList<Row> rows;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = message.match(line);
+        if (!m.hasMatch())
+            continue;
+        // The list gives Tidy's accessibility findings as warnings, with their checkpoints.
+        const QString kind =
+            m.captured(3) == QLatin1String("Access") ? QStringLiteral("Warning") : m.captured(3);
+        rows.append({m.captured(1).toInt(), m.captured(2).toInt(),
+                     m.captured(1) + u':' + m.captured(2) + u' ' + kind + u' ' + m.captured(4)});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    QStringList out;
+    for (const Row& row : rows)
+        out << row.text;
+    return out;
 }
 
 bool WaitForOutline() {
@@ -84,6 +160,7 @@ private slots:
         QVERIFY(FrameForm->PageCheckDock->isHidden());
         QVERIFY(ChooseMenu(QStringLiteral("T&ools"), QStringLiteral("&Check Page")));
         QVERIFY(!FrameForm->PageCheckDock->isHidden());
+        QVERIFY(WaitForCheck());
         const QStringList rows = CheckRows();
         QVERIFY2(rows.contains(QStringLiteral("4:8 Warning missing </b> before </p>")),
                  qPrintable(rows.join('\n')));
@@ -115,16 +192,184 @@ private slots:
         // Fixed and checked again: the list shows the new check.
         form->Editor->SetText(QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><title>t"
                                              "</title></head>\n<body><p>x</p></body></html>\n"));
-        form->CheckPage1Click(nullptr);
+        QVERIFY(Check(form));
         QCOMPARE(CheckRows(), QStringList());
         QCOMPARE(FrameForm->PageCheckPanel1->Summary(),
                  QStringLiteral("page.htm: no errors or warnings."));
     }
 
+    // The list holds what the tidy program reports with -e, row for row, on pages of many
+    // kinds of fault, with and without the accessibility checks.
+    void checkPageListsWhatTidyReports() {
+        const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+        if (tidy.isEmpty())
+            QSKIP("the tidy program is not installed (Debian package tidy): nothing to compare "
+                  "with");
+        const struct {
+            const char* file;
+            int accessibility;
+        } pages[] = {
+            {"attributes.html", 0},    {"html5-dropped.html", 0},   {"unclosed.html", 0},
+            {"unknown.html", 0},       {"wide-characters.html", 0}, {"tables.html", 0},
+            {"entities.html", 0},      {"html4.html", 0},           {"clean.html", 0},
+            {"crlf-tab.html", 0},      {"forms-lists.html", 0},     {"accessibility.html", 3},
+            {"accessibility.html", 1}, {"html4.html", 2},
+        };
+        TEditForm* form = NewDocument(QStringLiteral("page.htm"), QString());
+        QComboBox* choice = FrameForm->PageCheckPanel1->findChild<QComboBox*>(
+            QStringLiteral("PageCheckAccessibility"));
+        QVERIFY(choice);
+        for (const auto& page : pages) {
+            const QString name = QString::fromLatin1(page.file);
+            const QString text = Fixture(name);
+            QVERIFY2(!text.isEmpty(), page.file);
+            form->Editor->SetText(text);
+            choice->setCurrentIndex(page.accessibility);
+            QVERIFY(Check(form));
+            const QStringList expected = TidyRows(
+                tidy, QStringLiteral(BRINDLE_TESTDATA_DIR "/check/") + name, page.accessibility);
+            QCOMPARE(CheckRows().join(u'\n'), expected.join(u'\n'));
+            if (name != QLatin1String("clean.html"))
+                QVERIFY2(!expected.isEmpty(), page.file);
+            QCOMPARE(Lf(form->Editor->Text()), Lf(text));
+        }
+        QVERIFY(!form->Editor->Modified());
+    }
+
+    // Columns count characters; the editor counts a character beyond the BMP twice, and a
+    // jump lands on the character the message names all the same.
+    void columnsCountCharactersAndJumpsLandOnThem() {
+        TEditForm* form = NewDocument(QStringLiteral("page.htm"),
+                                      Fixture(QStringLiteral("wide-characters.html")));
+        QVERIFY(Check(form));
+        const QStringList rows = CheckRows();
+        QVERIFY2(rows.contains(QStringLiteral("5:12 Error <foo> is not recognized!")),
+                 qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains(QStringLiteral("6:9 Warning <img> proprietary attribute \"scr\"")),
+                 qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains(QStringLiteral("7:7 Warning missing </b> before </p>")),
+                 qPrintable(rows.join('\n')));
+        QTreeWidget* list = FrameForm->PageCheckPanel1->List();
+        const struct {
+            const char* message;
+            const char* at;
+        } jumps[] = {{"<foo> is not recognized!", "<foo>"},
+                     {"<img> proprietary attribute \"scr\"", "<img scr"},
+                     {"missing </b> before </p>", "<b>bold"}};
+        for (const auto& jump : jumps) {
+            const auto found =
+                list->findItems(QString::fromUtf8(jump.message), Qt::MatchExactly, 3);
+            QCOMPARE(found.size(), 1);
+            emit list->itemDoubleClicked(found.first(), 0);
+            QVERIFY2(AtCaret(form).startsWith(QLatin1String(jump.at)), jump.message);
+        }
+    }
+
+    // Tidy recurses once per level of nesting: a page with a long run of open tags crashes
+    // it. The check says so, the editor and its documents go on, and the next check works.
+    void aPageThatCrashesTidyIsAMessage() {
+        TEditForm* other = NewDocument(QString(), QStringLiteral("unsaved work"));
+        other->Editor->SetModified(true);
+        QString page = QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body>");
+        page += QStringLiteral("<b>").repeated(200000) + QStringLiteral("x</body></html>");
+        TEditForm* form = NewDocument(QStringLiteral("deep.htm"), page);
+        QVERIFY(Check(form));
+        QVERIFY2(FrameForm->PageCheckPanel1->Summary().contains(QLatin1String("crashed")),
+                 qPrintable(FrameForm->PageCheckPanel1->Summary()));
+        QCOMPARE(CheckRows(), QStringList());
+        QCOMPARE(other->Editor->Text(), QStringLiteral("unsaved work"));
+        form->Editor->SetText(QString::fromUtf8(kFaultyPage));
+        QVERIFY(Check(form));
+        QVERIFY(CheckRows().contains(QStringLiteral("6:1 Error <foo> is not recognized!")));
+    }
+
+    // The check runs beside the editor: keys typed meanwhile go into the text at once, the
+    // panel shows the check busy with a way to stop it, and a check over its time is stopped.
+    void theEditorTakesKeysWhileACheckRuns() {
+        QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><title>t</title>"
+                                      "</head><body>\n");
+        for (int i = 0; i < 40000; ++i)
+            page += QStringLiteral("<p align=\"left\">Line %1 with <b>bold <i>text</b></i></p>\n")
+                        .arg(i);
+        page += QStringLiteral("</body></html>\n");
+        TEditForm* form = NewDocument(QStringLiteral("big.htm"), page);
+        form->Editor->setFocus();
+        form->Editor->moveCursor(QTextCursor::Start);
+        form->CheckPage1Click(nullptr);
+        TPageCheckPanel* panel = FrameForm->PageCheckPanel1;
+        QVERIFY(panel->Busy());
+        QVERIFY(panel->CancelButton()->isVisible());
+        QTest::keyClicks(form->Editor, QStringLiteral("typed"));
+        QCOMPARE(AtCaret(form), QStringLiteral("<!DOCTYPE html>"));
+        QCOMPARE(form->Editor->Text().left(5), QStringLiteral("typed"));
+        QVERIFY2(panel->Busy(), "the check ended before the keys were in: too quick to tell");
+        QVERIFY(WaitForCheck());
+        QVERIFY(panel->Summary().contains(QLatin1String(" warnings")));
+        QVERIFY(!panel->CancelButton()->isVisible());
+
+        // Cancelled by the button.
+        form->CheckPage1Click(nullptr);
+        QVERIFY(panel->Busy());
+        QTest::mouseClick(panel->CancelButton(), Qt::LeftButton);
+        QVERIFY(!panel->Busy());
+        QCOMPARE(panel->Summary(), QStringLiteral("big.htm: The check was cancelled."));
+
+        // Stopped at its time limit.
+        TPageCheckRun::Of(form)->Settings.TimeLimitMs = 20;
+        QVERIFY(Check(form));
+        QVERIFY2(panel->Summary().contains(QLatin1String("took longer than 1 second")),
+                 qPrintable(panel->Summary()));
+        QCOMPARE(Lf(form->Editor->Text()).mid(5), page);
+    }
+
+    // A check of another document stops the one the panel waits for: the list is the last
+    // asked for.
+    void aNewCheckTakesThePanelFromARunningOne() {
+        QString page = QStringLiteral("<p>x</p>\n").repeated(200000);
+        TEditForm* big = NewDocument(QStringLiteral("big.htm"), page);
+        TEditForm* small = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
+        big->CheckPage1Click(nullptr);
+        QVERIFY(TPageCheckRun::Of(big)->Running());
+        QVERIFY(Check(small));
+        QVERIFY(!TPageCheckRun::Of(big)->Running());
+        QVERIFY(
+            FrameForm->PageCheckPanel1->Summary().startsWith(QStringLiteral("page.htm: 1 error")));
+        QTest::qWait(50);
+        QCOMPARE(FrameForm->PageCheckPanel1->Document(), small);
+    }
+
+    // The accessibility checks are off at first; the choice holds for every page and is
+    // remembered.
+    void accessibilityChecksAreAChoiceThatIsRemembered() {
+        TPageCheckPanel* panel = FrameForm->PageCheckPanel1;
+        QCOMPARE(panel->Accessibility(), 0);
+        TEditForm* form =
+            NewDocument(QStringLiteral("page.htm"), Fixture(QStringLiteral("accessibility.html")));
+        QVERIFY(Check(form));
+        QCOMPARE(CheckRows().filter(QStringLiteral(" Warning [")), QStringList());
+        panel->SetAccessibility(2);
+        QVERIFY(Check(form));
+        QVERIFY(CheckRows().contains(
+            QStringLiteral("5:22 Warning [1.1.1.1]: <img> missing 'alt' text.")));
+
+        QCOMPARE(QSettings(TPreferences::FileName(), QSettings::IniFormat)
+                     .value(QStringLiteral("Check/Accessibility"))
+                     .toInt(),
+                 2);
+
+        form->Editor->SetModified(false);
+        QVERIFY(EndProgram());
+        StartProgram();
+        QCOMPARE(FrameForm->PageCheckPanel1->Accessibility(), 2);
+        TEditForm* again = NewDocument(QStringLiteral("page.htm"), QString());
+        QCOMPARE(TPageCheckRun::Of(again)->Settings.Accessibility, 2);
+        FrameForm->PageCheckPanel1->SetAccessibility(0);
+    }
+
     void styleSheetsGetTheirOwnChecks() {
         TEditForm* form = NewDocument(QStringLiteral("site.css"),
                                       QStringLiteral("a { color: red }\n}\n/* open\n"));
-        form->CheckPage1Click(nullptr);
+        QVERIFY(Check(form));
         QCOMPARE(CheckRows(), QStringList({QStringLiteral("2:1 Error \"}\" without \"{\""),
                                            QStringLiteral("3:1 Error Comment not closed: \"/*\" "
                                                           "without \"*/\"")}));
@@ -143,7 +388,7 @@ private slots:
         QCOMPARE(page.indexOf(u'&'), 2046);
         TEditForm* form = NewDocument(QStringLiteral("page.htm"), page);
         QVERIFY(form->Editor->document()->blockCount() > form->Editor->LineCount());
-        form->CheckPage1Click(nullptr);
+        QVERIFY(Check(form));
         QCOMPARE(CheckRows(), QStringList());
 
         // Faults on a long first line and on the line below it: each at its own line, and a
@@ -151,7 +396,7 @@ private slots:
         const QString body = QString(5000, u'z');
         form->Editor->SetText(head + body + QStringLiteral("<bar>b</bar>\n<foo>f</foo>") + tail);
         QVERIFY(form->Editor->document()->blockCount() > form->Editor->LineCount());
-        form->CheckPage1Click(nullptr);
+        QVERIFY(Check(form));
         const int column = static_cast<int>(head.size() + body.size()) + 1;
         QCOMPARE(CheckRows().filter(QStringLiteral(" Error ")),
                  QStringList({QStringLiteral("1:%1 Error <bar> is not recognized!").arg(column),
@@ -171,7 +416,7 @@ private slots:
 
     void jumpingBringsTheCheckedDocumentToTheFront() {
         TEditForm* page = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
-        page->CheckPage1Click(nullptr);
+        QVERIFY(Check(page));
         TEditForm* other = NewDocument(QString(), QStringLiteral("other"));
         QCOMPARE(FrameForm->ActiveMDIChild(), other);
         QTreeWidget* list = FrameForm->PageCheckPanel1->List();
@@ -184,7 +429,7 @@ private slots:
 
     void checkedDocumentClosedEmptiesTheList() {
         TEditForm* form = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
-        form->CheckPage1Click(nullptr);
+        QVERIFY(Check(form));
         QVERIFY(!CheckRows().isEmpty());
         form->Discard();
         QTRY_VERIFY(CheckRows().isEmpty());

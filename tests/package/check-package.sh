@@ -15,6 +15,7 @@ echo "package: $deb"
 
 contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
 for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
+         ./usr/libexec/brindle/brindle-pagecheck \
          ./usr/share/applications/brindle.desktop \
          ./usr/share/icons/hicolor/scalable/apps/brindle.svg \
          ./usr/share/metainfo/org.example.brindle.metainfo.xml \
@@ -74,6 +75,9 @@ fi
 # The unpacked programs find their libraries and run.
 printf '<b>x</b>' >"$work/t.html"
 "$work/root/usr/bin/brindle-tokens" --parser html "$work/t.html" >/dev/null
+# The page checker the editor runs, where the editor looks for it.
+"$work/root/usr/libexec/brindle/brindle-pagecheck" <"$work/t.html" | tail -n 1 | grep -q '^end' ||
+    { echo "the unpacked page checker did not check a page"; exit 1; }
 ldd "$work/root/usr/bin/brindle" | grep -q 'not found' && { ldd "$work/root/usr/bin/brindle"; exit 1; }
 
 # The unpacked editor starts and keeps running until it is stopped.
