@@ -11,15 +11,8 @@
 
 #include <QDockWidget>
 #include <QMenu>
-#include <QSettings>
 
 namespace brindle {
-
-namespace {
-// In the preferences file: HTML Tidy's accessibility checks in Check Page, 0 (none, at first)
-// to 3.
-const QString kCheckAccessibility = QStringLiteral("Check/Accessibility");
-} // namespace
 
 void TFrameForm::CreateDocks() {
     OutlineDock = new QDockWidget(tr("Outline"), this);
@@ -84,16 +77,10 @@ void TFrameForm::CreateDocks() {
     LivePreview1->setShortcut(QKeySequence(Qt::Key_F12));
     View1->addAction(LivePreview1);
 
-    // The accessibility checks as the user last chose them, for every page checked. The
-    // preferences keep them unless this run keeps its preferences to itself.
-    if (!FPreferences->Refused())
-        PageCheckPanel1->SetAccessibility(QSettings(TPreferences::FileName(), QSettings::IniFormat)
-                                              .value(kCheckAccessibility, 0)
-                                              .toInt());
+    // The accessibility checks as the user last chose them, for every page checked.
+    PageCheckPanel1->SetAccessibility(FPreferences->CheckAccessibility());
     connect(PageCheckPanel1, &TPageCheckPanel::AccessibilityChanged, this, [this](int level) {
-        if (!FPreferences->Refused())
-            QSettings(TPreferences::FileName(), QSettings::IniFormat)
-                .setValue(kCheckAccessibility, level);
+        FPreferences->SetCheckAccessibility(level);
         for (TEditForm* form : MDIChildren())
             TPageCheckRun::Of(form)->Settings.Accessibility = level;
     });

@@ -21,6 +21,7 @@ const QString kColours = QStringLiteral("Editor/Colours");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
 const QString kPreviewRemote = QStringLiteral("Preview/RemoteFolders");
+const QString kCheckAccessibility = QStringLiteral("Check/Accessibility");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
 const QString kCloseTags = QStringLiteral("Typing/CloseTags");
@@ -146,6 +147,15 @@ void TPreferences::SetPreviewRemote(const QString& folder, bool on) {
     if (on)
         folders << folder;
     FSettings.setValue(kPreviewRemote, folders);
+    FSettings.sync();
+}
+
+int TPreferences::CheckAccessibility() const {
+    return std::clamp(FSettings.value(kCheckAccessibility, 0).toInt(), 0, 3);
+}
+
+void TPreferences::SetCheckAccessibility(int level) {
+    FSettings.setValue(kCheckAccessibility, level);
     FSettings.sync();
 }
 

@@ -63,6 +63,11 @@ public:
     bool PreviewRemote(const QString& folder) const;
     void SetPreviewRemote(const QString& folder, bool on);
 
+    // The level of the page check's accessibility checks: 0 for none, else the highest
+    // priority checked (1 to 3).
+    int CheckAccessibility() const;
+    void SetCheckAccessibility(int level);
+
     // Whether the documents are shown as tabs rather than windows.
     bool Tabbed() const;
     void SetTabbed(bool on);
