@@ -251,8 +251,11 @@ void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
     FPage = editor;
     FTags.clear();
     FOutlined = -2;
-    FCaretConnection = connect(editor, &QPlainTextEdit::cursorPositionChanged, FCaretTimer,
-                               qOverload<>(&QTimer::start));
+    // While the panel is hidden the caret's moves cost nothing: it is outlined when shown.
+    FCaretConnection = connect(editor, &QPlainTextEdit::cursorPositionChanged, FCaretTimer, [this] {
+        if (FActive)
+            FCaretTimer->start();
+    });
 }
 
 void TLivePreview::DocumentChanged(ui::TRichEdit* editor) {
