@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -104,6 +105,9 @@ struct Bench {
     brindle::TLivePreview* preview;
     QString file;
     int updates = 0;
+    // Wakes the waits below, which sleep until an event comes: a wait that spins on the event
+    // loop would count its own spinning as the process's processor time.
+    QTimer tick;
 
     explicit Bench(const char* name) {
         file = QString::fromStdString((brindle::bench::CorpusDir() / name).string());
@@ -112,6 +116,7 @@ struct Bench {
         preview = new brindle::TLivePreview(&window);
         layout->addWidget(editor);
         layout->addWidget(preview);
+        tick.start(5);
         window.resize(1400, 800);
         window.show();
         editor->LoadFromFile(file);
@@ -137,7 +142,7 @@ struct Bench {
         while (updates == before || preview->Busy()) {
             QElapsedTimer one;
             one.start();
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (longestMs)
                 *longestMs = std::max(*longestMs, one.nsecsElapsed() / 1e6);
             if (overall.elapsed() > 600000)
@@ -173,6 +178,8 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     std::vector<double> times;
     std::vector<double> ownCpu;
     std::vector<double> helperCpu;
+    std::vector<double> loaded;    // to the end of the load
+    std::vector<double> loadedCpu; // this process's processor time to the end of the load
     for (auto _ : state) {
         b.Key();
         QElapsedTimer t;
@@ -183,10 +190,12 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
             state.SkipWithError("no update");
             return;
         }
+        loaded.push_back(t.nsecsElapsed() / 1e6);
+        loadedCpu.push_back(OwnCpuMs() - own);
         // Drawn: the engine's surface paints after the load.
         const int paints = counter.paints;
         while (counter.paints == paints && t.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 2);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         times.push_back(t.nsecsElapsed() / 1e6);
         ownCpu.push_back(OwnCpuMs() - own);
         helperCpu.push_back(HelperCpuMs() - helper);
@@ -196,6 +205,8 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
     state.counters["own_cpu_ms"] = Median(ownCpu);
     state.counters["helper_cpu_ms"] = Median(helperCpu);
+    state.counters["loaded_ms"] = Median(loaded);
+    state.counters["loaded_own_cpu_ms"] = Median(loadedCpu);
     state.counters["load_avg"] = [] {
         double load[1] = {0};
         return getloadavg(load, 1) == 1 ? load[0] : 0.0;
@@ -228,7 +239,7 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
             QElapsedTimer gap;
             gap.start();
             while (gap.elapsed() < 30)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         if (!b.WaitForUpdate(&longest)) {
             state.SkipWithError("no update");
@@ -236,14 +247,18 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
         }
         state.SetIterationTime(Median(shown) / 1000.0);
     }
-    // The same keys with the preview hidden.
+    // The same keys at the same pace with the preview hidden: keys typed back to back would
+    // leave out the editor's own work between keys, and compare unlike with like.
     b.preview->SetActive(false);
     for (int i = 0; i < 20 * int(state.iterations()); ++i) {
         QElapsedTimer t;
         t.start();
         b.Key();
         without.push_back(t.nsecsElapsed() / 1e6);
-        QApplication::processEvents();
+        QElapsedTimer gap;
+        gap.start();
+        while (gap.elapsed() < 30)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     state.counters["median_ms"] = Median(shown);
     state.counters["p99_ms"] = Percentile99(shown);

@@ -251,8 +251,11 @@ void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
     FPage = editor;
     FTags.clear();
     FOutlined = -2;
-    FCaretConnection = connect(editor, &QPlainTextEdit::cursorPositionChanged, FCaretTimer,
-                               qOverload<>(&QTimer::start));
+    // While the panel is hidden the caret's moves cost nothing: it is outlined when shown.
+    FCaretConnection = connect(editor, &QPlainTextEdit::cursorPositionChanged, FCaretTimer, [this] {
+        if (FActive)
+            FCaretTimer->start();
+    });
 }
 
 void TLivePreview::DocumentChanged(ui::TRichEdit* editor) {
@@ -296,8 +299,10 @@ void TLivePreview::Update() {
         TPreviewCopy copy = MakePreviewCopy(
             std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
         FTags = std::move(copy.Tags);
-        bytes = QByteArrayLiteral("\xEF\xBB\xBF") +
-                QString::fromUtf16(copy.Text.data(), qsizetype(copy.Text.size())).toUtf8();
+        // Encoded straight from the copy: a QString of it first would be one more copy of
+        // the whole page on the way to an update.
+        bytes = QStringView(copy.Text.data(), qsizetype(copy.Text.size())).toUtf8();
+        bytes.prepend("\xEF\xBB\xBF");
         const QString name = FileNameOf ? FileNameOf(FPage) : QString();
         if (QFileInfo(name).isAbsolute()) {
             path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
