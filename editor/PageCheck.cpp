@@ -77,11 +77,11 @@ void TEditForm::CheckPage1Click(QObject*) {
 }
 
 QString CheckCounts(const std::vector<TCheckMessage>& messages) {
-    return QCoreApplication::translate("brindle::PageCheck", "%1, %2")
-        .arg(QCoreApplication::translate("brindle::PageCheck", "%n error(s)", nullptr,
-                                         CountLevel(messages, TCheckLevel::Error)),
-             QCoreApplication::translate("brindle::PageCheck", "%n warning(s)", nullptr,
-                                         CountLevel(messages, TCheckLevel::Warning)));
+    const QString errors =
+        TPageCheckPanel::tr("%n error(s)", nullptr, CountLevel(messages, TCheckLevel::Error));
+    const QString warnings =
+        TPageCheckPanel::tr("%n warning(s)", nullptr, CountLevel(messages, TCheckLevel::Warning));
+    return TPageCheckPanel::tr("%1, %2").arg(errors, warnings);
 }
 
 // --- The checker process ---------------------------------------------------------------------

@@ -243,6 +243,47 @@
     </message>
 </context>
 <context>
+    <name>brindle::TDifferencesDialog</name>
+    <message>
+        <source>Recovered Text of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;On disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Recovered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no file on disk, or it cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Previous Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Next Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lines marked - are only on disk, + only in the recovered text, ~ differ between the two.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recovered text is the same as the file on disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Change %1 of %n.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>brindle::TEditForm</name>
     <message>
         <source>%1 is shown without colours: %2</source>
@@ -553,37 +594,15 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Check Page: %1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Check Page: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Checking %1…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n error(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n warning(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n accessibility note(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Check Page: %1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -631,6 +650,19 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>Check Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live &amp;Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A document&apos;s caption where two open documents share a file name: the file name and the end of its folder&apos;s path.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -818,6 +850,22 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>C&amp;olours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Classic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Tag case</source>
         <translation type="unfinished"></translation>
     </message>
@@ -851,6 +899,14 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>Ta&amp;bbed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Next document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Previous document</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -902,59 +958,11 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The list of open documents could not be written to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Not reopened, no longer there: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recovered text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>On disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recovered</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The recovery file %1 is damaged: %2
-
-Open the part that can still be read in a new window, remove the file, or keep it for later?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Open Readable Part</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Keep</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>an untitled document</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unsaved changes to %1 were recovered from a session that ended unexpectedly (last written %2).
-
-Restore them, view the differences, or discard them?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Restore</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;View Differences</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -990,6 +998,22 @@ Restore them, view the differences, or discard them?</source>
 </context>
 <context>
     <name>brindle::TPageCheckPanel</name>
+    <message numerus="yes">
+        <source>%n error(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Tools &gt; Check Page (F7) lists the faults of the current document here.</source>
         <translation type="unfinished"></translation>
@@ -1063,34 +1087,8 @@ Restore them, view the differences, or discard them?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Accessibility</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n error(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n warning(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n accessibility note(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
     </message>
     <message>
         <source>%1: no errors or warnings.</source>
@@ -1127,6 +1125,118 @@ Restore them, view the differences, or discard them?</source>
     </message>
     <message>
         <source>The check failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TRecoveryDialog</name>
+    <message>
+        <source>Recovered Texts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to %n document(s) were recovered from a session that ended unexpectedly. Choose for each whether to restore it, discard it or keep it for the next start.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (damaged)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recovery file %1 is damaged: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore the Readable Part</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep for Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View Differences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Restore All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Discard All...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Apply Choices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep All for &amp;Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Discard the unsaved changes to all %n document(s)? They cannot be brought back.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Discard All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TSaveChangesDlg</name>
+    <message numerus="yes">
+        <source>Unsaved changes in %n document(s). Save the checked ones before exiting?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Save All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Discard All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save Selected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
