@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/TextEncoding.h"
 
+#include "editor/SourceAids.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "tools/TempFileNames.h"
@@ -100,6 +101,7 @@ void TEditForm::UpdateLiveColouring() {
 void TEditForm::OpenFile(const QString& AFileName) {
     NameFile(AFileName);
     Editor->LoadFromFile(FileName);
+    SourceAids->DocumentLoaded();
     Editor->SetSelStart(0);
     Editor->SetModified(false);
     RememberDiskFile(&Editor->LoadedStat(), Editor->FileDigest());

@@ -2,6 +2,7 @@
 #include "editor/DocumentWindow.h"
 
 #include "editor/FindReplaceDialogs.h"
+#include "editor/SourceAids.h"
 #include "editor/TypingAids.h"
 #include "platform/Commands.h"
 #include "platform/Controls.h"
@@ -87,6 +88,7 @@ TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
     ReplaceDialog1 = SearchDialogs->ReplaceDialog1;
     Editor->installEventFilter(this);
     TypingAids = new TTypingAids(this);
+    SourceAids = new TSourceAids(this);
     Editor->ColourForeignText = [](const QString& text) { return ColouredRtf(text); };
     connect(Editor, &ui::TRichEdit::OnChange, this,
             [this] { Guarded([this] { EditorChange(Editor); }); });

@@ -35,6 +35,7 @@ class TFindDialog;
 class TReplaceDialog;
 class TSearchDialogs;
 class TTypingAids;
+class TSourceAids;
 
 class TEditForm : public QWidget {
     Q_OBJECT
@@ -130,6 +131,8 @@ public:
     TReplaceDialog* ReplaceDialog1;
     // Closing tags and completion while typing.
     TTypingAids* TypingAids;
+    // Indentation, comments and matching tags.
+    TSourceAids* SourceAids;
 
     // --- Fields --------------------------------------------------------------------------
     QString PreviewFileName; // the preview copy Browse writes; empty while untitled

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "editor/DocumentWindow.h"
 #include "editor/FindReplaceDialogs.h"
+#include "editor/SourceAids.h"
 #include "frame/BrowserIcon.h"
 #include "frame/FileManager.h"
 #include "frame/HelpWindow.h"
@@ -345,6 +346,36 @@ void TFrameForm::CreateMenus() {
      : tagCase == QLatin1String("upper") ? TagCaseUpper1
                                          : TagCaseDocument1)
         ->setChecked(true);
+    Indentation1 = View1->addMenu(tr("&Indentation"));
+    Indentation1->setObjectName(QStringLiteral("Indentation1"));
+    TIndentSettings& indent = TIndentSettings::Instance();
+    indent.SetStyle(FPreferences->IndentStyle());
+    auto chooseIndent = [this] {
+        TIndentStyle style;
+        style.tabs = IndentTabs1->isChecked();
+        for (const QAction* a : IndentWidths1)
+            if (a->isChecked())
+                style.width = a->data().toInt();
+        TIndentSettings::Instance().SetStyle(style);
+        FPreferences->SetIndentStyle(style);
+    };
+    IndentTabs1 = Indentation1->addAction(tr("Indent with &tabs"));
+    IndentTabs1->setObjectName(QStringLiteral("IndentTabs1"));
+    IndentTabs1->setCheckable(true);
+    IndentTabs1->setChecked(indent.Style().tabs);
+    connect(IndentTabs1, &QAction::triggered, this, chooseIndent);
+    Indentation1->addSeparator();
+    auto* widths = new QActionGroup(Indentation1);
+    for (const int width : {2, 3, 4, 8}) {
+        QAction* a = Indentation1->addAction(tr("&%1 columns").arg(width));
+        a->setObjectName(QStringLiteral("IndentWidth%1").arg(width));
+        a->setData(width);
+        a->setCheckable(true);
+        a->setChecked(indent.Style().width == width);
+        widths->addAction(a);
+        connect(a, &QAction::triggered, this, chooseIndent);
+        IndentWidths1.append(a);
+    }
 
     Window1 = new QMenu(tr("&Window"), this);
     Window1->setObjectName(QStringLiteral("Window1"));

@@ -75,6 +75,10 @@ public:
     QAction* TagCaseDocument1;
     QAction* TagCaseLower1;
     QAction* TagCaseUpper1;
+    // View > Indentation: a level of indentation in documents whose text shows none.
+    QMenu* Indentation1;
+    QAction* IndentTabs1;
+    QList<QAction*> IndentWidths1; // 2, 3, 4 and 8 wide
     // View > Outline: shows or hides the outline dock, remembered.
     QAction* Outline1;
     // The docks: the active document's outline, and the messages of the last page check.

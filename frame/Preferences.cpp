@@ -25,6 +25,8 @@ const QString kCheckAccessibility = QStringLiteral("Check/Accessibility");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
 const QString kState = QStringLiteral("Frame/State");
 const QString kCloseTags = QStringLiteral("Typing/CloseTags");
+const QString kIndentTabs = QStringLiteral("Indentation/Tabs");
+const QString kIndentWidth = QStringLiteral("Indentation/Width");
 const QString kCompleteAfterLess = QStringLiteral("Typing/CompleteElements");
 const QString kCompleteInTags = QStringLiteral("Typing/CompleteAttributes");
 const QString kCompleteAfterAmpersand = QStringLiteral("Typing/CompleteReferences");
@@ -179,6 +181,21 @@ QByteArray TPreferences::FrameState() const {
 void TPreferences::SetFrame(const QByteArray& geometry, const QByteArray& state) {
     FSettings.setValue(kGeometry, geometry);
     FSettings.setValue(kState, state);
+    FSettings.sync();
+}
+
+TIndentStyle TPreferences::IndentStyle() const {
+    TIndentStyle style;
+    style.tabs = FSettings.value(kIndentTabs, style.tabs).toBool();
+    const int width = FSettings.value(kIndentWidth, style.width).toInt();
+    if (width >= 1 && width <= 16)
+        style.width = width;
+    return style;
+}
+
+void TPreferences::SetIndentStyle(const TIndentStyle& style) {
+    FSettings.setValue(kIndentTabs, style.tabs);
+    FSettings.setValue(kIndentWidth, style.width);
     FSettings.sync();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/TypingAids.h"
+#include "tools/CodeEditing.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -75,6 +76,10 @@ public:
     QByteArray FrameGeometry() const;
     QByteArray FrameState() const;
     void SetFrame(const QByteArray& geometry, const QByteArray& state);
+
+    // A level of indentation in documents whose text shows none: four spaces at first.
+    TIndentStyle IndentStyle() const;
+    void SetIndentStyle(const TIndentStyle& style);
 
     // Closing tags and completion while typing: all on until the user turns them off.
     TTypingOptions TypingOptions() const;

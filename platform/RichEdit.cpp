@@ -399,6 +399,26 @@ void TRichEdit::SetSelection(int start, int length) {
     setTextCursor(c);
 }
 
+QTextCursor TRichEdit::CursorFor(int start, int length) const {
+    QTextCursor c(document());
+    const int a = ToDocPos(std::max(0, start));
+    const int e = ToDocPos(std::max(0, start + std::max(0, length)));
+    c.setPosition(a);
+    c.setPosition(std::max(a, e), QTextCursor::KeepAnchor);
+    return c;
+}
+
+void TRichEdit::SetMarks(int group, const QList<QTextEdit::ExtraSelection>& marks) {
+    if (marks.isEmpty())
+        FMarks.erase(group);
+    else
+        FMarks[group] = marks;
+    QList<QTextEdit::ExtraSelection> all;
+    for (const auto& [key, list] : FMarks)
+        all += list;
+    setExtraSelections(all);
+}
+
 QString TRichEdit::SelText() const {
     const QTextCursor c = textCursor();
     return DocText(c.selectionStart(), c.selectionEnd());

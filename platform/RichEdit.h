@@ -21,8 +21,10 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
+#include <QTextEdit>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -224,6 +226,13 @@ public:
     // Selects [start, start + length) (the caret at the end of it).
     void SetSelection(int start, int length);
     QString SelText() const;
+    // A cursor of the document selecting [start, start + length) in these positions: edits
+    // made with it are made as typing makes them (grouped into one undo step between the
+    // document's beginEditBlock and endEditBlock), and it can mark text for SetMarks.
+    QTextCursor CursorFor(int start, int length = 0) const;
+    // Marks drawn over the text without changing it (no undo step, no OnChange, not
+    // modified), in groups: each owner sets its own group's and leaves the others'.
+    void SetMarks(int group, const QList<QTextEdit::ExtraSelection>& marks);
     // The selection as saving writes it: each line break as its line's own (LF, CR LF or
     // CR), a new line's as the document's style.
     QString SelTextAsSaved() const;
@@ -409,6 +418,7 @@ private:
     uint32_t FDefaultColour = 0; // of the defaults, 0xRRGGBB as it leaves the control
     QObject* FLayout = nullptr;
     std::unique_ptr<LiveState> FLive;
+    std::map<int, QList<QTextEdit::ExtraSelection>> FMarks;
 };
 
 } // namespace brindle::ui

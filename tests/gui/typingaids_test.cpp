@@ -216,9 +216,10 @@ private slots:
         QTest::newRow("typed over") << "|"
                                     << "<p>Hello</p>"
                                     << "<p>Hello</p>|";
+        // Enter puts the end tag on a line of its own below the caret's.
         QTest::newRow("typed over, nested, on new lines") << "|"
-                                                          << "<ul>\n<li>a</li>\n</ul>"
-                                                          << "<ul>\r\n<li>a</li>\r\n</ul>|";
+                                                          << "<ul>\n<li>a</li>"
+                                                          << "<ul>\r\n    <li>a</li>|\r\n</ul>";
         QTest::newRow("typed over in another case") << "|"
                                                     << "<b>x</B>"
                                                     << "<b>x</b>|";
