@@ -95,6 +95,9 @@ private slots:
             {"Replace1", "Ctrl+H", QKeySequence::Replace},
             // The program's keys without a standard command stay as they were.
             {"GotoLine1", "Ctrl+J", QKeySequence::UnknownKey},
+            {"ToggleComment1", "Ctrl+/", QKeySequence::UnknownKey},
+            {"MatchingTag1", "Ctrl+M", QKeySequence::UnknownKey},
+            {"SelectElement1", "Ctrl+Shift+M", QKeySequence::UnknownKey},
             {"CheckPage1", "F7", QKeySequence::UnknownKey},
             {"Delete1", "Ctrl+D", QKeySequence::UnknownKey},
             {"Target1", "Ctrl+G", QKeySequence::UnknownKey},
