@@ -276,9 +276,13 @@ void TTypingAids::AfterTyped(QChar ch, bool listWasOpen) {
             const QString cased = Q(InTagCase(end, InsertCase()));
             InsertColoured(cased, ch == u'>' ? int(cased.size()) : 0);
             OfferTypeOver(cased, ch == u'>');
+            if (ch == u'/')
+                DropMovedEndTag();
             return;
         }
     }
+    if (ch == u'>')
+        DropMovedEndTag();
     // After "&" the list waits for a letter: "&" alone is often text ("AT&T", "a=1&b=2").
     if (ch == u'&') {
         HideList();
@@ -384,6 +388,38 @@ bool TTypingAids::TypeOver(QChar ch) {
         return true;
     }
     return false;
+}
+
+void TTypingAids::DropMovedEndTag() {
+    const QTextCursor caret = FEditor->textCursor();
+    if (caret.hasSelection())
+        return;
+    const int at = caret.position();
+    for (auto i = FOvers.size(); i-- > 0;) {
+        const TTypeOver& over = FOvers[i];
+        const int start = over.span.selectionStart();
+        const int length = int(over.text.size());
+        if (!over.ahead || over.typed != 0 || start <= at || at < length ||
+            over.span.selectedText() != over.text)
+            continue;
+        QTextCursor range(FEditor->document());
+        range.setPosition(at - length);
+        range.setPosition(at, QTextCursor::KeepAnchor);
+        if (range.selectedText().compare(over.text, Qt::CaseInsensitive) != 0)
+            continue;
+        // Only white space and one line break between the two.
+        range.setPosition(at);
+        range.setPosition(start, QTextCursor::KeepAnchor);
+        const QString gap = range.selectedText();
+        if (gap.count(QChar::ParagraphSeparator) != 1 ||
+            !std::all_of(gap.begin(), gap.end(), [](QChar c) { return c.isSpace(); }))
+            continue;
+        range.setPosition(over.span.selectionEnd(), QTextCursor::KeepAnchor);
+        FOvers.erase(FOvers.begin() + qsizetype(i));
+        FEditor->setTextCursor(range);
+        FEditor->SetSelText(QString());
+        return;
+    }
 }
 
 bool TTypingAids::UntypeOver() {

@@ -102,6 +102,9 @@ private:
     bool TypeOver(QChar ch);
     // Backspace right after characters typed over: true when it was taken.
     bool UntypeOver();
+    // An end tag finished by hand just above the same one put in for the writer, which a line
+    // break pushed down a line: the one put in goes, as if typed over.
+    void DropMovedEndTag();
     // Types chars as keys of the writer's, aids and all.
     void Replay(const QString& chars);
 

@@ -216,10 +216,17 @@ private slots:
         QTest::newRow("typed over") << "|"
                                     << "<p>Hello</p>"
                                     << "<p>Hello</p>|";
-        // Enter puts the end tag on a line of its own below the caret's.
+        // Enter puts the end tag on a line of its own below the caret's; finished by hand on
+        // the line above, it counts as typed over.
+        QTest::newRow("Enter moves the end tag down") << "|"
+                                                      << "<ul>\n<li>a</li>"
+                                                      << "<ul>\r\n    <li>a</li>|\r\n</ul>";
         QTest::newRow("typed over, nested, on new lines") << "|"
-                                                          << "<ul>\n<li>a</li>"
-                                                          << "<ul>\r\n    <li>a</li>|\r\n</ul>";
+                                                          << "<ul>\n<li>a</li>\n</ul>"
+                                                          << "<ul>\r\n    <li>a</li>\r\n</ul>|";
+        QTest::newRow("typed over a line early, text after it kept") << "|\nmore"
+                                                                     << "<div>\n</div>"
+                                                                     << "<div>\r\n</div>|\r\nmore";
         QTest::newRow("typed over in another case") << "|"
                                                     << "<b>x</B>"
                                                     << "<b>x</b>|";
