@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery files of the 10 MB page of the corpus while it is typed into: the time the UI
 // thread spends on one recovery write, and the longest wait between two keystrokes typed
-// every 10 ms for a few seconds with a recovery write every 1.4 s. Arg 0 writes as the
-// window once did, encoding and writing on the UI thread; arg 1 takes a snapshot there and
-// leaves encoding and writing to the writer thread, as the window does now.
+// every 10 ms for 30 seconds with a recovery write every 1.4 s. Arg 0 writes as the window
+// once did, encoding and writing on the UI thread; arg 1 takes a snapshot of the whole
+// document there and leaves encoding and writing to the writer thread; arg 2 takes the
+// snapshot from the control's copy of the text that follows the edits, as the window does now.
 #include "platform/RecoveryFiles.h"
 #include "platform/RichEdit.h"
 
@@ -31,6 +32,7 @@ const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py1
 
 void BM_RecoveryWhileTyping(benchmark::State& state) {
     const bool background = state.range(0) != 0;
+    const bool textCopy = state.range(0) == 2;
     QTemporaryDir state_home;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state_home.path()));
     brindle::ui::TRichEdit e;
@@ -61,6 +63,11 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         state.counters["encode_cpu_ms"] = cpuMs() - at;
     }
 
+    if (textCopy) {
+        e.KeepTextCopy(true);
+        while (!e.TextCopyReady())
+            QApplication::processEvents();
+    }
     std::vector<double> uiMs;
     auto writeRecovery = [&] {
         QElapsedTimer t;
@@ -100,7 +107,7 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         keys.start(10);
         recovery.start(1400);
         QEventLoop loop;
-        QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
         brindle::ui::recovery::Settle(file);
     }
@@ -111,7 +118,12 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
     std::sort(uiMs.begin(), uiMs.end());
     state.counters["ui_ms_per_write_median"] = uiMs.empty() ? 0 : uiMs[uiMs.size() / 2];
 }
-BENCHMARK(BM_RecoveryWhileTyping)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryWhileTyping)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
