@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -159,11 +161,16 @@ void KeyInATag(benchmark::State& state, const char* name) {
     brindle::TOutlinePanel panel;
     panel.SetDocument(form.get());
     brindle::ui::TRichEdit* editor = form->Editor;
+    // Runs the event loop for ms, sleeping while nothing is due.
+    auto idle = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
     auto settle = [&] {
         while (panel.Busy() || !editor->LiveColouringDone())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+            idle(10);
+        idle(10);
     };
     settle();
     const QString text = editor->document()->toPlainText();
@@ -186,6 +193,9 @@ void KeyInATag(benchmark::State& state, const char* name) {
             const double cpu = ThreadCpuMs();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
             QApplication::sendEvent(editor, &press);
+            // Both wait as long as the outline waits for typing to pause, so that both count
+            // what the event loop does meanwhile.
+            idle(2 * brindle::TOutlinePanel::DelayMs);
             settle();
             (on ? shown : hidden).push_back(ThreadCpuMs() - cpu);
         }
