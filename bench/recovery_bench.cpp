@@ -28,6 +28,13 @@
 
 namespace {
 
+// Processor time of this thread, so that a loaded machine's waits are left out.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string());
 
 void BM_RecoveryWhileTyping(benchmark::State& state) {
@@ -67,11 +74,15 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         e.KeepTextCopy(true);
         while (!e.TextCopyReady())
             QApplication::processEvents();
+        const double at = ThreadCpuMs();
+        const auto snapshot = e.TextSnapshot();
+        state.counters["copy_snapshot_cpu_ms"] = ThreadCpuMs() - at;
     }
-    std::vector<double> uiMs;
+    std::vector<double> uiMs, uiCpuMs;
     auto writeRecovery = [&] {
         QElapsedTimer t;
         t.start();
+        const double cpu = ThreadCpuMs();
         if (background) {
             auto snapshot =
                 std::make_shared<brindle::ui::TRichEdit::TTextSnapshot>(e.TextSnapshot());
@@ -90,6 +101,7 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
             brindle::ui::recovery::Write(file, entry);
         }
         uiMs.push_back(t.nsecsElapsed() / 1e6);
+        uiCpuMs.push_back(ThreadCpuMs() - cpu);
     };
 
     double longest = 0;
@@ -117,6 +129,10 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         uiMs.empty() ? 0 : *std::max_element(uiMs.begin(), uiMs.end());
     std::sort(uiMs.begin(), uiMs.end());
     state.counters["ui_ms_per_write_median"] = uiMs.empty() ? 0 : uiMs[uiMs.size() / 2];
+    std::sort(uiCpuMs.begin(), uiCpuMs.end());
+    state.counters["ui_cpu_ms_per_write_median"] =
+        uiCpuMs.empty() ? 0 : uiCpuMs[uiCpuMs.size() / 2];
+    state.counters["ui_cpu_ms_per_write_max"] = uiCpuMs.empty() ? 0 : uiCpuMs.back();
 }
 BENCHMARK(BM_RecoveryWhileTyping)
     ->Arg(0)
