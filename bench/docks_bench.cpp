@@ -4,6 +4,7 @@
 // taken from the control, checked (a page in the checker process) or read, and for the
 // outline the panel's slices run by the event loop until the list is filled. Both also
 // report the longest time the event loop waited in one go, which is what typing could notice.
+// And the processor time of a key typed into a tag with the outline shown and hidden.
 #include "colouring/RtfConversions.h"
 #include "editor/DocumentWindow.h"
 #include "editor/OutlinePanel.h"
@@ -17,10 +18,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +151,74 @@ void BM_OutlineScanOnly_10MB(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_OutlineScanOnly_10MB)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// One key typed into a tag in the middle of the page, everything it sets off run until the
+// editor and the panel are quiet, its processor time taken; with the outline shown and hidden
+// in turn, key for key, so that both see the same machine. Printed side by side.
+void KeyInATag(benchmark::State& state, const char* name) {
+    const auto form = OpenForm(state, name);
+    form->show();
+    brindle::TOutlinePanel panel;
+    panel.SetDocument(form.get());
+    brindle::ui::TRichEdit* editor = form->Editor;
+    // Runs the event loop for ms, sleeping while nothing is due.
+    auto idle = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    auto settle = [&] {
+        while (panel.Busy() || !editor->LiveColouringDone())
+            idle(10);
+        idle(10);
+    };
+    settle();
+    const QString text = editor->document()->toPlainText();
+    qsizetype at = text.indexOf(QStringLiteral("<div"), text.size() / 2);
+    if (at < 0)
+        at = text.indexOf(QStringLiteral("<p"), text.size() / 2);
+    if (at < 0) {
+        state.SkipWithError("no tag to type in");
+        return;
+    }
+    QTextCursor c(editor->document());
+    c.setPosition(static_cast<int>(at + 2));
+    editor->setTextCursor(c);
+    settle();
+    std::vector<double> shown, hidden;
+    for (auto _ : state) {
+        for (const bool on : {true, false}) {
+            panel.SetActive(on);
+            settle();
+            const double cpu = ThreadCpuMs();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(editor, &press);
+            // Both wait as long as the outline waits for typing to pause, so that both count
+            // what the event loop does meanwhile.
+            idle(2 * brindle::TOutlinePanel::DelayMs);
+            settle();
+            (on ? shown : hidden).push_back(ThreadCpuMs() - cpu);
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["cpu_ms_shown"] = median(shown);
+    state.counters["cpu_ms_hidden"] = median(hidden);
+    state.counters["shown_per_hidden"] = median(hidden) > 0 ? median(shown) / median(hidden) : 0.0;
+    state.counters["entries"] = panel.Rows().size();
+}
+
+void BM_KeyInATagOutline_1MB(benchmark::State& state) {
+    KeyInATag(state, "r-exts.html");
+}
+BENCHMARK(BM_KeyInATagOutline_1MB)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_KeyInATagOutline_10MB(benchmark::State& state) {
+    KeyInATag(state, "py10m.html");
+}
+BENCHMARK(BM_KeyInATagOutline_10MB)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery files of the 10 MB page of the corpus while it is typed into: the time the UI
 // thread spends on one recovery write, and the longest wait between two keystrokes typed
-// every 10 ms for a few seconds with a recovery write every 1.4 s. Arg 0 writes as the
-// window once did, encoding and writing on the UI thread; arg 1 takes a snapshot there and
-// leaves encoding and writing to the writer thread, as the window does now.
+// every 10 ms for 30 seconds with a recovery write every 1.4 s. Arg 0 writes as the window
+// once did, encoding and writing on the UI thread; arg 1 takes a snapshot of the whole
+// document there and leaves encoding and writing to the writer thread; arg 2 takes the
+// snapshot from the control's copy of the text that follows the edits, as the window does now.
 #include "platform/RecoveryFiles.h"
 #include "platform/RichEdit.h"
 
@@ -27,10 +28,18 @@
 
 namespace {
 
+// Processor time of this thread, so that a loaded machine's waits are left out.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string());
 
 void BM_RecoveryWhileTyping(benchmark::State& state) {
     const bool background = state.range(0) != 0;
+    const bool textCopy = state.range(0) == 2;
     QTemporaryDir state_home;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state_home.path()));
     brindle::ui::TRichEdit e;
@@ -61,10 +70,19 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         state.counters["encode_cpu_ms"] = cpuMs() - at;
     }
 
-    std::vector<double> uiMs;
+    if (textCopy) {
+        e.KeepTextCopy(true);
+        while (!e.TextCopyReady())
+            QApplication::processEvents();
+        const double at = ThreadCpuMs();
+        const auto snapshot = e.TextSnapshot();
+        state.counters["copy_snapshot_cpu_ms"] = ThreadCpuMs() - at;
+    }
+    std::vector<double> uiMs, uiCpuMs;
     auto writeRecovery = [&] {
         QElapsedTimer t;
         t.start();
+        const double cpu = ThreadCpuMs();
         if (background) {
             auto snapshot =
                 std::make_shared<brindle::ui::TRichEdit::TTextSnapshot>(e.TextSnapshot());
@@ -83,6 +101,7 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
             brindle::ui::recovery::Write(file, entry);
         }
         uiMs.push_back(t.nsecsElapsed() / 1e6);
+        uiCpuMs.push_back(ThreadCpuMs() - cpu);
     };
 
     double longest = 0;
@@ -100,7 +119,7 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         keys.start(10);
         recovery.start(1400);
         QEventLoop loop;
-        QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
         brindle::ui::recovery::Settle(file);
     }
@@ -110,8 +129,17 @@ void BM_RecoveryWhileTyping(benchmark::State& state) {
         uiMs.empty() ? 0 : *std::max_element(uiMs.begin(), uiMs.end());
     std::sort(uiMs.begin(), uiMs.end());
     state.counters["ui_ms_per_write_median"] = uiMs.empty() ? 0 : uiMs[uiMs.size() / 2];
+    std::sort(uiCpuMs.begin(), uiCpuMs.end());
+    state.counters["ui_cpu_ms_per_write_median"] =
+        uiCpuMs.empty() ? 0 : uiCpuMs[uiCpuMs.size() / 2];
+    state.counters["ui_cpu_ms_per_write_max"] = uiCpuMs.empty() ? 0 : uiCpuMs.back();
 }
-BENCHMARK(BM_RecoveryWhileTyping)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryWhileTyping)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,13 +32,13 @@ double ThreadCpuMs() {
 // --- The model -------------------------------------------------------------------------------
 
 int TOutlineModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(FEntries.size());
+    return parent.isValid() || !FLines ? 0 : static_cast<int>(FLines->Places().size());
 }
 
 QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const TOutlineEntry& e = FEntries[static_cast<size_t>(index.row())];
+    const TOutlineEntry& e = FLines->Places()[static_cast<size_t>(index.row())].entry;
     switch (role) {
     case Qt::DisplayRole: {
         QString text = QString::fromUtf8(e.text);
@@ -83,17 +83,42 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void TOutlineModel::SetEntries(std::vector<TOutlineEntry> entries, std::vector<int64_t> positions) {
+void TOutlineModel::SetLines(const TOutlineLines* lines) {
     beginResetModel();
-    FEntries = std::move(entries);
-    FPositions = std::move(positions);
+    FLines = lines;
     endResetModel();
 }
 
-int64_t TOutlineModel::PositionAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(FPositions.size()))
-        return -1;
-    return FPositions[static_cast<size_t>(row)];
+void TOutlineModel::Apply(TOutlineLines& lines, TOutlineLines::TUpdate update) {
+    const int row = static_cast<int>(update.row);
+    const int removed = static_cast<int>(update.rowEnd - update.row);
+    const int added = static_cast<int>(update.places.size());
+    if (FLines != &lines) {
+        lines.Apply(std::move(update));
+        return;
+    }
+    // Rows that stay in place are changed in place, so that the list keeps its selection and
+    // scroll position; the rest come and go.
+    const int same = std::min(removed, added);
+    if (removed > added) {
+        beginRemoveRows({}, row + same, row + removed - 1);
+        lines.Apply(std::move(update));
+        endRemoveRows();
+    } else if (added > removed) {
+        beginInsertRows({}, row + same, row + added - 1);
+        lines.Apply(std::move(update));
+        endInsertRows();
+    } else {
+        lines.Apply(std::move(update));
+    }
+    if (same > 0)
+        emit dataChanged(index(row), index(row + same - 1));
+}
+
+const TOutlinePlace* TOutlineModel::PlaceAt(int row) const {
+    if (!FLines || row < 0 || row >= rowCount())
+        return nullptr;
+    return &FLines->Places()[static_cast<size_t>(row)];
 }
 
 // --- The panel -------------------------------------------------------------------------------
@@ -121,6 +146,8 @@ TOutlinePanel::TOutlinePanel(QWidget* parent) : QWidget(parent) {
     connect(&FDelay, &QTimer::timeout, this, [this] { StartReading(); });
     FSlice.setSingleShot(true);
     connect(&FSlice, &QTimer::timeout, this, [this] { ReadSlice(); });
+    FFollow.setSingleShot(true);
+    connect(&FFollow, &QTimer::timeout, this, [this] { Follow(); });
 }
 
 TOutlinePanel::~TOutlinePanel() = default;
@@ -135,25 +162,26 @@ void TOutlinePanel::SetDocument(TEditForm* form) {
     }
     FForm = form;
     StopReading();
-    FModel->SetEntries({}, {});
+    FRead = false;
+    FModel->SetLines(nullptr);
     if (!form)
         return;
     connect(form, &QObject::destroyed, this, [this] {
         StopReading();
-        FModel->SetEntries({}, {});
+        FRead = false;
+        FModel->SetLines(nullptr);
     });
-    // Every edit puts the reading off until typing pauses; a reading under way is dropped,
-    // since its text is out of date. Loading a text changes its length; a change of
-    // formats (the colouring) does not and is left alone.
-    connect(form->Editor, &ui::TRichEdit::OnChange, this, [this] { Schedule(DelayMs); });
     // A new name (Save As) may give the text another language: a style sheet's rules in place
     // of a page's headings. The name is in the caption.
-    connect(form, &QWidget::windowTitleChanged, this, [this] { Schedule(0); });
+    connect(form, &QWidget::windowTitleChanged, this, [this] {
+        if (FRead && FLines.Language() == Language())
+            return;
+        Schedule(0);
+    });
+    // The control has taken in the change before this hears of it, so its blocks (and the
+    // pieces of long lines) are those of the new text.
     connect(form->Editor->document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if (removed != added)
-                    Schedule(DelayMs);
-            });
+            [this](int position, int removed, int added) { Changed(position, removed, added); });
     Schedule(0);
 }
 
@@ -162,42 +190,104 @@ void TOutlinePanel::SetActive(bool on) {
         return;
     FActive = on;
     if (!on) {
+        // Hidden, the panel follows nothing; shown again, it reads the document whole.
         StopReading();
+        FRead = false;
     } else if (FForm) {
         Schedule(0);
     }
 }
 
 bool TOutlinePanel::Busy() const {
-    return FDelay.isActive() || FGathering || FScan != nullptr;
+    return FDelay.isActive() || FFollow.isActive() || FGathering || FScan != nullptr;
+}
+
+TOutlineLanguage TOutlinePanel::Language() const {
+    return FForm && FForm->IsStyleSheet() ? TOutlineLanguage::Css : TOutlineLanguage::Html;
 }
 
 void TOutlinePanel::StopReading() {
     FScan.reset();
-    FPositions.clear();
-    FMapByte = 0;
-    FMapUnits = 0;
     FGathering = false;
     FBlock = QTextBlock();
     FText.clear();
+    FStarts.clear();
     FSlice.stop();
     FDelay.stop();
+    FFollow.stop();
 }
 
 void TOutlinePanel::Schedule(int delayMs) {
     StopReading();
+    FRead = false;
     if (!FActive || !FForm)
         return;
     FDelay.start(delayMs);
+}
+
+void TOutlinePanel::Changed(int position, int /*removed*/, int added) {
+    if (!FActive || !FForm)
+        return;
+    if (!FRead) {
+        // The reading under way has an old text: it starts again once typing pauses.
+        Schedule(DelayMs);
+        return;
+    }
+    QTextDocument* doc = FForm->Editor->document();
+    const int count = doc->blockCount();
+    const int last = std::max(0, doc->characterCount() - 1);
+    const int first = doc->findBlock(std::clamp(position, 0, last)).blockNumber();
+    const int end = doc->findBlock(std::clamp(position + added, 0, last)).blockNumber() + 1;
+    const int old = static_cast<int>(FLines.BlockCount());
+    const int before = end - first - (count - old);
+    // Loading or replacing most of the text: read it whole, in slices.
+    constexpr int kWhole = 4096;
+    if (first < 0 || before < 1 || end - first > kWhole || before > kWhole) {
+        Schedule(DelayMs);
+        return;
+    }
+    FLines.Replace(static_cast<size_t>(first), static_cast<size_t>(before),
+                   static_cast<size_t>(end - first));
+    FFollow.start(DelayMs);
+}
+
+std::string TOutlinePanel::BlockText(const QTextBlock& block) const {
+    std::string text = block.text().toStdString();
+    if (block.next().isValid() && !FForm->Editor->BlockContinues(block.blockNumber()))
+        text += '\n';
+    return text;
+}
+
+void TOutlinePanel::Follow() {
+    if (!FForm || !FRead || !FLines.Dirty())
+        return;
+    QTextDocument* doc = FForm->Editor->document();
+    if (FLines.BlockCount() != static_cast<size_t>(doc->blockCount())) {
+        Schedule(0); // lost count of the blocks: read the document whole
+        return;
+    }
+    const double cpu = ThreadCpuMs();
+    // The blocks are asked for in order: each is the one after the last.
+    QTextBlock block;
+    TOutlineLines::TUpdate update = FLines.Read([&](size_t n) {
+        block = block.isValid() && block.blockNumber() + 1 == static_cast<int>(n)
+                    ? block.next()
+                    : doc->findBlockByNumber(static_cast<int>(n));
+        return BlockText(block);
+    });
+    FModel->Apply(FLines, std::move(update));
+    FLongestSliceMs = std::max(FLongestSliceMs, ThreadCpuMs() - cpu);
 }
 
 void TOutlinePanel::StartReading() {
     if (!FForm || !FActive)
         return;
     FText.clear();
+    FStarts.clear();
     // Room for the longest UTF-8 form of the text, so that it never moves while it grows
     // (only the pages written to take memory).
     FText.reserve(3 * qsizetype(FForm->Editor->document()->characterCount()) + 64);
+    FStarts.reserve(static_cast<size_t>(FForm->Editor->document()->blockCount()));
     FBlock = FForm->Editor->document()->begin();
     FGathering = true;
     FSlice.start(0);
@@ -205,13 +295,15 @@ void TOutlinePanel::StartReading() {
 
 bool TOutlinePanel::Gather(const QElapsedTimer& clock) {
     // Every edit stops the reading, so the blocks stay valid from slice to slice.
-    const QTextBlock first = FForm->Editor->document()->begin();
+    ui::TRichEdit* editor = FForm->Editor;
     int n = 0;
     while (FBlock.isValid()) {
-        if (FBlock != first)
-            FText += '\n';
+        FStarts.push_back(FText.size());
         FText += FBlock.text().toUtf8();
-        FBlock = FBlock.next();
+        const QTextBlock next = FBlock.next();
+        if (next.isValid() && !editor->BlockContinues(FBlock.blockNumber()))
+            FText += '\n';
+        FBlock = next;
         if (++n % 16 == 0 && clock.elapsed() >= SliceMs)
             return !FBlock.isValid();
     }
@@ -227,13 +319,13 @@ void TOutlinePanel::ReadSlice() {
     if (FGathering && Gather(clock)) {
         FGathering = false;
         const std::string_view view(FText.constData(), static_cast<size_t>(FText.size()));
-        FScan = std::make_unique<TOutlineScan>(
-            view, FForm->IsStyleSheet() ? TOutlineLanguage::Css : TOutlineLanguage::Html);
+        FScan = std::make_unique<TOutlineScan>(view, Language(), 0, std::move(FStarts));
+        FStarts.clear();
     }
     if (FScan && !FScan->Done())
         while (!FScan->Step(1024) && clock.elapsed() < SliceMs) {
         }
-    const bool done = FScan && FScan->Done() && Map(clock);
+    const bool done = FScan && FScan->Done();
     FLongestSliceMs = std::max(FLongestSliceMs, ThreadCpuMs() - cpu);
     if (done)
         Publish();
@@ -241,37 +333,16 @@ void TOutlinePanel::ReadSlice() {
         FSlice.start(0);
 }
 
-bool TOutlinePanel::Map(const QElapsedTimer& clock) {
-    // The entries' byte offsets in order, turned into positions of the document's text,
-    // which counts UTF-16 code units.
-    const std::vector<TOutlineEntry>& entries = FScan->Entries();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(FText.constData());
-    while (FPositions.size() < entries.size()) {
-        const int64_t offset =
-            std::clamp<int64_t>(entries[FPositions.size()].offset, 0, FText.size());
-        if (offset < FMapByte) {
-            FMapByte = 0;
-            FMapUnits = 0;
-        }
-        for (; FMapByte < offset; ++FMapByte) {
-            const unsigned char b = bytes[FMapByte];
-            FMapUnits += ((b & 0xC0) != 0x80) + (b >= 0xF0);
-        }
-        FPositions.push_back(FMapUnits);
-        if (FPositions.size() % 16 == 0 && clock.elapsed() >= SliceMs)
-            return FPositions.size() == entries.size();
-    }
-    return true;
-}
-
 void TOutlinePanel::Publish() {
-    std::vector<TOutlineEntry> entries = FScan->TakeEntries();
-    std::vector<int64_t> positions = std::move(FPositions);
-    StopReading();
+    const std::string_view view(FText.constData(), static_cast<size_t>(FText.size()));
     // The list keeps its place across a refresh.
     const int scroll = FList->verticalScrollBar()->value();
     const int current = FList->currentIndex().row();
-    FModel->SetEntries(std::move(entries), std::move(positions));
+    FModel->SetLines(nullptr);
+    FLines.Adopt(Language(), view, FScan->LineStarts(), *FScan);
+    StopReading();
+    FRead = true;
+    FModel->SetLines(&FLines);
     if (current >= 0 && current < FModel->rowCount())
         FList->setCurrentIndex(FModel->index(current));
     FList->verticalScrollBar()->setValue(scroll);
@@ -285,13 +356,18 @@ QStringList TOutlinePanel::Rows() const {
 }
 
 void TOutlinePanel::JumpToRow(int row, bool focusDocument) {
-    const int64_t position = FModel->PositionAt(row);
-    if (!FForm || position < 0)
+    const TOutlinePlace* place = FModel->PlaceAt(row);
+    if (!FForm || !place)
         return;
     ui::TRichEdit* editor = FForm->Editor;
-    QTextCursor c(editor->document());
-    c.setPosition(
-        static_cast<int>(std::min<int64_t>(position, editor->document()->characterCount() - 1)));
+    QTextDocument* doc = editor->document();
+    const QTextBlock block = doc->findBlockByNumber(static_cast<int>(place->block));
+    if (!block.isValid())
+        return;
+    QTextCursor c(doc);
+    c.setPosition(static_cast<int>(
+        std::min<int64_t>(block.position() + std::min<int64_t>(place->unit, block.length() - 1),
+                          doc->characterCount() - 1)));
     editor->setTextCursor(c);
     editor->centerCursor();
     if (focusDocument)

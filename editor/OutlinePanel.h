@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The outline panel: the headings and link targets of a page, or the selectors and at-rules
-// of a style sheet, indented by level; a click puts the caret there. It follows the edits of
-// its document a moment after typing pauses, reading the text in short slices between
-// events so that typing never waits for it.
+// of a style sheet, indented by level; a click puts the caret there. A document is read whole
+// once, in short slices between events so that typing never waits for it; after that the
+// outline follows each edit a moment after typing pauses by reading again only the blocks
+// around it.
 #pragma once
 
 #include "tools/PageOutline.h"
@@ -30,14 +31,14 @@ public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // Entries with their places in the document (positions of its text, 0-based).
-    void SetEntries(std::vector<TOutlineEntry> entries, std::vector<int64_t> positions);
-    const std::vector<TOutlineEntry>& Entries() const { return FEntries; }
-    int64_t PositionAt(int row) const;
+    // The rows are the entries of lines (nullptr: none).
+    void SetLines(const TOutlineLines* lines);
+    // Puts the update's rows in place of the old ones.
+    void Apply(TOutlineLines& lines, TOutlineLines::TUpdate update);
+    const TOutlinePlace* PlaceAt(int row) const;
 
 private:
-    std::vector<TOutlineEntry> FEntries;
-    std::vector<int64_t> FPositions;
+    const TOutlineLines* FLines = nullptr;
 };
 
 class TOutlinePanel : public QWidget {
@@ -70,6 +71,7 @@ public:
     double LongestSliceMs() const { return FLongestSliceMs; }
 
 private:
+    // Reads the whole document again after delayMs.
     void Schedule(int delayMs);
     void StartReading();
     void StopReading();
@@ -77,26 +79,32 @@ private:
     // Copies blocks of the document into FText until the clock passes the slice's end;
     // true once the whole text is there.
     bool Gather(const QElapsedTimer& clock);
-    // Turns the entries' byte offsets into positions of the document until the clock passes
-    // the slice's end; true once all are done.
-    bool Map(const QElapsedTimer& clock);
     void Publish();
+    // A change of the document's text: its blocks wait to be read again.
+    void Changed(int position, int removed, int added);
+    // Reads the blocks that changed.
+    void Follow();
+    // A block's text in UTF-8 with what joins it to the next.
+    std::string BlockText(const QTextBlock& block) const;
+    TOutlineLanguage Language() const;
 
     QPointer<TEditForm> FForm;
     bool FActive = true;
     QListView* FList;
     TOutlineModel* FModel;
-    QTimer FDelay; // waits for typing to pause
-    QTimer FSlice; // runs the next slice of reading
+    QTimer FDelay;  // waits for typing to pause, then reads the whole document
+    QTimer FSlice;  // runs the next slice of reading
+    QTimer FFollow; // waits for typing to pause, then reads the blocks that changed
+    // The outline, once the document has been read whole (FRead).
+    TOutlineLines FLines;
+    bool FRead = false;
     // The text being read, as it stood when reading began: gathered block by block while
-    // FGathering (the next block is FBlock), then scanned by FScan.
+    // FGathering (the next block is FBlock, FStarts where each began), then scanned by FScan.
     QByteArray FText;
+    std::vector<int64_t> FStarts;
     bool FGathering = false;
     QTextBlock FBlock;
     std::unique_ptr<TOutlineScan> FScan;
-    std::vector<int64_t> FPositions; // of the entries mapped so far
-    int64_t FMapByte = 0;            // where the mapping has counted to
-    int64_t FMapUnits = 0;
     double FLongestSliceMs = 0;
 };
 

@@ -23,6 +23,9 @@ void TEditForm::StartRecoveryTimer() {
         connect(FRecoveryTimer, &QTimer::timeout, this,
                 [this] { Guarded([this] { QueueRecovery(); }); });
     }
+    // A copy of the text that follows the edits lets a write take the text at once, however
+    // large; it is built in slices while the first interval runs.
+    Editor->KeepTextCopy(true);
     // Counted from the first change not yet written, so steady typing is written too.
     if (!FRecoveryTimer->isActive())
         FRecoveryTimer->start(testing::RecoveryInterval());
@@ -31,6 +34,12 @@ void TEditForm::StartRecoveryTimer() {
 void TEditForm::QueueRecovery() {
     if (!Editor->Modified()) {
         WriteRecovery();
+        return;
+    }
+    if (!Editor->TextCopyReady()) {
+        // Still being built (a change of the whole text starts it again): try again shortly.
+        Editor->KeepTextCopy(true);
+        FRecoveryTimer->start(50);
         return;
     }
     // Only the copy of the text is taken here; encoding and writing it, which take long for
@@ -77,6 +86,7 @@ void TEditForm::WriteRecovery() {
         FRecoveryTimer->stop();
     if (!Editor->Modified()) {
         // Back at the saved text (texts a reload replaced stay until a save or close).
+        Editor->KeepTextCopy(false);
         ui::recovery::Remove(FRecoveryFile);
         return;
     }
@@ -93,6 +103,7 @@ void TEditForm::WriteRecovery() {
 void TEditForm::RemoveRecovery() {
     if (FRecoveryTimer)
         FRecoveryTimer->stop();
+    Editor->KeepTextCopy(false);
     ui::recovery::Remove(FRecoveryFile);
     for (const QString& kept : std::as_const(FKeptRecovery))
         ui::recovery::Remove(kept);

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -340,6 +341,12 @@ inline QString FileText(const QTextBlock& block) {
     }
     return text;
 }
+
+// The file text of the document's first blocks, as many as have been copied so far, in order.
+struct TRichEdit::TextCopy {
+    std::vector<QString> blocks;
+    QTimer timer; // builds the rest in slices
+};
 
 // Replaces the cursor's selection with text whose "\n" are line breaks, each a break of the
 // text (in a piece of a long line too, the new lines go in without the piece's mark); lines

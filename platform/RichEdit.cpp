@@ -26,14 +26,18 @@ TRichEdit::TRichEdit(QWidget* parent)
     FLayer->FBlocks.resize(1);
     ApplySchemePalette();
     connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
-        if (FLayer->FResetting)
+        if (FLayer->FResetting) {
+            CopyRestart();
             return;
+        }
         if (!FLayer->OnContentsChange(from, removed, added)) {
             FLayer->Resync();
             LiveLinesChanged(0, 0, LineCount() - 1, true);
+            CopyRestart();
         } else {
             LiveLinesChanged(FLayer->FChangedFirst, FLayer->FChangedOldLast, FLayer->FChangedLast,
                              false);
+            CopyChanged(FLayer->FChangedFirst, FLayer->FChangedOldLast, FLayer->FChangedLast);
         }
         if (!FLayer->FReplaying) {
             const bool oneLine = FLayer->FChangedFirst == FLayer->FChangedLast &&
@@ -61,6 +65,7 @@ TRichEdit::TRichEdit(QWidget* parent)
 
 TRichEdit::~TRichEdit() {
     LiveReset();
+    FCopy.reset();
     static_cast<FormatLayout*>(FLayout)->FLayer = nullptr;
     document()->disconnect(this);
     disconnect(this, &QPlainTextEdit::textChanged, this, nullptr);
@@ -297,6 +302,10 @@ QString TRichEdit::Line(int index) const {
     for (int n = first; FLayer->Continues(n) && (b = b.next()).isValid(); ++n)
         s += b.text();
     return s;
+}
+
+bool TRichEdit::BlockContinues(int block) const {
+    return FLayer->Continues(block);
 }
 
 int TRichEdit::LineStart(int index) const {

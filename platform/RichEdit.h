@@ -169,10 +169,17 @@ public:
     // long line's piece that goes on in the next block).
     struct TTextSnapshot {
         QString text;
+        std::vector<QString> blocks; // when not empty, each block's text in place of text
         std::vector<LineBreak> breaks;
         TextEncoding encoding = TextEncoding::Utf8;
     };
     TTextSnapshot TextSnapshot() const;
+    // On: keeps a copy of each block's text, built in short slices on the event loop and then
+    // following every edit, so that TextSnapshot takes the text of even a large document
+    // without reading all of it. Off frees the copy.
+    void KeepTextCopy(bool on);
+    // True when TextSnapshot takes the text from the copy: it is built and up to date.
+    bool TextCopyReady() const;
     // The bytes SavedBytes gives for the snapshot's document; safe on any thread.
     static std::string EncodeSnapshot(const TTextSnapshot& snapshot,
                                       TextEncoding* encoding = nullptr);
@@ -212,6 +219,9 @@ public:
     int LineFromChar(int pos) const;
     // Position of the first character of line index.
     int LineStart(int index) const;
+    // True when the document's block (a piece of a long line) has no line break after it: its
+    // line goes on in the next block.
+    bool BlockContinues(int block) const;
     // Copies the characters at positions [first, first + count) to out (line breaks as CR LF);
     // the range must lie within the text.
     void ReadText(int32_t first, int32_t count, char16_t* out) const;
@@ -391,6 +401,11 @@ private:
     bool LiveChunk(size_t want, int layoutLine, bool& changed);
     void LiveFlush(bool& changed);
     struct LiveState;
+    // The copy KeepTextCopy keeps: old blocks [first, oldLast] became [first, last].
+    struct TextCopy;
+    void CopyChanged(int first, int oldLast, int last);
+    void CopyRestart();
+    void CopySlice();
     // Gives the widget the scheme's background, text and selection colours.
     void ApplySchemePalette();
     // Control position to document position and back, through the format layer's map.
@@ -419,6 +434,7 @@ private:
     QObject* FLayout = nullptr;
     std::unique_ptr<LiveState> FLive;
     std::map<int, QList<QTextEdit::ExtraSelection>> FMarks;
+    std::unique_ptr<TextCopy> FCopy;
 };
 
 } // namespace brindle::ui

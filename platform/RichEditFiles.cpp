@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -567,24 +568,111 @@ std::string TRichEdit::EncodedText(TSaveResult* result) const {
     return bytes;
 }
 
+void TRichEdit::KeepTextCopy(bool on) {
+    if (!on) {
+        FCopy.reset();
+        return;
+    }
+    if (FCopy)
+        return;
+    FCopy = std::make_unique<TextCopy>();
+    FCopy->timer.setSingleShot(true);
+    connect(&FCopy->timer, &QTimer::timeout, this, [this] { CopySlice(); });
+    FCopy->timer.start(0);
+}
+
+bool TRichEdit::TextCopyReady() const {
+    return FCopy && !FCopy->timer.isActive() &&
+           FCopy->blocks.size() == static_cast<size_t>(document()->blockCount());
+}
+
+void TRichEdit::CopyRestart() {
+    if (!FCopy)
+        return;
+    std::vector<QString>().swap(FCopy->blocks);
+    FCopy->timer.start(0);
+}
+
+void TRichEdit::CopySlice() {
+    // A slice takes blocks for about two milliseconds, so that keys typed meanwhile wait no
+    // longer than that.
+    constexpr qint64 kSliceNs = 2'000'000;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<QString>& blocks = FCopy->blocks;
+    const QTextDocument* doc = document();
+    if (blocks.size() > static_cast<size_t>(doc->blockCount()))
+        blocks.clear(); // lost count: start again
+    if (blocks.empty())
+        blocks.reserve(static_cast<size_t>(doc->blockCount()));
+    QTextBlock b = doc->findBlockByNumber(static_cast<int>(blocks.size()));
+    for (int n = 0; b.isValid(); b = b.next()) {
+        blocks.push_back(FileText(b));
+        if (++n % 64 == 0 && clock.nsecsElapsed() >= kSliceNs)
+            break;
+    }
+    if (b.isValid() || blocks.size() != static_cast<size_t>(doc->blockCount()))
+        FCopy->timer.start(0);
+}
+
+void TRichEdit::CopyChanged(int first, int oldLast, int last) {
+    if (!FCopy)
+        return;
+    std::vector<QString>& blocks = FCopy->blocks;
+    const auto f = static_cast<size_t>(first);
+    // Blocks not copied yet are taken as they are when their turn comes.
+    if (f >= blocks.size())
+        return;
+    const QTextDocument* doc = document();
+    const size_t copiedEnd = std::min(blocks.size(), static_cast<size_t>(oldLast) + 1);
+    std::vector<QString> fresh;
+    fresh.reserve(static_cast<size_t>(last - first + 1));
+    QTextBlock b = doc->findBlockByNumber(first);
+    for (int n = first; n <= last && b.isValid(); ++n, b = b.next())
+        fresh.push_back(FileText(b));
+    if (copiedEnd <= static_cast<size_t>(oldLast)) {
+        // The change reaches past the copied blocks: the copy now ends with it.
+        blocks.resize(f);
+        blocks.insert(blocks.end(), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    } else {
+        const auto at = blocks.begin() + static_cast<ptrdiff_t>(f);
+        const size_t same = std::min(fresh.size(), copiedEnd - f);
+        std::move(fresh.begin(), fresh.begin() + static_cast<ptrdiff_t>(same), at);
+        if (same < copiedEnd - f)
+            blocks.erase(at + static_cast<ptrdiff_t>(same),
+                         blocks.begin() + static_cast<ptrdiff_t>(copiedEnd));
+        else
+            blocks.insert(blocks.begin() + static_cast<ptrdiff_t>(copiedEnd),
+                          std::make_move_iterator(fresh.begin() + static_cast<ptrdiff_t>(same)),
+                          std::make_move_iterator(fresh.end()));
+    }
+}
+
 TRichEdit::TTextSnapshot TRichEdit::TextSnapshot() const {
     TTextSnapshot snapshot;
     snapshot.encoding = FEncoding;
     const QTextDocument* doc = document();
-    // One copy of the document's buffer; only lines that hold stand-ins for frame marks are
-    // read block by block, as FileText puts the marks back.
-    snapshot.text = doc->toRawText();
-    const std::u16string_view all(reinterpret_cast<const char16_t*>(snapshot.text.constData()),
-                                  static_cast<size_t>(snapshot.text.size()));
-    if (HasFrameMarkStandIns(all)) {
-        QString text;
-        text.reserve(snapshot.text.size());
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            if (b != doc->begin())
-                text += QChar::ParagraphSeparator;
-            text += FileText(b);
+    if (TextCopyReady()) {
+        // The strings are shared with the copy, not copied: the edits that follow put new
+        // strings in the copy's place and leave these to the snapshot.
+        snapshot.blocks = FCopy->blocks;
+    } else {
+        // One copy of the document's buffer; only lines that hold stand-ins for frame marks
+        // are read block by block, as FileText puts the marks back.
+        snapshot.text = doc->toRawText();
+        const std::u16string_view all(reinterpret_cast<const char16_t*>(snapshot.text.constData()),
+                                      static_cast<size_t>(snapshot.text.size()));
+        if (HasFrameMarkStandIns(all)) {
+            QString text;
+            text.reserve(snapshot.text.size());
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                if (b != doc->begin())
+                    text += QChar::ParagraphSeparator;
+                text += FileText(b);
+            }
+            snapshot.text = std::move(text);
         }
-        snapshot.text = std::move(text);
     }
     const std::vector<BlockInfo>& blocks = FLayer->FBlocks;
     const int count = doc->blockCount();
@@ -607,11 +695,17 @@ std::string TRichEdit::EncodeSnapshot(const TTextSnapshot& snapshot, TextEncodin
         std::u16string line;
         size_t at = 0;
         for (size_t i = 0; i < snapshot.breaks.size(); ++i) {
-            size_t end = all.find(u'\u2029', at);
-            if (end == std::u16string_view::npos)
-                end = all.size();
-            line.append(all.substr(at, end - at));
-            at = std::min(end + 1, all.size());
+            if (!snapshot.blocks.empty()) {
+                if (i < snapshot.blocks.size())
+                    line.append(reinterpret_cast<const char16_t*>(snapshot.blocks[i].constData()),
+                                static_cast<size_t>(snapshot.blocks[i].size()));
+            } else {
+                size_t end = all.find(u'\u2029', at);
+                if (end == std::u16string_view::npos)
+                    end = all.size();
+                line.append(all.substr(at, end - at));
+                at = std::min(end + 1, all.size());
+            }
             const bool last = i + 1 == snapshot.breaks.size();
             // A long line's pieces are encoded together, whole.
             if (snapshot.breaks[i] == LineBreak::None && !last)

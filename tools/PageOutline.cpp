@@ -142,8 +142,15 @@ std::string CollapseSpace(std::string_view text, size_t limit) {
     return out;
 }
 
-TOutlineScan::TOutlineScan(std::string_view text, TOutlineLanguage language)
-    : FText(text), FLanguage(language), FStream(std::make_unique<TViewStream>(text)) {
+TOutlineScan::TOutlineScan(std::string_view text, TOutlineLanguage language, int32_t level,
+                           std::vector<int64_t> lineStarts)
+    : FText(text), FLanguage(language), FStream(std::make_unique<TViewStream>(text)),
+      FLineStarts(std::move(lineStarts)) {
+    FLineStates.reserve(FLineStarts.size());
+    if (language == TOutlineLanguage::Css)
+        FDepth = level;
+    else
+        FLevel = level;
     if (language == TOutlineLanguage::Css)
         FParser = std::make_unique<TLongLineParser<TCSSParser>>(FStream.get());
     else
@@ -158,17 +165,23 @@ bool TOutlineScan::Step(int64_t tokens) {
     for (int64_t i = 0; i < tokens; ++i) {
         const uint8_t kind = FParser->Token;
         if (kind == tkEnd) {
+            MarkLines(static_cast<int64_t>(FText.size()));
             Finish();
             return true;
         }
+        if (FLineStates.size() < FLineStarts.size())
+            MarkLines(TokenStart());
         if (FLanguage == TOutlineLanguage::Css)
             CssToken(kind);
         else
             HtmlToken(kind);
-        if (FRestart >= 0)
+        FLastEnd = std::max(FLastEnd, TokenEnd());
+        if (FRestart >= 0) {
+            FLastEnd = std::max(FLastEnd, FRestart);
             RestartAt(FRestart);
-        else
+        } else {
             FParser->NextToken();
+        }
     }
     return false;
 }
@@ -180,6 +193,15 @@ void TOutlineScan::RestartAt(int64_t offset) {
     FRestart = -1;
     FStream = std::make_unique<TViewStream>(FText.substr(static_cast<size_t>(offset)));
     FParser = std::make_unique<TLongLineParser<THtmlParser>>(FStream.get());
+}
+
+void TOutlineScan::MarkLines(int64_t offset) {
+    while (FLineStates.size() < FLineStarts.size() && FLineStarts[FLineStates.size()] <= offset) {
+        const int64_t start = FLineStarts[FLineStates.size()];
+        const bool afresh = FLastEnd <= start && FHeading < 0 && FRegionStart < 0;
+        const int32_t level = FLanguage == TOutlineLanguage::Css ? FDepth : FLevel;
+        FLineStates.push_back(afresh ? level : kOutlineBusy);
+    }
 }
 
 void TOutlineScan::Finish() {
@@ -337,6 +359,152 @@ std::vector<TOutlineEntry> ScanOutline(std::string_view text, TOutlineLanguage l
     while (!scan.Step(1 << 20)) {
     }
     return scan.TakeEntries();
+}
+
+// --- Kept block by block ----------------------------------------------------------------------
+
+std::vector<TOutlinePlace> PlaceEntries(std::string_view text,
+                                        const std::vector<int64_t>& blockStarts, size_t block0,
+                                        std::vector<TOutlineEntry> entries) {
+    std::vector<TOutlinePlace> places;
+    places.reserve(entries.size());
+    // Units are counted on from the last entry while the entries rise within a block.
+    size_t block = 0;
+    int64_t counted = 0;
+    int64_t units = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (TOutlineEntry& e : entries) {
+        const int64_t offset = std::clamp<int64_t>(e.offset, 0, static_cast<int64_t>(text.size()));
+        const size_t b =
+            static_cast<size_t>(std::upper_bound(blockStarts.begin(), blockStarts.end(), offset) -
+                                blockStarts.begin() - 1);
+        if (b != block || offset < counted) {
+            block = b;
+            counted = blockStarts[b];
+            units = 0;
+        }
+        for (; counted < offset; ++counted) {
+            const unsigned char c = bytes[counted];
+            units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+        }
+        e.offset = offset - blockStarts[b];
+        places.push_back({std::move(e), static_cast<int64_t>(block0 + b), units});
+    }
+    return places;
+}
+
+void TOutlineLines::Adopt(TOutlineLanguage language, std::string_view text,
+                          const std::vector<int64_t>& blockStarts, const TOutlineScan& scan) {
+    FLanguage = language;
+    FStates = scan.LineStates();
+    FStates.resize(std::max<size_t>(1, blockStarts.size()), kOutlineBusy);
+    FStates[0] = 0;
+    FPlaces = PlaceEntries(text, blockStarts, 0, scan.Entries());
+    FDirtyFirst = FDirtyEnd = 0;
+}
+
+void TOutlineLines::Replace(size_t first, size_t removed, size_t added) {
+    first = std::min(first, FStates.size());
+    removed = std::min(removed, FStates.size() - first);
+    const int64_t shift = static_cast<int64_t>(added) - static_cast<int64_t>(removed);
+    // The old reading's state at the blocks after the change stays, to be met again.
+    FStates.erase(FStates.begin() + static_cast<ptrdiff_t>(first),
+                  FStates.begin() + static_cast<ptrdiff_t>(first + removed));
+    FStates.insert(FStates.begin() + static_cast<ptrdiff_t>(first), added, kOutlineBusy);
+    if (FStates.empty())
+        FStates.push_back(0);
+    FStates[0] = 0;
+    const auto at = static_cast<int64_t>(first);
+    const auto removedEnd = static_cast<int64_t>(first + removed);
+    for (TOutlinePlace& p : FPlaces) {
+        if (p.block >= removedEnd)
+            p.block += shift;
+        else if (p.block >= at)
+            p.block = at; // read again with its block
+    }
+    auto map = [&](size_t x) {
+        if (x <= first)
+            return x;
+        if (x >= first + removed)
+            return static_cast<size_t>(static_cast<int64_t>(x) + shift);
+        return first + added;
+    };
+    if (Dirty()) {
+        FDirtyFirst = std::min(map(FDirtyFirst), first);
+        FDirtyEnd = std::max(map(FDirtyEnd), first + added);
+    } else {
+        FDirtyFirst = first;
+        FDirtyEnd = first + added;
+    }
+    FDirtyEnd = std::min(std::max(FDirtyEnd, FDirtyFirst + 1), FStates.size());
+}
+
+TOutlineLines::TUpdate TOutlineLines::Read(const BlockText& blockText) const {
+    TUpdate u;
+    const size_t count = FStates.size();
+    // Start a block before the change, in case a token there looked ahead into it, at a block
+    // start where a scan can begin afresh.
+    size_t from = FDirtyFirst > 0 ? FDirtyFirst - 1 : 0;
+    while (from > 0 && FStates[from] == kOutlineBusy)
+        --from;
+    const int32_t level = from == 0 ? 0 : FStates[from];
+    std::string text;
+    std::vector<int64_t> starts;
+    size_t end = from;
+    size_t more = 8;
+    for (;;) {
+        const size_t to = std::min(count, std::max(FDirtyEnd, end) + more);
+        for (; end < to; ++end) {
+            starts.push_back(static_cast<int64_t>(text.size()));
+            text += blockText(end);
+        }
+        TOutlineScan scan(text, FLanguage, level, starts);
+        while (!scan.Step(1 << 16)) {
+        }
+        const std::vector<int32_t>& states = scan.LineStates();
+        // The first block after the change whose start the new reading reaches as the old
+        // reading did: from there on the old entries stand.
+        size_t meet = end;
+        for (size_t b = std::max(FDirtyEnd, from + 1); b < end; ++b) {
+            const int32_t s = states[b - from];
+            if (s != kOutlineBusy && s == FStates[b]) {
+                meet = b;
+                break;
+            }
+        }
+        if (meet < end || end == count) {
+            u.first = from;
+            u.end = meet;
+            u.states.assign(states.begin(), states.begin() + static_cast<ptrdiff_t>(meet - from));
+            u.states[0] = level;
+            std::vector<TOutlineEntry> entries = scan.TakeEntries();
+            const int64_t limit =
+                meet < end ? starts[meet - from] : static_cast<int64_t>(text.size()) + 1;
+            std::erase_if(entries, [&](const TOutlineEntry& e) { return e.offset >= limit; });
+            u.places = PlaceEntries(text, starts, from, std::move(entries));
+            break;
+        }
+        more *= 4;
+    }
+    auto rowOf = [&](size_t block) {
+        return static_cast<size_t>(
+            std::lower_bound(FPlaces.begin(), FPlaces.end(), static_cast<int64_t>(block),
+                             [](const TOutlinePlace& p, int64_t b) { return p.block < b; }) -
+            FPlaces.begin());
+    };
+    u.row = rowOf(u.first);
+    u.rowEnd = rowOf(u.end);
+    return u;
+}
+
+void TOutlineLines::Apply(TUpdate u) {
+    std::copy(u.states.begin(), u.states.end(), FStates.begin() + static_cast<ptrdiff_t>(u.first));
+    FPlaces.erase(FPlaces.begin() + static_cast<ptrdiff_t>(u.row),
+                  FPlaces.begin() + static_cast<ptrdiff_t>(u.rowEnd));
+    FPlaces.insert(FPlaces.begin() + static_cast<ptrdiff_t>(u.row),
+                   std::make_move_iterator(u.places.begin()),
+                   std::make_move_iterator(u.places.end()));
+    FDirtyFirst = FDirtyEnd = 0;
 }
 
 } // namespace brindle

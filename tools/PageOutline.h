@@ -8,6 +8,7 @@
 #include "colouring/HtmlTokenizer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ enum class TOutlineLanguage : uint8_t { Html, Css };
 
 class TOutlineScan {
 public:
-    // The text is not copied: it must outlive the scan.
-    TOutlineScan(std::string_view text, TOutlineLanguage language);
+    // The text is not copied: it must outlive the scan. level is the heading level (pages) or
+    // the number of open at-rule blocks (style sheets) in force where the text starts. The
+    // scan notes its state at each of lineStarts (rising offsets into the text): see
+    // LineStates.
+    TOutlineScan(std::string_view text, TOutlineLanguage language, int32_t level = 0,
+                 std::vector<int64_t> lineStarts = {});
     ~TOutlineScan();
     TOutlineScan(const TOutlineScan&) = delete;
     TOutlineScan& operator=(const TOutlineScan&) = delete;
@@ -46,6 +51,11 @@ public:
     bool Done() const { return FDone; }
     const std::vector<TOutlineEntry>& Entries() const { return FEntries; }
     std::vector<TOutlineEntry> TakeEntries() { return std::move(FEntries); }
+    // For each of the line starts the scan has passed: the level in force there when the scan
+    // could start afresh at that place with it and read on exactly as it does (no token,
+    // heading, raw text or style rule under way), else kOutlineBusy.
+    const std::vector<int32_t>& LineStates() const { return FLineStates; }
+    const std::vector<int64_t>& LineStarts() const { return FLineStarts; }
 
 private:
     void HtmlToken(uint8_t kind);
@@ -58,6 +68,8 @@ private:
     void Finish();
     // Reads on from offset with a new tokenizer (past the content of a script or style).
     void RestartAt(int64_t offset);
+    // Notes the state at the line starts up to offset.
+    void MarkLines(int64_t offset);
     int64_t TokenStart() const { return FBase + FParser->TokenPosition(); }
     int64_t TokenEnd() const { return FBase + FParser->TokenEndPosition(); }
 
@@ -79,7 +91,73 @@ private:
     // many at-rule blocks are open.
     int64_t FRegionStart = -1;
     int32_t FDepth = 0;
+    // The line starts to note the state at, the states noted, and where the last token (or
+    // raw text) read ended.
+    std::vector<int64_t> FLineStarts;
+    std::vector<int32_t> FLineStates;
+    int64_t FLastEnd = 0;
 };
+
+// The state of a line start at which a scan cannot start afresh.
+constexpr int32_t kOutlineBusy = -1;
+
+// An outline entry at its place in a text of blocks: offset in the entry counts the bytes from
+// the start of its block.
+struct TOutlinePlace {
+    TOutlineEntry entry;
+    int64_t block = 0;
+    int64_t unit = 0; // the place in UTF-16 code units from the start of the block
+
+    bool operator==(const TOutlinePlace&) const = default;
+};
+
+// The outline of a text kept block by block, so that an edit is read again from the blocks it
+// touched until the reading meets the old one in the same state, not from the start. A
+// block's text is UTF-8 followed by what joins it to the next block ("\n", or nothing for a
+// piece of a longer line and for the last block).
+class TOutlineLines {
+public:
+    using BlockText = std::function<std::string(size_t block)>;
+
+    // Reads the outline afresh from a finished scan of the whole text, made with blockStarts
+    // (the offsets where the blocks begin, the first 0) as its line starts.
+    void Adopt(TOutlineLanguage language, std::string_view text,
+               const std::vector<int64_t>& blockStarts, const TOutlineScan& scan);
+    // Blocks [first, first + removed) of the text became [first, first + added): they wait for
+    // Read.
+    void Replace(size_t first, size_t removed, size_t added);
+    bool Dirty() const { return FDirtyEnd > FDirtyFirst; }
+
+    // What Read found: the entries of blocks [first, end), in place of rows [row, rowEnd).
+    struct TUpdate {
+        size_t first = 0;
+        size_t end = 0;
+        std::vector<int32_t> states;
+        size_t row = 0;
+        size_t rowEnd = 0;
+        std::vector<TOutlinePlace> places;
+    };
+    // Reads the blocks that changed, and those after them up to a block whose start the new
+    // reading reaches in the state the old one had there.
+    TUpdate Read(const BlockText& text) const;
+    void Apply(TUpdate update);
+
+    size_t BlockCount() const { return FStates.size(); }
+    TOutlineLanguage Language() const { return FLanguage; }
+    const std::vector<TOutlinePlace>& Places() const { return FPlaces; }
+
+private:
+    TOutlineLanguage FLanguage = TOutlineLanguage::Html;
+    std::vector<int32_t> FStates{0}; // the scan's state at each block's start
+    std::vector<TOutlinePlace> FPlaces;
+    size_t FDirtyFirst = 0;
+    size_t FDirtyEnd = 0;
+};
+
+// The entries a scan of text found, placed in its blocks (blockStarts as for Adopt).
+std::vector<TOutlinePlace> PlaceEntries(std::string_view text,
+                                        const std::vector<int64_t>& blockStarts, size_t block0,
+                                        std::vector<TOutlineEntry> entries);
 
 // The whole outline at once.
 std::vector<TOutlineEntry> ScanOutline(std::string_view text, TOutlineLanguage language);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace brindle;
 
 namespace {
@@ -106,4 +109,160 @@ TEST(PageOutline, ScriptAndStyleContentGivesNoEntries) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Show(ScanOutline(c.page, TOutlineLanguage::Html)), c.outline) << c.page;
+}
+
+namespace {
+
+// A text as the editor holds it: blocks, each a line or a piece of a long line.
+struct TBlocks {
+    std::vector<std::string> blocks;
+    std::vector<bool> continues; // the block's line goes on in the next block
+
+    std::string BlockText(size_t i) const {
+        if (i + 1 == blocks.size())
+            return blocks[i];
+        return blocks[i] + (continues[i] ? "" : "\n");
+    }
+    std::string Text(std::vector<int64_t>* starts = nullptr) const {
+        std::string text;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (starts)
+                starts->push_back(static_cast<int64_t>(text.size()));
+            text += BlockText(i);
+        }
+        return text;
+    }
+};
+
+// Lines longer than piece bytes are cut into pieces (never inside a UTF-8 sequence).
+TBlocks Split(const std::string& text, size_t piece) {
+    TBlocks t;
+    size_t at = 0;
+    for (;;) {
+        const size_t nl = std::min(text.find('\n', at), text.size());
+        size_t from = at;
+        while (nl - from > piece) {
+            size_t cut = from + piece;
+            while (cut < nl && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                ++cut;
+            if (cut >= nl)
+                break;
+            t.blocks.push_back(text.substr(from, cut - from));
+            t.continues.push_back(true);
+            from = cut;
+        }
+        t.blocks.push_back(text.substr(from, nl - from));
+        t.continues.push_back(false);
+        if (nl == text.size())
+            return t;
+        at = nl + 1;
+    }
+}
+
+std::vector<TOutlinePlace> FullReading(const TBlocks& t, TOutlineLanguage language) {
+    std::vector<int64_t> starts;
+    const std::string text = t.Text(&starts);
+    return PlaceEntries(text, starts, 0, ScanOutline(text, language));
+}
+
+TOutlineLines Adopted(const TBlocks& t, TOutlineLanguage language) {
+    std::vector<int64_t> starts;
+    const std::string text = t.Text(&starts);
+    TOutlineScan scan(text, language, 0, starts);
+    while (!scan.Step(100)) {
+    }
+    TOutlineLines lines;
+    lines.Adopt(language, text, starts, scan);
+    return lines;
+}
+
+// Tells lines which blocks changed from a to b, as the editor's change signal does.
+void Tell(TOutlineLines& lines, const TBlocks& a, const TBlocks& b) {
+    size_t head = 0;
+    while (head < a.blocks.size() && head < b.blocks.size() && a.blocks[head] == b.blocks[head] &&
+           a.continues[head] == b.continues[head])
+        ++head;
+    head = std::min({head, a.blocks.size() - 1, b.blocks.size() - 1});
+    size_t tail = 0;
+    while (tail + head + 1 < a.blocks.size() && tail + head + 1 < b.blocks.size() &&
+           a.blocks[a.blocks.size() - 1 - tail] == b.blocks[b.blocks.size() - 1 - tail] &&
+           a.continues[a.blocks.size() - 1 - tail] == b.continues[b.blocks.size() - 1 - tail])
+        ++tail;
+    lines.Replace(head, a.blocks.size() - head - tail, b.blocks.size() - head - tail);
+}
+
+} // namespace
+
+// Random edits of a page and a sheet, one to three at a time before each reading: the entries
+// kept block by block are always those a reading of the whole text gives, and their places.
+TEST(PageOutline, KeptByBlockEqualsAFullReading) {
+    const struct {
+        TOutlineLanguage language;
+        std::string start;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {TOutlineLanguage::Html,
+         "<html><body>\n<h1 id=top>Title</h1>\n<p>Some <a name=n1>text</a> here.</p>\n"
+         "<h2>Part\none</h2>\n<script>var s = '<h1>';\n</script>\n<!-- <h3>x</h3> -->\n"
+         "<h3 class=x>Déep</h3>\n<p id=\"p2\">more</p>\n",
+         {"<h1>",    "</h1>",    "<h2 id=a>", "</h2>", "\n",    "\n\n", "<script>",   "</script>",
+          "<style>", "</style>", "<!--",      "-->",   "x",     " ",    "<a name=n>", "é",
+          "\"",      "'",        ">",         "<",     "&amp;", "<p>",  "id=q ",      "</"}},
+        {TOutlineLanguage::Css,
+         "body { color: red }\n@media screen {\n  h1, h2 { margin: 0 }\n  p { x: y }\n}\n"
+         "@import url(a.css);\n/* note { } */\na:hover\n{ b: c }\n",
+         {"{", "}", "@media x", "@font-face", ";", "/*", "*/", "\n", "\n\n", "p", " ", ".c", "é",
+          ",", "'", "\"", "@import b;"}},
+    };
+    for (const auto& c : cases) {
+        std::mt19937 rng(27);
+        std::string text = c.start;
+        for (const size_t piece : {size_t(1000), size_t(9)}) {
+            TBlocks blocks = Split(text, piece);
+            TOutlineLines lines = Adopted(blocks, c.language);
+            ASSERT_EQ(lines.Places(), FullReading(blocks, c.language));
+            for (int step = 0; step < 300; ++step) {
+                const int edits = 1 + static_cast<int>(rng() % 3);
+                for (int e = 0; e < edits; ++e) {
+                    size_t at = rng() % (text.size() + 1);
+                    while (at < text.size() &&
+                           (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+                        ++at;
+                    size_t cut =
+                        std::min<size_t>(rng() % 4 == 0 ? rng() % 12 : 0, text.size() - at);
+                    while (at + cut < text.size() &&
+                           (static_cast<unsigned char>(text[at + cut]) & 0xC0) == 0x80)
+                        ++cut;
+                    const std::string& put = c.pieces[rng() % c.pieces.size()];
+                    text.replace(at, cut, put);
+                    TBlocks next = Split(text, piece);
+                    Tell(lines, blocks, next);
+                    blocks = std::move(next);
+                }
+                ASSERT_TRUE(lines.Dirty());
+                TOutlineLines::TUpdate u =
+                    lines.Read([&](size_t i) { return blocks.BlockText(i); });
+                lines.Apply(std::move(u));
+                ASSERT_EQ(lines.Places(), FullReading(blocks, c.language))
+                    << "step " << step << " piece " << piece << "\n"
+                    << text;
+            }
+        }
+    }
+}
+
+// A key in a tag of a long page is read again with the few blocks around it.
+TEST(PageOutline, AnEditIsReadWithTheBlocksAroundIt) {
+    std::string page;
+    for (int i = 0; i < 2000; ++i)
+        page += i % 50 == 0 ? "<h2 id=s" + std::to_string(i) + ">Section</h2>\n"
+                            : "<p class=x>Some text</p>\n";
+    TBlocks blocks = Split(page, 1000);
+    TOutlineLines lines = Adopted(blocks, TOutlineLanguage::Html);
+    blocks.blocks[1000].insert(3, "y");
+    lines.Replace(1000, 1, 1);
+    const TOutlineLines::TUpdate u = lines.Read([&](size_t i) { return blocks.BlockText(i); });
+    EXPECT_LE(u.end - u.first, 4u);
+    lines.Apply(u);
+    EXPECT_EQ(lines.Places(), FullReading(blocks, TOutlineLanguage::Html));
 }

@@ -681,6 +681,65 @@ private slots:
         }
     }
 
+    // The copy of the text kept for quick snapshots follows every edit, undo and redo, also
+    // while it is still being built in slices, across the pieces of a long line and CR LF and
+    // LF breaks: its snapshot always encodes to what a save writes.
+    void textCopyFollowsEdits() {
+        QByteArray bytes;
+        for (int i = 0; i < 40000; ++i)
+            bytes += i % 3 ? "<p>line</p>\r\n" : "x\n";
+        QByteArray longLine;
+        for (int i = 0; i < 900; ++i)
+            longLine += "<b id=x>y</b>";
+        bytes += longLine + "\r\nend";
+        TRichEdit e;
+        OpenAndSave(e, QStringLiteral("copy.html"), bytes);
+        QVERIFY(e.document()->blockCount() > 40005); // the long line is in pieces
+        QRandomGenerator rng(27);
+        static const QString pieces[] = {QStringLiteral("x"),      QStringLiteral("\r\n"),
+                                         QStringLiteral("q\r\nr"), QString(),
+                                         QString(5000, u'w'),      QStringLiteral("\u00E9\n")};
+        e.KeepTextCopy(true);
+        int checked = 0;
+        bool editedWhileBuilding = false;
+        for (int step = 0; step < 300; ++step) {
+            const int op = rng.bounded(10);
+            if (op < 7) {
+                // Near the end (the long line) or anywhere.
+                const int length = e.TextLength();
+                const int a = rng.bounded(2) ? length - rng.bounded(std::min(length, 20000) + 1)
+                                             : rng.bounded(length + 1);
+                const int cut = rng.bounded(4) ? rng.bounded(8) : rng.bounded(6000);
+                e.SetSelection(a, std::min(cut, length - a));
+                e.SetSelText(pieces[rng.bounded(6)]);
+            } else if (op < 9) {
+                e.Undo();
+            } else {
+                e.Redo();
+            }
+            if (!e.TextCopyReady())
+                editedWhileBuilding = true;
+            if (step % 5 == 0)
+                QApplication::processEvents(); // a slice of the building
+            if (e.TextCopyReady()) {
+                QVERIFY(!e.TextSnapshot().blocks.empty());
+                SnapshotGivesTheSavedBytes(e);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(QStringLiteral("step %1").arg(step)));
+                ++checked;
+            }
+        }
+        QVERIFY(editedWhileBuilding);
+        QVERIFY(checked > 200);
+        // A new text (a reload) builds the copy again.
+        e.SetText(QStringLiteral("a\r\nb"));
+        QTRY_VERIFY(e.TextCopyReady());
+        SnapshotGivesTheSavedBytes(e);
+        e.KeepTextCopy(false);
+        QVERIFY(!e.TextCopyReady());
+        QVERIFY(e.TextSnapshot().blocks.empty());
+    }
+
     void pastesRtfWithItsFormats() {
         TRichEdit e;
         e.SetText(QStringLiteral("[]"));
