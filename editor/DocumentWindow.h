@@ -35,6 +35,7 @@ class TFindDialog;
 class TReplaceDialog;
 class TSearchDialogs;
 class TTypingAids;
+class TSpellChecking;
 
 class TEditForm : public QWidget {
     Q_OBJECT
@@ -46,6 +47,8 @@ signals:
     void ExitRequested();
     // Tools > Check Page ran over the document: what it found, for the frame to list.
     void PageChecked(const std::vector<brindle::TCheckMessage>& messages);
+    // Tools > Check Links: the frame asks for the site folder and checks it.
+    void CheckLinksRequested();
 
 public:
     // The name of a document that has no file yet.
@@ -112,6 +115,7 @@ public:
     QAction* RelativetoAbsolute1;
     QAction* N10;
     QAction* CheckPage1;
+    QAction* CheckLinks1;
     ui::TRichEdit* Editor;
     QMenu* PopupMenu1;
     QAction* Cut2;
@@ -130,6 +134,9 @@ public:
     TReplaceDialog* ReplaceDialog1;
     // Closing tags and completion while typing.
     TTypingAids* TypingAids;
+    // Spelling of the text (View > Check Spelling): the marks under misspelt words and the
+    // context menu's suggestions.
+    TSpellChecking* Spelling;
 
     // --- Fields --------------------------------------------------------------------------
     QString PreviewFileName; // the preview copy Browse writes; empty while untitled
