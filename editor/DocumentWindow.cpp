@@ -98,6 +98,7 @@ TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
         PopupMenu1->popup(Editor->viewport()->mapToGlobal(pos));
     });
     Spelling = new TSpellChecking(Editor);
+    Spelling->Applies = [this] { return !IsStyleSheet(); };
     connect(Spelling, &TSpellChecking::Status, this,
             [this](const QString& text) { ShowStatus(text); });
 

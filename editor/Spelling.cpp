@@ -195,6 +195,10 @@ bool TSpellChecking::Known(const QString& word) {
 void TSpellChecking::Refresh() {
     if (!FEnabled)
         return;
+    if (Applies && !Applies()) {
+        FEditor->setExtraSelections({});
+        return;
+    }
     ChooseLanguage();
     if (FLanguage.isEmpty()) {
         FEditor->setExtraSelections({});

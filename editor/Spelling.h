@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
     // The marks as they stand: start and length of each misspelt word, in the control's
     // positions.
     QList<QPair<int, int>> Marks() const;
+    // Whether the document is one to check at all (style sheets are not); unset: always.
+    std::function<bool()> Applies;
     // Checks the lines on screen now (the timer does it after changes).
     void Refresh();
     // Before the context menu opens at pos (viewport coordinates): puts the suggestions for

@@ -233,6 +233,16 @@ private slots:
         QTRY_COMPARE(MarkedWords(form), (QStringList{"wrld", "wrld", "pgae"}));
         QVERIFY(ReadBytes(FEnchant.filePath(QStringLiteral("xx_XX.dic"))).contains("helo"));
 
+        // A style sheet is never checked.
+        const QString sheetFile = FDir.filePath(QStringLiteral("spell.css"));
+        QVERIFY(WriteBytes(sheetFile, "p { colr: wrld }\n/* wrld */\n"));
+        FrameForm->OpenDocument(sheetFile);
+        TEditForm* sheet = FrameForm->FindDocument(sheetFile);
+        QVERIFY(sheet);
+        sheet->Spelling->Refresh();
+        QVERIFY(sheet->Spelling->Marks().isEmpty());
+        sheet->Discard();
+
         // Off: the marks go.
         QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Check &Spelling")));
         QVERIFY(form->Spelling->Marks().isEmpty());
