@@ -3,6 +3,7 @@
 
 #include "editor/FindReplaceDialogs.h"
 #include "editor/SourceAids.h"
+#include "editor/Spelling.h"
 #include "editor/TypingAids.h"
 #include "platform/Commands.h"
 #include "platform/Controls.h"
@@ -94,8 +95,14 @@ TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
             [this] { Guarded([this] { EditorChange(Editor); }); });
     connect(Editor, &ui::TRichEdit::OnChange, this, [this] { StartRecoveryTimer(); });
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Editor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(Editor->viewport()->mapToGlobal(pos)); });
+    connect(Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        Spelling->PrepareMenu(PopupMenu1, pos);
+        PopupMenu1->popup(Editor->viewport()->mapToGlobal(pos));
+    });
+    Spelling = new TSpellChecking(Editor);
+    Spelling->Applies = [this] { return !IsStyleSheet(); };
+    connect(Spelling, &TSpellChecking::Status, this,
+            [this](const QString& text) { ShowStatus(text); });
 
     PopupMenu1->setAccessibleName(tr("Context menu"));
     ui::NameMenusAndBars(this);
@@ -230,6 +237,9 @@ void TEditForm::CreateMenus() {
     N10 = separator(Tools1, "N10");
     CheckPage1 = item(Tools1, "CheckPage1", tr("&Check Page"), &TEditForm::CheckPage1Click,
                       QKeySequence(Qt::Key_F7));
+    CheckLinks1 = Tools1->addAction(tr("Check &Links..."));
+    CheckLinks1->setObjectName(QStringLiteral("CheckLinks1"));
+    connect(CheckLinks1, &QAction::triggered, this, &TEditForm::CheckLinksRequested);
 
     MainMenu1 = {Edit1, Insert1, Tags1, Format1, Tools1};
 

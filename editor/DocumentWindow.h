@@ -36,6 +36,7 @@ class TReplaceDialog;
 class TSearchDialogs;
 class TTypingAids;
 class TSourceAids;
+class TSpellChecking;
 
 class TEditForm : public QWidget {
     Q_OBJECT
@@ -47,6 +48,8 @@ signals:
     void ExitRequested();
     // Tools > Check Page ran over the document: what it found, for the frame to list.
     void PageChecked(const std::vector<brindle::TCheckMessage>& messages);
+    // Tools > Check Links: the frame asks for the site folder and checks it.
+    void CheckLinksRequested();
 
 public:
     // The name of a document that has no file yet.
@@ -113,6 +116,7 @@ public:
     QAction* RelativetoAbsolute1;
     QAction* N10;
     QAction* CheckPage1;
+    QAction* CheckLinks1;
     ui::TRichEdit* Editor;
     QMenu* PopupMenu1;
     QAction* Cut2;
@@ -133,6 +137,9 @@ public:
     TTypingAids* TypingAids;
     // Indentation, comments and matching tags.
     TSourceAids* SourceAids;
+    // Spelling of the text (View > Check Spelling): the marks under misspelt words and the
+    // context menu's suggestions.
+    TSpellChecking* Spelling;
 
     // --- Fields --------------------------------------------------------------------------
     QString PreviewFileName; // the preview copy Browse writes; empty while untitled

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/EventParser.h"
+#include "tools/SiteLinks.h"
 
 #include <QDialog>
 
@@ -50,10 +51,5 @@ private:
 };
 
 extern TInternalDlg* InternalDlg;
-
-// The link targets a start tag's text (what stands between "<" and ">") names, in order:
-// the NAME of an A element and the id of any element; empty values name none. A value
-// stands in double or single quotes, or runs up to a blank; one left open runs to the end.
-std::vector<std::string> TargetNamesOf(const std::string& tagText);
 
 } // namespace brindle

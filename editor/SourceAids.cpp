@@ -21,7 +21,7 @@ namespace brindle {
 namespace {
 
 // The group of the control's marks that shows the matching tags.
-constexpr int kMatchMarks = 20;
+constexpr int kMatchMarks = ui::TRichEdit::MatchingMarks;
 // Lines longer than this are read only at their two ends for the indentation of a new line.
 constexpr int kLongLine = 8192;
 

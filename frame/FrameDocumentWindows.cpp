@@ -4,6 +4,7 @@
 #include "frame/FrameWindow.h"
 
 #include "editor/DocumentWindow.h"
+#include "editor/Spelling.h"
 #include "platform/Commands.h"
 #include "platform/Dialogs.h"
 
@@ -81,7 +82,9 @@ TEditForm* TFrameForm::CreateEditForm() {
     ApplyFont(form);
     ApplyTagCase(form);
     ApplyColours(form);
+    ApplySpelling(form);
     ConnectDocks(form);
+    ConnectLinkCheck(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).
@@ -281,6 +284,7 @@ SchemeId TFrameForm::ChosenScheme() const {
 
 void TFrameForm::ApplyColours(TEditForm* form) {
     form->Editor->SetColourScheme(ChosenScheme());
+    form->Spelling->Refresh();
 }
 
 void TFrameForm::Colours1Click(QObject* Sender) {

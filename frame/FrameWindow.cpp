@@ -234,6 +234,8 @@ TFrameForm::TFrameForm(QWidget* parent)
     });
 
     CreateDocks();
+    CreateLinkCheckDock();
+    CreateSpellingMenu();
     ui::NameMenusAndBars(this);
     PlaceFrame();
     FMdiArea->setTabsClosable(true);
@@ -243,6 +245,7 @@ TFrameForm::TFrameForm(QWidget* parent)
     // The outline as the user left it; the page check's dock opens with a check.
     OutlineDock->setVisible(FPreferences->Outline());
     PageCheckDock->hide();
+    LinkCheckDock->hide();
     // The typing aids of every document window follow the remembered choice.
     TTypingSettings::Instance().SetOptions(FPreferences->TypingOptions());
     connect(&TTypingSettings::Instance(), &TTypingSettings::Changed, this,

@@ -32,6 +32,7 @@ class TEditForm;
 class TLivePreview;
 class TOutlinePanel;
 class TPageCheckPanel;
+class TLinkCheckPanel;
 class TSearchDialogs;
 
 class TFrameForm : public QMainWindow {
@@ -81,11 +82,15 @@ public:
     QList<QAction*> IndentWidths1; // 2, 3, 4 and 8 wide
     // View > Outline: shows or hides the outline dock, remembered.
     QAction* Outline1;
+    QAction* CheckSpelling1 = nullptr;
+    QMenu* SpellingLanguage1 = nullptr;
     // The docks: the active document's outline, and the messages of the last page check.
     QDockWidget* OutlineDock;
     TOutlinePanel* OutlinePanel1;
     QDockWidget* PageCheckDock;
     TPageCheckPanel* PageCheckPanel1;
+    QDockWidget* LinkCheckDock = nullptr;
+    TLinkCheckPanel* LinkCheckPanel1 = nullptr;
     // View > Live Preview: the active page in a browser engine, made when first shown.
     QAction* LivePreview1;
     QDockWidget* LivePreviewDock;
@@ -261,6 +266,13 @@ private:
     void CreateDocks();
     void ConnectDocks(TEditForm* form);
     void FollowActiveDocument();
+    // The link check's dock, and Tools > Check Links of a document window.
+    void CreateLinkCheckDock();
+    void ConnectLinkCheck(TEditForm* form);
+    void CheckLinks(TEditForm* form);
+    // Puts link in place of oldLink at line and column of file, opening it when needed.
+    bool FixLink(const QString& file, int line, int column, const QString& oldLink,
+                 const QString& link);
 
     QMdiArea* FMdiArea;
     QLabel* FCaretPosition = nullptr;
@@ -271,6 +283,9 @@ private:
     void ApplyTagCase(TEditForm* form);
     // Shows form's document in the chosen colours.
     void ApplyColours(TEditForm* form);
+    // View > Check Spelling and View > Spelling language; the choice given to form.
+    void CreateSpellingMenu();
+    void ApplySpelling(TEditForm* form);
     // The colours chosen, Automatic read from the application's palette.
     SchemeId ChosenScheme() const;
     // Where the frame was last time, or the first time 80% of the screen, centred.

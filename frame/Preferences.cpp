@@ -20,6 +20,8 @@ const QString kTagCase = QStringLiteral("Editor/TagCase");
 const QString kColours = QStringLiteral("Editor/Colours");
 const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
+const QString kCheckSpelling = QStringLiteral("View/CheckSpelling");
+const QString kSpellingLanguage = QStringLiteral("View/SpellingLanguage");
 const QString kPreviewRemote = QStringLiteral("Preview/RemoteFolders");
 const QString kCheckAccessibility = QStringLiteral("Check/Accessibility");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
@@ -136,6 +138,24 @@ bool TPreferences::Outline() const {
 
 void TPreferences::SetOutline(bool on) {
     FSettings.setValue(kOutline, on);
+    FSettings.sync();
+}
+
+bool TPreferences::CheckSpelling() const {
+    return FSettings.value(kCheckSpelling, false).toBool();
+}
+
+void TPreferences::SetCheckSpelling(bool on) {
+    FSettings.setValue(kCheckSpelling, on);
+    FSettings.sync();
+}
+
+QString TPreferences::SpellingLanguage() const {
+    return FSettings.value(kSpellingLanguage).toString();
+}
+
+void TPreferences::SetSpellingLanguage(const QString& language) {
+    FSettings.setValue(kSpellingLanguage, language);
     FSettings.sync();
 }
 

@@ -58,6 +58,12 @@ public:
     // Whether the outline dock is shown; it is until the user closes it.
     bool Outline() const;
     void SetOutline(bool on);
+    // View > Check Spelling (off until chosen) and the language chosen for pages that name
+    // none with a dictionary (empty: the first installed).
+    bool CheckSpelling() const;
+    void SetCheckSpelling(bool on);
+    QString SpellingLanguage() const;
+    void SetSpellingLanguage(const QString& language);
 
     // Whether the live preview may load from the network for pages in folder (a canonical
     // path); off until the author allows it there.

@@ -54,6 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The SVG icon engine and image plug-ins are loaded at run time, so shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libqt6svg6, qt6-qpa-plugins, qt6-image-formats-plugins, libqt6webenginewidgets6, libqt6webenginecore6-bin")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Spelling needs a dictionary for Enchant; English is the one suggested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, hunspell-en-us | hunspell-dictionary")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

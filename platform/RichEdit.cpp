@@ -428,6 +428,11 @@ void TRichEdit::SetMarks(int group, const QList<QTextEdit::ExtraSelection>& mark
     setExtraSelections(all);
 }
 
+QList<QTextEdit::ExtraSelection> TRichEdit::MarksOf(int group) const {
+    const auto found = FMarks.find(group);
+    return found == FMarks.end() ? QList<QTextEdit::ExtraSelection>() : found->second;
+}
+
 QString TRichEdit::SelText() const {
     const QTextCursor c = textCursor();
     return DocText(c.selectionStart(), c.selectionEnd());

@@ -243,6 +243,9 @@ public:
     // Marks drawn over the text without changing it (no undo step, no OnChange, not
     // modified), in groups: each owner sets its own group's and leaves the others'.
     void SetMarks(int group, const QList<QTextEdit::ExtraSelection>& marks);
+    QList<QTextEdit::ExtraSelection> MarksOf(int group) const;
+    // The owners' groups; a later group is drawn over an earlier one.
+    enum MarkGroup : int { CurrentLineMarks = 10, MatchingMarks = 20, SpellingMarks = 30 };
     // The selection as saving writes it: each line break as its line's own (LF, CR LF or
     // CR), a new line's as the document's style.
     QString SelTextAsSaved() const;

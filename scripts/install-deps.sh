@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file fakeroot lintian
     valgrind highlight
     libtidy-dev tidy
+    libenchant-2-dev hunspell-en-us
     qt6-webengine-dev libqt6webenginecore6-bin
 )
 

@@ -142,8 +142,8 @@ private slots:
                  QStringList({"&Document\tCtrl+D", "&Font\tF2", "&Bold\tCtrl+B", "&Italic\tCtrl+I",
                               "&Underline\tCtrl+U", "&Center"}));
         QCOMPARE(ItemCaptions(form->Tools1),
-                 QStringList(
-                     {"&Absolute to Relative", "&Relative to Absolute", "-", "&Check Page\tF7"}));
+                 QStringList({"&Absolute to Relative", "&Relative to Absolute", "-",
+                              "&Check Page\tF7", "Check &Links..."}));
         QCOMPARE(ItemCaptions(form->PopupMenu1),
                  QStringList({"Cu&t", "&Copy", "&Paste", "&Delete", "-", "<P>", "<BR>", "<HR>"}));
 

@@ -41,7 +41,7 @@ fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for lib in libqt6widgets6 libqt6printsupport6 libqt6svg6 libc6 fonts-liberation2; do
+for lib in libqt6widgets6 libqt6printsupport6 libqt6svg6 libc6 fonts-liberation2 libenchant-2-2; do
     grep -q "$lib" <<<"$depends" || { echo "dependency not declared: $lib"; exit 1; }
 done
 
