@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <ctime>
@@ -88,16 +87,6 @@ double HelperCpuMs() {
     return total * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Counts the paints of a widget.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
-            ++paints;
-        return false;
-    }
-};
-
 // A page open in a control beside its preview, as the frame ties them.
 struct Bench {
     QWidget window;
@@ -105,6 +94,7 @@ struct Bench {
     brindle::TLivePreview* preview;
     QString file;
     int updates = 0;
+    int paints = 0;
     // Wakes the waits below, which sleep until an event comes: a wait that spins on the event
     // loop would count its own spinning as the process's processor time.
     QTimer tick;
@@ -125,6 +115,7 @@ struct Bench {
         QObject::connect(editor, &brindle::ui::TRichEdit::OnChange, preview,
                          [this] { preview->DocumentChanged(editor); });
         QObject::connect(preview, &brindle::TLivePreview::Updated, preview, [this] { ++updates; });
+        QObject::connect(preview, &brindle::TLivePreview::Painted, preview, [this] { ++paints; });
     }
 
     // Shows the preview and waits for the page.
@@ -166,6 +157,46 @@ struct Bench {
     }
 };
 
+// Resident memory of this process in kilobytes, and whether the browser engine is mapped.
+long ResidentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+bool EngineMapped() {
+    std::ifstream in("/proc/self/maps");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("libQt6WebEngine") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The 1 MB page typed in with the preview hidden: what the hidden preview costs. Runs first,
+// before any engine is loaded.
+void BM_PreviewHidden_1MB(benchmark::State& state) {
+    Bench b("r-exts.html");
+    b.preview->hide();
+    b.preview->SetDocument(b.editor);
+    b.PlaceCaretInTheMiddle();
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i)
+            b.Key();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 2 * brindle::TLivePreview::UpdateDelay)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["rss_mb"] = ResidentKb() / 1024.0;
+    state.counters["engine_mapped"] = EngineMapped() ? 1 : 0;
+    state.counters["engines_made"] = brindle::TLivePreview::EnginesMade();
+}
+BENCHMARK(BM_PreviewHidden_1MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     Bench b("r-exts.html");
     if (!b.Show()) {
@@ -173,13 +204,12 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
         return;
     }
     b.PlaceCaretInTheMiddle();
-    PaintCounter counter;
-    b.preview->View()->focusProxy()->installEventFilter(&counter);
     std::vector<double> times;
     std::vector<double> ownCpu;
     std::vector<double> helperCpu;
     std::vector<double> loaded;    // to the end of the load
     std::vector<double> loadedCpu; // this process's processor time to the end of the load
+    bool drawn = true;             // every update was seen drawn
     for (auto _ : state) {
         b.Key();
         QElapsedTimer t;
@@ -192,17 +222,20 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
         }
         loaded.push_back(t.nsecsElapsed() / 1e6);
         loadedCpu.push_back(OwnCpuMs() - own);
-        // Drawn: the engine's surface paints after the load.
-        const int paints = counter.paints;
-        while (counter.paints == paints && t.elapsed() < 5000)
+        // Drawn: the engine has drawn a frame of the page loaded.
+        const int paints = b.paints;
+        while (b.paints == paints && t.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (b.paints == paints)
+            drawn = false;
         times.push_back(t.nsecsElapsed() / 1e6);
         ownCpu.push_back(OwnCpuMs() - own);
         helperCpu.push_back(HelperCpuMs() - helper);
         state.SetIterationTime(times.back() / 1000.0);
     }
-    state.counters["median_ms"] = Median(times);
-    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    // To the page drawn (-1: the engine drew nothing to see, as offscreen).
+    state.counters["median_ms"] = drawn ? Median(times) : -1;
+    state.counters["max_ms"] = drawn ? *std::max_element(times.begin(), times.end()) : -1;
     state.counters["own_cpu_ms"] = Median(ownCpu);
     state.counters["helper_cpu_ms"] = Median(helperCpu);
     state.counters["loaded_ms"] = Median(loaded);
@@ -276,5 +309,8 @@ BENCHMARK(BM_KeystrokeWithPreviewShown_10MB)
 int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
     qputenv("QT_QUICK_BACKEND", "software");
-    return brindle::bench::RunWidgetBenchmarks(argc, argv);
+    // The engine draws frames only on a display (run under xvfb-run); offscreen, the time to
+    // the page drawn is not measured.
+    return brindle::bench::RunWidgetBenchmarks(
+        argc, argv, qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
 }
