@@ -5,6 +5,8 @@
 
 #include "preview/engine/PreviewSite.h"
 
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -12,6 +14,10 @@
 #include <QWebEngineView>
 
 #include <unistd.h>
+
+// Qt's context that the engine shares its textures through; exported by Qt's GUI library.
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace brindle {
 
@@ -26,10 +32,22 @@ void AllowRootWithoutSandbox() {
              "sandbox (QTWEBENGINE_DISABLE_SANDBOX=1)");
 }
 
+// A program that links the engine gets the shared context when its application object is
+// made; this library is loaded later, so it makes the context as the application would have.
+void ShareContexts() {
+    if (qt_gl_global_share_context())
+        return;
+    auto* context = new QOpenGLContext(qGuiApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 class TWebPreviewEngine final : public TPreviewEngine {
 public:
     TWebPreviewEngine(QWidget* parent, const TTies& ties, bool scripts, const char* tieScript)
         : FTies(ties) {
+        ShareContexts();
         AllowRootWithoutSandbox();
         TPreviewSite::RegisterScheme();
 
