@@ -43,6 +43,13 @@ double OwnCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Processor time of the engine's helper processes (every descendant), in milliseconds: on a
 // busy machine the wall-clock figures wait for the processor, these do not.
 double HelperCpuMs() {
@@ -125,17 +132,22 @@ struct Bench {
         return WaitForUpdate(nullptr);
     }
 
-    // Waits for the update after the last change; the longest the event loop was held.
-    bool WaitForUpdate(double* longestMs) {
+    // Waits for the update after the last change; the longest the event loop was held, in
+    // wall-clock time and in this thread's processor time (which a busy machine does not
+    // stretch).
+    bool WaitForUpdate(double* longestMs, double* longestCpuMs = nullptr) {
         const int before = updates;
         QElapsedTimer overall;
         overall.start();
         while (updates == before || preview->Busy()) {
             QElapsedTimer one;
             one.start();
+            const double cpu = ThreadCpuMs();
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (longestMs)
                 *longestMs = std::max(*longestMs, one.nsecsElapsed() / 1e6);
+            if (longestCpuMs)
+                *longestCpuMs = std::max(*longestCpuMs, ThreadCpuMs() - cpu);
             if (overall.elapsed() > 600000)
                 return false;
         }
@@ -262,6 +274,7 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
     std::vector<double> shown;
     std::vector<double> without;
     double longest = 0;
+    double longestCpu = 0;
     for (auto _ : state) {
         // A burst of keys 30 ms apart, as a typist's, then the update that follows.
         for (int i = 0; i < 20; ++i) {
@@ -274,7 +287,7 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
             while (gap.elapsed() < 30)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        if (!b.WaitForUpdate(&longest)) {
+        if (!b.WaitForUpdate(&longest, &longestCpu)) {
             state.SkipWithError("no update");
             return;
         }
@@ -298,6 +311,16 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
     state.counters["hidden_median_ms"] = Median(without);
     state.counters["limit_ms"] = 5;
     state.counters["update_stall_ms"] = longest;
+    state.counters["update_stall_cpu_ms"] = longestCpu;
+    // What making the marked copy costs, which runs on the worker thread beside the event
+    // loop (it ran on the event loop before).
+    const QString text = b.editor->Text();
+    QElapsedTimer copy;
+    copy.start();
+    const brindle::TPreviewCopy made = brindle::MakePreviewCopy(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+    const QByteArray bytes = QStringView(made.Text.data(), qsizetype(made.Text.size())).toUtf8();
+    state.counters["copy_off_loop_ms"] = copy.nsecsElapsed() / 1e6;
 }
 BENCHMARK(BM_KeystrokeWithPreviewShown_10MB)
     ->Iterations(3)
