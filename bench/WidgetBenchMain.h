@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main of a benchmark program that drives the program's widgets: offscreen, with the
-// conversions registered, and nothing measured without the full corpus.
+// The main of a benchmark program that drives the program's widgets: offscreen (or on the
+// platform given), with the conversions registered, and nothing measured without the full
+// corpus.
 #pragma once
 
 #include "colouring/RtfConversions.h"
@@ -13,10 +14,10 @@
 
 namespace brindle::bench {
 
-inline int RunWidgetBenchmarks(int argc, char** argv) {
+inline int RunWidgetBenchmarks(int argc, char** argv, const char* platform = "offscreen") {
     if (!HaveCorpus())
         return 0;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     RegisterConversions();
     benchmark::Initialize(&argc, argv);

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <ctime>
@@ -41,6 +40,13 @@ double Percentile99(std::vector<double> v) {
 double OwnCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -88,16 +94,6 @@ double HelperCpuMs() {
     return total * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Counts the paints of a widget.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
-            ++paints;
-        return false;
-    }
-};
-
 // A page open in a control beside its preview, as the frame ties them.
 struct Bench {
     QWidget window;
@@ -105,6 +101,7 @@ struct Bench {
     brindle::TLivePreview* preview;
     QString file;
     int updates = 0;
+    int paints = 0;
     // Wakes the waits below, which sleep until an event comes: a wait that spins on the event
     // loop would count its own spinning as the process's processor time.
     QTimer tick;
@@ -125,6 +122,7 @@ struct Bench {
         QObject::connect(editor, &brindle::ui::TRichEdit::OnChange, preview,
                          [this] { preview->DocumentChanged(editor); });
         QObject::connect(preview, &brindle::TLivePreview::Updated, preview, [this] { ++updates; });
+        QObject::connect(preview, &brindle::TLivePreview::Painted, preview, [this] { ++paints; });
     }
 
     // Shows the preview and waits for the page.
@@ -134,17 +132,22 @@ struct Bench {
         return WaitForUpdate(nullptr);
     }
 
-    // Waits for the update after the last change; the longest the event loop was held.
-    bool WaitForUpdate(double* longestMs) {
+    // Waits for the update after the last change; the longest the event loop was held, in
+    // wall-clock time and in this thread's processor time (which a busy machine does not
+    // stretch).
+    bool WaitForUpdate(double* longestMs, double* longestCpuMs = nullptr) {
         const int before = updates;
         QElapsedTimer overall;
         overall.start();
         while (updates == before || preview->Busy()) {
             QElapsedTimer one;
             one.start();
+            const double cpu = ThreadCpuMs();
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (longestMs)
                 *longestMs = std::max(*longestMs, one.nsecsElapsed() / 1e6);
+            if (longestCpuMs)
+                *longestCpuMs = std::max(*longestCpuMs, ThreadCpuMs() - cpu);
             if (overall.elapsed() > 600000)
                 return false;
         }
@@ -166,6 +169,46 @@ struct Bench {
     }
 };
 
+// Resident memory of this process in kilobytes, and whether the browser engine is mapped.
+long ResidentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+bool EngineMapped() {
+    std::ifstream in("/proc/self/maps");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("libQt6WebEngine") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The 1 MB page typed in with the preview hidden: what the hidden preview costs. Runs first,
+// before any engine is loaded.
+void BM_PreviewHidden_1MB(benchmark::State& state) {
+    Bench b("r-exts.html");
+    b.preview->hide();
+    b.preview->SetDocument(b.editor);
+    b.PlaceCaretInTheMiddle();
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i)
+            b.Key();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 2 * brindle::TLivePreview::UpdateDelay)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["rss_mb"] = ResidentKb() / 1024.0;
+    state.counters["engine_mapped"] = EngineMapped() ? 1 : 0;
+    state.counters["engines_made"] = brindle::TLivePreview::EnginesMade();
+}
+BENCHMARK(BM_PreviewHidden_1MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     Bench b("r-exts.html");
     if (!b.Show()) {
@@ -173,13 +216,12 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
         return;
     }
     b.PlaceCaretInTheMiddle();
-    PaintCounter counter;
-    b.preview->View()->focusProxy()->installEventFilter(&counter);
     std::vector<double> times;
     std::vector<double> ownCpu;
     std::vector<double> helperCpu;
     std::vector<double> loaded;    // to the end of the load
     std::vector<double> loadedCpu; // this process's processor time to the end of the load
+    bool drawn = true;             // every update was seen drawn
     for (auto _ : state) {
         b.Key();
         QElapsedTimer t;
@@ -192,17 +234,20 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
         }
         loaded.push_back(t.nsecsElapsed() / 1e6);
         loadedCpu.push_back(OwnCpuMs() - own);
-        // Drawn: the engine's surface paints after the load.
-        const int paints = counter.paints;
-        while (counter.paints == paints && t.elapsed() < 5000)
+        // Drawn: the engine has drawn a frame of the page loaded.
+        const int paints = b.paints;
+        while (b.paints == paints && t.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (b.paints == paints)
+            drawn = false;
         times.push_back(t.nsecsElapsed() / 1e6);
         ownCpu.push_back(OwnCpuMs() - own);
         helperCpu.push_back(HelperCpuMs() - helper);
         state.SetIterationTime(times.back() / 1000.0);
     }
-    state.counters["median_ms"] = Median(times);
-    state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
+    // To the page drawn (-1: the engine drew nothing to see, as offscreen).
+    state.counters["median_ms"] = drawn ? Median(times) : -1;
+    state.counters["max_ms"] = drawn ? *std::max_element(times.begin(), times.end()) : -1;
     state.counters["own_cpu_ms"] = Median(ownCpu);
     state.counters["helper_cpu_ms"] = Median(helperCpu);
     state.counters["loaded_ms"] = Median(loaded);
@@ -229,6 +274,7 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
     std::vector<double> shown;
     std::vector<double> without;
     double longest = 0;
+    double longestCpu = 0;
     for (auto _ : state) {
         // A burst of keys 30 ms apart, as a typist's, then the update that follows.
         for (int i = 0; i < 20; ++i) {
@@ -241,7 +287,7 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
             while (gap.elapsed() < 30)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        if (!b.WaitForUpdate(&longest)) {
+        if (!b.WaitForUpdate(&longest, &longestCpu)) {
             state.SkipWithError("no update");
             return;
         }
@@ -265,6 +311,16 @@ void BM_KeystrokeWithPreviewShown_10MB(benchmark::State& state) {
     state.counters["hidden_median_ms"] = Median(without);
     state.counters["limit_ms"] = 5;
     state.counters["update_stall_ms"] = longest;
+    state.counters["update_stall_cpu_ms"] = longestCpu;
+    // What making the marked copy costs, which runs on the worker thread beside the event
+    // loop (it ran on the event loop before).
+    const QString text = b.editor->Text();
+    QElapsedTimer copy;
+    copy.start();
+    const brindle::TPreviewCopy made = brindle::MakePreviewCopy(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+    const QByteArray bytes = QStringView(made.Text.data(), qsizetype(made.Text.size())).toUtf8();
+    state.counters["copy_off_loop_ms"] = copy.nsecsElapsed() / 1e6;
 }
 BENCHMARK(BM_KeystrokeWithPreviewShown_10MB)
     ->Iterations(3)
@@ -276,5 +332,8 @@ BENCHMARK(BM_KeystrokeWithPreviewShown_10MB)
 int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
     qputenv("QT_QUICK_BACKEND", "software");
-    return brindle::bench::RunWidgetBenchmarks(argc, argv);
+    // The engine draws frames only on a display (run under xvfb-run); offscreen, the time to
+    // the page drawn is not measured.
+    return brindle::bench::RunWidgetBenchmarks(
+        argc, argv, qEnvironmentVariableIsSet("DISPLAY") ? "xcb" : "offscreen");
 }

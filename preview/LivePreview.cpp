@@ -2,29 +2,26 @@
 #include "preview/LivePreview.h"
 
 #include "platform/RichEdit.h"
-#include "preview/PreviewSite.h"
+#include "preview/PreviewEngine.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSet>
+#include <QLibrary>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
-#include <unistd.h>
+#include <memory>
 
 namespace brindle {
 
 namespace {
 
 int gEnginesMade = 0;
+std::function<void()> gBuildHook;
 
 // Runs in a world of its own beside the page's scripts, whether or not those may run: reports
 // clicks on marked elements and outlines the element it is given.
@@ -66,17 +63,55 @@ const char* const kTieScript = R"JS(
 })();
 )JS";
 
+// The page's copy for the engine from a snapshot of its text, as UTF-8 with a byte-order mark
+// (which tells the engine the encoding whatever the page declares). Places are those of the
+// control's Text(): CR LF between lines, none between the pieces of a long line.
+struct TBuiltCopy {
+    QByteArray Bytes;
+    std::vector<TPreviewTag> Tags;
+};
+
+TBuiltCopy BuildCopy(const ui::TRichEdit::TTextSnapshot& snapshot) {
+    std::u16string text;
+    text.reserve(size_t(snapshot.text.size()) + snapshot.breaks.size());
+    const auto* all = reinterpret_cast<const char16_t*>(snapshot.text.constData());
+    size_t line = 0;
+    for (qsizetype i = 0; i < snapshot.text.size(); ++i) {
+        if (all[i] != u'\u2029') {
+            text.push_back(all[i]);
+            continue;
+        }
+        if (line < snapshot.breaks.size() && snapshot.breaks[line] != LineBreak::None)
+            text.append(u"\r\n");
+        ++line;
+    }
+    TPreviewCopy copy = MakePreviewCopy(text);
+    std::u16string().swap(text);
+    TBuiltCopy built;
+    built.Tags = std::move(copy.Tags);
+    // Encoded straight from the copy: a QString of it first would be one more copy of the
+    // whole page on the way to an update.
+    built.Bytes = QStringView(copy.Text.data(), qsizetype(copy.Text.size())).toUtf8();
+    built.Bytes.prepend("\xEF\xBB\xBF");
+    return built;
+}
+
 QString Canonical(const QString& path) {
     return QFileInfo(path).canonicalFilePath();
 }
 
-// The engine refuses to start as root inside its sandbox: it then runs without, and says so.
-void AllowRootWithoutSandbox() {
-    if (geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qWarning("brindle: running as root, so the live preview's browser engine runs without its "
-             "sandbox (QTWEBENGINE_DISABLE_SANDBOX=1)");
+// The engine's library: in the program's private library folder once installed, beside the
+// program's folder in the build tree.
+QString EngineLibrary() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral("/libbrindle_previewengine.so");
+    for (const QString& dir :
+         {QStringLiteral("../" BRINDLE_PRIVATE_LIBDIR), QStringLiteral("../lib")}) {
+        const QString path = bin.absoluteFilePath(dir + name);
+        if (QFileInfo::exists(path))
+            return QDir::cleanPath(path);
+    }
+    return name.mid(1); // left to the loader's search
 }
 
 } // namespace
@@ -105,6 +140,8 @@ TLivePreview::TLivePreview(QWidget* parent) : QWidget(parent) {
     FBar->addWidget(FStatus);
     layout->addWidget(FBar);
 
+    FWorker.setMaxThreadCount(1);
+
     FUpdateTimer = new QTimer(this);
     FUpdateTimer->setSingleShot(true);
     FUpdateTimer->setInterval(UpdateDelay);
@@ -115,55 +152,63 @@ TLivePreview::TLivePreview(QWidget* parent) : QWidget(parent) {
     connect(FCaretTimer, &QTimer::timeout, this, [this] { ShowCaret(true); });
 
     connect(FScripts, &QAction::toggled, this, [this](bool on) {
-        if (FView) {
-            FView->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+        if (FEngine) {
+            FEngine->SetScripts(on);
             Update();
         }
     });
     connect(FRemote, &QAction::toggled, this, [this](bool on) {
-        if (!FGuard)
+        if (!FEngine)
             return;
-        FGuard->RemoteAllowed = on && !FSite->Root.isEmpty();
-        if (SetRemoteAllowedIn && !FSite->Root.isEmpty())
-            SetRemoteAllowedIn(FSite->Root, on);
+        FEngine->SetRemoteAllowed(on && !FRoot.isEmpty());
+        if (SetRemoteAllowedIn && !FRoot.isEmpty())
+            SetRemoteAllowedIn(FRoot, on);
         Update();
     });
 }
 
 TLivePreview::~TLivePreview() {
-    // The page goes before its profile.
-    delete FView;
-    delete FPageObject;
-    delete FProfile;
+    // A copy being made posts to the panel: it ends first.
+    FWorker.waitForDone();
+    FEngine.reset();
 }
 
 int TLivePreview::EnginesMade() {
     return gEnginesMade;
 }
 
+void TLivePreview::SetBuildHook(std::function<void()> hook) {
+    gBuildHook = std::move(hook);
+}
+
+QWebEngineView* TLivePreview::View() const {
+    return FEngine ? FEngine->View() : nullptr;
+}
+
 QWebEnginePage* TLivePreview::Page() const {
-    return FPageObject;
+    return FEngine ? FEngine->Page() : nullptr;
 }
 
 bool TLivePreview::Busy() const {
-    return FUpdateTimer->isActive() || FLoading;
+    return FUpdateTimer->isActive() || FBuilding || FLoading;
 }
 
 int TLivePreview::BlockedRequests() const {
-    return FGuard ? FGuard->Blocked : 0;
+    return FEngine ? FEngine->Blocked() : 0;
 }
 
 void TLivePreview::StartEngine() {
-    AllowRootWithoutSandbox();
-    TPreviewSite::RegisterScheme();
+    QLibrary library(EngineLibrary());
+    auto make = reinterpret_cast<TMakePreviewEngine>(library.resolve(kMakePreviewEngine));
+    if (!make) {
+        qWarning("brindle: the live preview's engine cannot be loaded: %s",
+                 qPrintable(library.errorString()));
+        FStatus->setText(tr("The browser engine could not be loaded."));
+        return;
+    }
     ++gEnginesMade;
-
-    // Off the record: nothing of the preview is written to disk.
-    FProfile = new QWebEngineProfile(this);
-    FProfile->setHttpCacheType(QWebEngineProfile::NoCache);
-    FProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    FSite = new TPreviewSite(this);
-    FSite->OpenText = [this](const QString& path) -> std::optional<QString> {
+    TPreviewEngine::TTies ties;
+    ties.OpenText = [this](const QString& path) -> std::optional<QString> {
         if (!OpenEditors || !FileNameOf)
             return std::nullopt;
         for (ui::TRichEdit* editor : OpenEditors()) {
@@ -173,44 +218,20 @@ void TLivePreview::StartEngine() {
         }
         return std::nullopt;
     };
-    FProfile->installUrlSchemeHandler(TPreviewSite::Scheme, FSite);
-    FGuard = new TPreviewGuard(this);
-    connect(FGuard, &TPreviewGuard::RequestBlocked, this, &TLivePreview::UpdateStatus);
-    FProfile->setUrlRequestInterceptor(FGuard);
-
-    QWebEngineScript tie;
-    tie.setName(QStringLiteral("brindle-tie"));
-    tie.setSourceCode(QString::fromUtf8(kTieScript));
-    tie.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    tie.setWorldId(QWebEngineScript::ApplicationWorld);
-    tie.setRunsOnSubFrames(false);
-    FProfile->scripts()->insert(tie);
-
-    FPageObject = new TPreviewPage(FProfile, FSite, this);
-    QWebEngineSettings* settings = FPageObject->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, FScripts->isChecked());
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    connect(FPageObject, &QWebEnginePage::loadFinished, this, &TLivePreview::Loaded);
-    connect(FPageObject, &TPreviewPage::Clicked, this, &TLivePreview::Clicked);
-    connect(FPageObject, &TPreviewPage::Scrolled, this, [this](QPointF at) {
+    ties.Loaded = [this](bool ok) { Loaded(ok); };
+    ties.Painted = [this] { emit Painted(); };
+    ties.Clicked = [this](int pos) { Clicked(pos); };
+    ties.Scrolled = [this](QPointF at) {
         if (!FLoading)
             FScroll = at;
-    });
-    connect(FPageObject, &TPreviewPage::LinkFollowed, this, [this](const QUrl& url) {
+    };
+    ties.LinkFollowed = [this](const QUrl& url) {
         if (OpenExternal)
             OpenExternal(url);
-    });
-
-    FView = new QWebEngineView(this);
-    FView->setObjectName(QStringLiteral("LivePreviewView"));
-    FView->setContextMenuPolicy(Qt::NoContextMenu);
-    FView->setPage(FPageObject);
-    layout()->addWidget(FView);
+    };
+    ties.RequestBlocked = [this] { UpdateStatus(); };
+    FEngine.reset(make(this, ties, FScripts->isChecked(), kTieScript));
+    layout()->addWidget(FEngine->Widget());
 }
 
 void TLivePreview::SetActive(bool active) {
@@ -219,7 +240,7 @@ void TLivePreview::SetActive(bool active) {
         FCaretTimer->stop();
         return;
     }
-    if (!FView)
+    if (!FEngine)
         StartEngine();
     Update();
 }
@@ -249,6 +270,7 @@ void TLivePreview::SetDocument(ui::TRichEdit* editor) {
 void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
     disconnect(FCaretConnection);
     FPage = editor;
+    ++FVersion;
     FTags.clear();
     FOutlined = -2;
     // While the panel is hidden the caret's moves cost nothing: it is outlined when shown.
@@ -260,17 +282,19 @@ void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
 
 void TLivePreview::DocumentChanged(ui::TRichEdit* editor) {
     // Typing costs a timer's restart here and nothing more.
-    if (!FView || !FActive || !editor)
+    if (editor && editor == FPage)
+        ++FVersion; // a copy being made of the text before is not shown
+    if (!FEngine || !FActive || !editor)
         return;
     if (editor == FPage) {
         FUpdateTimer->start();
         return;
     }
-    if (FSite->Served.isEmpty())
+    if (!FEngine->ServesAny())
         return;
     const QString name = FileNameOf ? FileNameOf(editor) : QString();
     // The page's files are few; a changed one of them shows again.
-    if (QFileInfo(name).isAbsolute() && FSite->Served.contains(Canonical(name)))
+    if (QFileInfo(name).isAbsolute() && FEngine->Serves(Canonical(name)))
         FUpdateTimer->start();
 }
 
@@ -283,26 +307,57 @@ QString TLivePreview::FolderOf(const ui::TRichEdit* editor) const {
 
 void TLivePreview::Update() {
     FUpdateTimer->stop();
-    if (!FView)
+    if (!FEngine)
         return;
-    // One load at a time: a change during a load is shown when it ends.
-    if (FLoading) {
+    // One update at a time: a change during one is shown when it ends.
+    if (FLoading || FBuilding) {
         FAgain = true;
         return;
     }
     FAgain = false;
+    if (!FPage) {
+        FTags.clear();
+        Load({});
+        return;
+    }
+    // Only the snapshot is taken here; the copy is made and encoded on the worker thread, so
+    // that keys typed meanwhile are not kept waiting.
+    FBuilding = true;
+    auto snapshot = std::make_shared<ui::TRichEdit::TTextSnapshot>(FPage->TextSnapshot());
+    const uint64_t version = FVersion;
+    const ui::TRichEdit* editor = FPage;
+    FWorker.start([this, snapshot, version, editor] {
+        if (gBuildHook)
+            gBuildHook();
+        auto built = std::make_shared<TBuiltCopy>(BuildCopy(*snapshot));
+        snapshot->text.clear();
+        QMetaObject::invokeMethod(
+            this,
+            [this, built, version, editor] {
+                Built(version, editor, std::move(built->Bytes), std::move(built->Tags));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TLivePreview::Built(uint64_t version, const ui::TRichEdit* editor, QByteArray bytes,
+                         std::vector<TPreviewTag> tags) {
+    FBuilding = false;
+    if (version != FVersion || editor != FPage || FAgain) {
+        // Made from text that has changed since: the change's own update follows (its timer
+        // runs), or one starts now.
+        if (!FUpdateTimer->isActive())
+            Update();
+        return;
+    }
+    FTags = std::move(tags);
+    Load(bytes);
+}
+
+void TLivePreview::Load(const QByteArray& bytes) {
     QString path = QStringLiteral("/");
     QString root;
-    QByteArray bytes;
     if (FPage) {
-        const QString text = FPage->Text();
-        TPreviewCopy copy = MakePreviewCopy(
-            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
-        FTags = std::move(copy.Tags);
-        // Encoded straight from the copy: a QString of it first would be one more copy of
-        // the whole page on the way to an update.
-        bytes = QStringView(copy.Text.data(), qsizetype(copy.Text.size())).toUtf8();
-        bytes.prepend("\xEF\xBB\xBF");
         const QString name = FileNameOf ? FileNameOf(FPage) : QString();
         if (QFileInfo(name).isAbsolute()) {
             path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
@@ -310,31 +365,26 @@ void TLivePreview::Update() {
         } else {
             path = QStringLiteral("/untitled.html");
         }
-    } else {
-        FTags.clear();
     }
-    if (path != FSite->PagePath) {
-        FSite->Served.clear();
+    if (path != FEngine->PagePath()) {
         FScroll = {};
         FKeepScroll = false;
     } else {
         FKeepScroll = true;
     }
-    FSite->PagePath = path;
-    FSite->PageBytes = bytes;
-    FSite->Root = root;
+    FRoot = root;
     const bool remote = !root.isEmpty() && RemoteAllowedIn && RemoteAllowedIn(root);
-    FGuard->RemoteAllowed = remote;
+    FEngine->SetRemoteAllowed(remote);
     {
         const QSignalBlocker quiet(FRemote);
         FRemote->setChecked(remote);
     }
     FRemote->setEnabled(!root.isEmpty());
-    FBlockedAtLoad = FGuard->Blocked;
+    FBlockedAtLoad = FEngine->Blocked();
     UpdateStatus();
     FLoading = true;
     FOutlined = -2;
-    FPageObject->load(TPreviewSite::UrlOf(path, ++FLoads));
+    FEngine->Load(path, bytes, root);
 }
 
 void TLivePreview::Loaded(bool ok) {
@@ -344,25 +394,26 @@ void TLivePreview::Loaded(bool ok) {
         return;
     }
     if (FKeepScroll && !FScroll.isNull())
-        FPageObject->runJavaScript(
-            QStringLiteral("window.scrollTo(%1, %2)").arg(FScroll.x()).arg(FScroll.y()),
-            QWebEngineScript::ApplicationWorld);
+        FEngine->RunScript(
+            QStringLiteral("window.scrollTo(%1, %2)").arg(FScroll.x()).arg(FScroll.y()));
     ShowCaret(false);
+    // The second animation frame after the load comes once the first has been drawn.
+    FEngine->RunScript(
+        QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                       " console.log('brindle-painted'); }); })"));
     emit Updated(ok);
 }
 
 void TLivePreview::ShowCaret(bool scroll) {
-    if (!FView || !FPage || FLoading)
+    if (!FEngine || !FPage || FLoading)
         return;
     const int32_t element = ElementAt(FTags, FPage->SelStart());
     if (element == FOutlined)
         return;
     FOutlined = element;
-    FPageObject->runJavaScript(
-        QStringLiteral("window.__brindleOutline && window.__brindleOutline(%1, %2)")
-            .arg(element)
-            .arg(scroll ? QStringLiteral("true") : QStringLiteral("false")),
-        QWebEngineScript::ApplicationWorld);
+    FEngine->RunScript(QStringLiteral("window.__brindleOutline && window.__brindleOutline(%1, %2)")
+                           .arg(element)
+                           .arg(scroll ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void TLivePreview::Clicked(int pos) {
@@ -374,7 +425,7 @@ void TLivePreview::Clicked(int pos) {
 }
 
 void TLivePreview::UpdateStatus() {
-    const int blocked = FGuard ? FGuard->Blocked - FBlockedAtLoad : 0;
+    const int blocked = FEngine ? FEngine->Blocked() - FBlockedAtLoad : 0;
     FStatus->setText(blocked > 0 ? tr("%n remote request(s) blocked", nullptr, blocked)
                                  : QString());
 }

@@ -14,24 +14,24 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QTimer;
 class QToolBar;
 class QWebEnginePage;
-class QWebEngineProfile;
 class QWebEngineView;
 
 namespace brindle {
 
-class TPreviewGuard;
-class TPreviewPage;
-class TPreviewSite;
+class TPreviewEngine;
 
 class TLivePreview : public QWidget {
     Q_OBJECT
@@ -63,19 +63,23 @@ public:
     // A document's text changed: the page, or a file it loaded, is shown again once typing
     // pauses.
     void DocumentChanged(ui::TRichEdit* editor);
-    // Whether the panel is shown; the first time makes the engine.
+    // Whether the panel is shown; the first time loads the engine's library and makes it.
     void SetActive(bool active);
 
     // --- State, for the frame and the tests -----------------------------------------------
-    bool EngineStarted() const { return FView != nullptr; }
+    bool EngineStarted() const { return FEngine != nullptr; }
     // Engines made in this process.
     static int EnginesMade();
-    QWebEngineView* View() const { return FView; }
+    QWebEngineView* View() const;
     QWebEnginePage* Page() const;
     // The control of the page shown, or nullptr.
     ui::TRichEdit* PageEditor() const { return FPage; }
-    // An update is waiting or loading.
+    // An update is waiting, being made or loading.
     bool Busy() const;
+    // An update's copy of the page is being made on the worker thread.
+    bool Building() const { return FBuilding; }
+    // For the tests: run on the worker thread before each copy is made.
+    static void SetBuildHook(std::function<void()> hook);
     // Network requests refused since the engine started.
     int BlockedRequests() const;
     QAction* ScriptsAction() const { return FScripts; }
@@ -84,11 +88,17 @@ public:
 signals:
     // A page finished loading in the engine (ok: without error).
     void Updated(bool ok);
+    // The page of the last update has been drawn.
+    void Painted();
 
 private:
     void StartEngine();
-    // Loads the page's copy now.
+    // Makes the page's copy on the worker thread, then loads it.
     void Update();
+    // The copy made from the page's text at version, for the page in editor.
+    void Built(uint64_t version, const ui::TRichEdit* editor, QByteArray bytes,
+               std::vector<TPreviewTag> tags);
+    void Load(const QByteArray& bytes);
     void Loaded(bool ok);
     // Outlines the caret's element; scroll: bring it into view.
     void ShowCaret(bool scroll);
@@ -108,21 +118,20 @@ private:
     QMetaObject::Connection FCaretConnection;
     bool FActive = false;
     bool FLoading = false;
-    bool FAgain = false; // a change came during the load
+    bool FBuilding = false;
+    bool FAgain = false;   // a change came during the build or the load
+    uint64_t FVersion = 0; // counts the changes of the page's text
     bool FKeepScroll = false;
     QPointF FScroll;
-    QString FLoadedPath;
+    QString FRoot; // the folder tree the page shown may read (empty: none)
     std::vector<TPreviewTag> FTags;
     int32_t FOutlined = -2; // the place of the element outlined (-1: none, -2: unknown)
-    int FLoads = 0;
     int FBlockedAtLoad = 0; // the guard's count when the page last loaded
 
     // The engine, made at the first show.
-    QWebEngineProfile* FProfile = nullptr;
-    TPreviewSite* FSite = nullptr;
-    TPreviewGuard* FGuard = nullptr;
-    TPreviewPage* FPageObject = nullptr;
-    QWebEngineView* FView = nullptr;
+    std::unique_ptr<TPreviewEngine> FEngine;
+    // Makes the copies, one at a time; its thread ends before the panel.
+    QThreadPool FWorker;
 };
 
 } // namespace brindle

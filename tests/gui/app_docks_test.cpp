@@ -154,6 +154,21 @@ private slots:
         QFile::remove(TPreferences::FileName());
     }
 
+    // The live preview's browser engine is a library loaded when the preview is first
+    // shown: a run with the preview hidden, a page open and typed in, never maps it.
+    void aHiddenLivePreviewMapsNoBrowserEngine() {
+        TEditForm* form = NewDocument(QStringLiteral("page.htm"), QStringLiteral("<p>a</p>"));
+        QTest::keyClicks(form->Editor, QStringLiteral("b"));
+        QTest::qWait(400);
+        QVERIFY(FrameForm->LivePreviewDock->isHidden());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY(!mapped.contains("libQt6WebEngine"));
+        QVERIFY(!mapped.contains("libbrindle_previewengine"));
+    }
+
     void checkPageListsTidysMessagesAtTheirLinesAndChangesNothing() {
         TEditForm* form = NewDocument(QStringLiteral("page.htm"), QString::fromUtf8(kFaultyPage));
         const QString before = form->Editor->Text();

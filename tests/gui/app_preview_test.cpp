@@ -10,11 +10,15 @@
 
 #include <QDockWidget>
 #include <QImage>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <atomic>
 
 using namespace brindle;
 using namespace brindle::test;
@@ -272,6 +276,32 @@ private slots:
         QCOMPARE(Preview()->Page()->url().path(), FPagePath);
         QCOMPARE(FPage->Editor->SelStart(), int(PageText().indexOf(QStringLiteral("<a "))));
         testing::SetUrlOpener(nullptr);
+    }
+
+    void keysTypedWhileTheCopyIsMadeGoInAndAreShown() {
+        // The copy of the page is held on the worker thread while more keys come.
+        QSemaphore hold;
+        std::atomic<int> made{0};
+        TLivePreview::SetBuildHook([&] {
+            ++made;
+            hold.acquire();
+        });
+        auto unhook = qScopeGuard([&] {
+            hold.release(100);
+            TLivePreview::SetBuildHook(nullptr);
+        });
+        FPage->Editor->SetSelStart(PageText().indexOf(QStringLiteral("Title</h1>")));
+        QTest::keyClicks(FPage->Editor, QStringLiteral("A"));
+        QTRY_VERIFY(Preview()->Building());
+        QTest::keyClicks(FPage->Editor, QStringLiteral("B"));
+        QVERIFY(PageText().contains(QStringLiteral("<h1>ABTitle</h1>")));
+        QVERIFY(Preview()->Building());
+        // The copy of "A" alone is dropped; the page is shown with both keys.
+        hold.release(100);
+        QVERIFY(WaitForUpdate());
+        QCOMPARE(made.load(), 2);
+        QCOMPARE(Eval(QStringLiteral("document.querySelector('h1').textContent")).toString(),
+                 QStringLiteral("ABTitle"));
     }
 };
 

@@ -25,10 +25,12 @@ for f in ./usr/bin/brindle ./usr/bin/brindle-tokens ./usr/bin/brindle-rtf \
     grep -qx "$f" <<<"$contents" || { echo "missing from package: $f"; exit 1; }
 done
 for pattern in '^\./usr/share/brindle/Templates/.*\.tpl$' '^\./usr/share/brindle/help/.*\.html$' \
-               '^\./usr/lib/[^/]+-linux-gnu[^/]*/brindle/libbrindle_taghelper\.so$'; do
+               '^\./usr/lib/[^/]+-linux-gnu[^/]*/brindle/libbrindle_taghelper\.so$' \
+               '^\./usr/lib/[^/]+-linux-gnu[^/]*/brindle/libbrindle_previewengine\.so$'; do
     grep -Eq "$pattern" <<<"$contents" || { echo "missing from package: $pattern"; exit 1; }
 done
-# The tag-builder library is the program's own: nothing of it in the system's library folders.
+# The tag-builder library and the preview's engine are the program's own: nothing of them in
+# the system's library folders.
 if grep -E '^\./usr/lib/([^/]+/)?libbrindle' <<<"$contents"; then
     echo "a private library lies in a public library folder"
     exit 1

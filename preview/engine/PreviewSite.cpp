@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "preview/PreviewSite.h"
+#include "preview/engine/PreviewSite.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,10 +14,11 @@ namespace brindle {
 
 namespace {
 
-const QString kHostPrefix = QStringLiteral("load");
+const QString kHost = QStringLiteral("page");
 // What the click script writes to the console: the prefix and the source place.
 const QString kClickPrefix = QStringLiteral("brindle-click:");
 const QString kScrollPrefix = QStringLiteral("brindle-scroll:");
+const QString kPainted = QStringLiteral("brindle-painted");
 
 // Text from the editor goes out as UTF-8; the byte-order mark tells the engine so whatever the
 // text declares.
@@ -65,16 +66,16 @@ void TPreviewSite::RegisterScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl TPreviewSite::UrlOf(const QString& path, int load) {
+QUrl TPreviewSite::UrlOf(const QString& path) {
     QUrl url;
     url.setScheme(QString::fromLatin1(Scheme));
-    url.setHost(kHostPrefix + QString::number(load));
+    url.setHost(kHost);
     url.setPath(QDir::cleanPath(path));
     return url;
 }
 
 QString TPreviewSite::PathOf(const QUrl& url) {
-    if (url.scheme() != QLatin1String(Scheme) || !url.host().startsWith(kHostPrefix))
+    if (url.scheme() != QLatin1String(Scheme) || url.host() != kHost)
         return {};
     return QDir::cleanPath(url.path());
 }
@@ -157,6 +158,10 @@ void TPreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const
         const QStringList at = message.mid(kScrollPrefix.size()).split(QLatin1Char(','));
         if (at.size() == 2)
             emit Scrolled(QPointF(at[0].toDouble(), at[1].toDouble()));
+        return;
+    }
+    if (message == kPainted) {
+        emit Painted();
         return;
     }
     if (!message.startsWith(kClickPrefix))

@@ -27,9 +27,9 @@ public:
     // Makes the scheme known to the engine; before the engine's first object.
     static void RegisterScheme();
     // The address of the file path under the scheme, and back (empty: not the scheme's).
-    // Each load of the page has a host of its own, so that nothing the engine kept from
-    // an earlier load stands in for a file's newer text.
-    static QUrl UrlOf(const QString& path, int load = 0);
+    // Every load has the same host, so that the engine keeps one renderer for the preview;
+    // updates reload past the engine's caches instead.
+    static QUrl UrlOf(const QString& path);
     static QString PathOf(const QUrl& url);
 
     explicit TPreviewSite(QObject* parent = nullptr) : QWebEngineUrlSchemeHandler(parent) {}
@@ -78,6 +78,8 @@ signals:
     // A link was followed: to open in the author's browser (a file of the site as a file
     // address).
     void LinkFollowed(const QUrl& url);
+    // The page loaded last has been drawn.
+    void Painted();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
