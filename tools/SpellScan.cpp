@@ -137,7 +137,7 @@ void TSpellScan::FeedLine(std::u16string_view line, int32_t base, std::vector<TW
                 FTag.clear();
             } else if (ch == '!') {
                 FState = State::Bogus;
-                FBangStart = u"!";
+                FBangStart.assign(1, u'!');
             } else if (ch == '?') {
                 FState = State::Bogus;
                 FBangStart.clear();
