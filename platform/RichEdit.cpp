@@ -62,6 +62,8 @@ TRichEdit::TRichEdit(QWidget* parent)
 }
 
 TRichEdit::~TRichEdit() {
+    if (FFoldThread.joinable())
+        FFoldThread.join();
     LiveReset();
     static_cast<FormatLayout*>(FLayout)->FLayer = nullptr;
     document()->disconnect(this);

@@ -28,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QIODevice;
@@ -356,8 +357,12 @@ public:
     void SetFoldLanguage(FoldLanguage language);
     // The regions that fold, in lines, as the last scan found them: the scan runs once the
     // text has been left alone for a moment; UpdateFolds runs it now.
+    // The scan that follows typing reads the text on another thread, and its regions are
+    // taken only when the text did not change meanwhile (else it runs again).
     const std::vector<FoldRegion>& FoldRegions() const { return FFolds; }
     void UpdateFolds();
+    // Whether the regions are those of the text as it is now.
+    bool FoldRegionsCurrent() const { return !FFoldsStale; }
     // Folds or unfolds the region opening on line; false when none opens there. A folded
     // region's lines stay in the text (find, replace, save and print see them); putting the
     // caret in them or changing them unfolds it.
@@ -484,6 +489,8 @@ private:
     QTextBlock FirstHidden(const FoldRegion& region) const;
     // Shows and hides the blocks as the folded regions want them.
     void ApplyFolds();
+    void ScanFoldsInBackground();
+    void TakeFolds(std::vector<FoldRegion> regions);
     // Unfolds every folded region whose hidden lines meet [first, last].
     bool UnfoldAround(int first, int last);
     TViewOptions FViewOptions;
@@ -493,10 +500,13 @@ private:
     QTimer* FFoldTimer = nullptr;
     int FFoldLineCount = 0; // the lines the regions were counted in
     bool FAnyFolded = false;
-    bool FFoldsStale = false; // the text changed since the last scan  // some block is hidden or
-                              // flagged as a folded region's opener
-    int FCaretLine = -1;      // the line the gutter shows as the caret's
-    QRect FCurrentLineRect;   // where the current line's background was drawn
+    bool FFoldsStale = false;   // the text changed since the last scan
+    uint64_t FEdits = 0;        // changes of the text, counted
+    std::thread FFoldThread;    // the background scan
+    bool FFoldScanning = false; // some block is hidden or
+                                // flagged as a folded region's opener
+    int FCaretLine = -1;        // the line the gutter shows as the caret's
+    QRect FCurrentLineRect;     // where the current line's background was drawn
 };
 
 } // namespace brindle::ui

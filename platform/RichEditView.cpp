@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace brindle::ui {
 
@@ -72,7 +73,7 @@ void TRichEdit::InitView() {
     FGutter->setFont(font());
     FFoldTimer = new QTimer(this);
     FFoldTimer->setSingleShot(true);
-    connect(FFoldTimer, &QTimer::timeout, this, [this] { UpdateFolds(); });
+    connect(FFoldTimer, &QTimer::timeout, this, [this] { ScanFoldsInBackground(); });
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int removed, int added) { ViewContentsChange(from, removed, added); });
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
@@ -229,8 +230,10 @@ void TRichEdit::ViewCaretMoved() {
 }
 
 void TRichEdit::ViewContentsChange(int from, int /*removed*/, int added) {
+    ++FEdits;
     if (FLayer->FResetting) {
         FFolds.clear();
+        FFoldsStale = true;
         FAnyFolded = false;
         if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
             FFoldTimer->start(kFoldScanDelayMs);
@@ -305,13 +308,67 @@ void TRichEdit::UpdateFolds() {
         text.append(reinterpret_cast<const char16_t*>(t.constData()),
                     static_cast<size_t>(t.size()));
     }
-    FFolds = ScanFolds(FFoldLanguage, text);
+    TakeFolds(ScanFolds(FFoldLanguage, text));
+}
+
+void TRichEdit::TakeFolds(std::vector<FoldRegion> regions) {
+    FFolds = std::move(regions);
     FFoldLineCount = LineCount();
     FFoldsStale = false;
     if (FAnyFolded)
         ApplyFolds();
     UpdateGutterWidth();
     FGutter->update();
+}
+
+void TRichEdit::ScanFoldsInBackground() {
+    if (!FViewOptions.folding || FFoldLanguage == FoldLanguage::None)
+        return;
+    if (FFoldScanning) {
+        FFoldTimer->start(kFoldScanDelayMs); // once the running scan is done
+        return;
+    }
+    if (FFoldThread.joinable())
+        FFoldThread.join();
+    // One copy of the buffer (blocks apart by U+2029) and which blocks go on in the next:
+    // the lines are put together on the other thread.
+    QString raw = document()->toRawText();
+    const int blocks = document()->blockCount();
+    std::vector<uint8_t> cont(static_cast<size_t>(blocks));
+    for (int n : FLayer->FMap.Cuts())
+        if (n >= 0 && n < blocks)
+            cont[static_cast<size_t>(n)] = 1;
+    FFoldScanning = true;
+    FFoldThread = std::thread([this, raw = std::move(raw), cont = std::move(cont),
+                               language = FFoldLanguage, edits = FEdits] {
+        std::u16string text;
+        text.reserve(static_cast<size_t>(raw.size()));
+        size_t block = 0;
+        for (const QChar ch : raw) {
+            if (ch.unicode() != QChar::ParagraphSeparator) {
+                text += ch.unicode();
+                continue;
+            }
+            if (!(block < cont.size() && cont[block]))
+                text += u'\n';
+            ++block;
+        }
+        auto regions = std::make_shared<std::vector<FoldRegion>>(ScanFolds(language, text));
+        QMetaObject::invokeMethod(
+            this,
+            [this, regions, language, edits] {
+                FFoldScanning = false;
+                if (FFoldThread.joinable())
+                    FFoldThread.join();
+                if (edits != FEdits || language != FFoldLanguage || !FViewOptions.folding) {
+                    if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
+                        FFoldTimer->start(kFoldScanDelayMs);
+                    return;
+                }
+                TakeFolds(std::move(*regions));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 const FoldRegion* TRichEdit::FoldAt(int line) const {

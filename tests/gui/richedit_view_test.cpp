@@ -215,6 +215,37 @@ private slots:
         QVERIFY(e.Text().contains(QStringLiteral("  y\r\n")));
     }
 
+    // The scan that follows typing reads the text on another thread: keys typed while it runs
+    // send it round again, and the regions taken are those of the text as it ends up.
+    void foldScanFollowsKeysTypedWhileItRuns() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        e.SetFoldLanguage(FoldLanguage::Html);
+        Show(e);
+        QString page;
+        for (int i = 0; i < 30000; ++i)
+            page += QStringLiteral("<div>\n<p>text</p>\n</div>\n");
+        e.SetText(page);
+        QTRY_VERIFY_WITH_TIMEOUT(e.FoldRegionsCurrent(), 20000);
+        QCOMPARE(e.FoldRegions().size(), size_t(30000));
+        e.SetSelStart(e.LineStart(1));
+        for (int wait : {380, 400, 405, 410, 420, 440}) {
+            QTest::keyClicks(&e, QStringLiteral("<b>"));
+            QTest::keyClick(&e, Qt::Key_Return);
+            QVERIFY(!e.FoldRegionsCurrent());
+            QTest::qWait(wait); // about when the scan starts
+        }
+        QTest::keyClicks(&e, QStringLiteral("</b>"));
+        QTRY_VERIFY_WITH_TIMEOUT(e.FoldRegionsCurrent(), 20000);
+        const QString text = e.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const std::vector<FoldRegion> expected =
+            ScanFolds(FoldLanguage::Html,
+                      std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                                          static_cast<size_t>(text.size())));
+        QCOMPARE(e.FoldRegions(), expected);
+        QCOMPARE(e.FoldRegions().front(), (FoldRegion{0, 8}));
+    }
+
     // Word wrap and white space are the document's text options.
     void wrapAndWhiteSpace() {
         TRichEdit e;
