@@ -37,6 +37,7 @@ ColourScheme MakeClassic() {
     set(R::MatchingTag, 0x000000, 0xEEF7E2);
     set(R::SearchHit, 0x000000, 0xFFF59A);
     set(R::Selection, 0xFFFFFF, 0x1F4E9A);
+    set(R::ChangeMark, 0xA04E00, 0xF0F0F0);
     return s;
 }
 
@@ -66,6 +67,7 @@ ColourScheme MakeDark() {
     set(R::MatchingTag, 0xD4D4D4, 0x2B352B);
     set(R::SearchHit, 0xD4D4D4, 0x3D3618);
     set(R::Selection, 0xFFFFFF, 0x264F78);
+    set(R::ChangeMark, 0xE0A040, 0x252525);
     return s;
 }
 
@@ -127,7 +129,8 @@ std::string_view RoleName(ColourRole role) {
         "None",           "Text",        "Tag",         "EndTag",         "Comment",
         "Entity",         "TemplateTag", "Selector",    "CssBlock",       "AttributeName",
         "AttributeValue", "Doctype",     "EmbeddedCss", "EmbeddedScript", "Misspelling",
-        "Gutter",         "CurrentLine", "MatchingTag", "SearchHit",      "Selection"};
+        "Gutter",         "CurrentLine", "MatchingTag", "SearchHit",      "Selection",
+        "ChangeMark"};
     const size_t r = static_cast<size_t>(role);
     return r < kRoleCount ? names[r] : std::string_view("?");
 }

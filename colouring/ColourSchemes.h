@@ -36,6 +36,7 @@ enum class ColourRole : uint8_t {
     MatchingTag, // the tag matching the one at the caret
     SearchHit,   // a match of a search
     Selection,   // the selected text
+    ChangeMark,  // the gutter's mark beside a changed line (ink), on the gutter (background)
     Count
 };
 constexpr size_t kRoleCount = static_cast<size_t>(ColourRole::Count);

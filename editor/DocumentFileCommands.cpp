@@ -86,16 +86,18 @@ void TEditForm::SetLiveColouring(bool on) {
 
 void TEditForm::UpdateLiveColouring() {
     LiveLanguage language = LiveLanguage::None;
-    if (FLiveColouring) {
-        // The conversion registered for the name is the one opening the file would use.
-        if (FileName == Untitled) {
-            language = LiveLanguage::Html;
-        } else if (const TConversionClass conversion =
-                       FindConversionFormat(QFile::encodeName(FileName).toStdString())) {
-            language = LanguageOf(*conversion());
-        }
+    // The conversion registered for the name is the one opening the file would use.
+    if (FileName == Untitled) {
+        language = LiveLanguage::Html;
+    } else if (const TConversionClass conversion =
+                   FindConversionFormat(QFile::encodeName(FileName).toStdString())) {
+        language = LanguageOf(*conversion());
     }
-    Editor->SetLiveColouring(language);
+    // Regions fold by the document's language, coloured or not.
+    Editor->SetFoldLanguage(language == LiveLanguage::Html  ? FoldLanguage::Html
+                            : language == LiveLanguage::Css ? FoldLanguage::Css
+                                                            : FoldLanguage::None);
+    Editor->SetLiveColouring(FLiveColouring ? language : LiveLanguage::None);
 }
 
 void TEditForm::OpenFile(const QString& AFileName) {

@@ -83,6 +83,7 @@ TEditForm* TFrameForm::CreateEditForm() {
     ApplyTagCase(form);
     ApplyColours(form);
     ApplySpelling(form);
+    ApplyViewOptions(form);
     ConnectDocks(form);
     ConnectLinkCheck(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
@@ -285,6 +286,23 @@ SchemeId TFrameForm::ChosenScheme() const {
 void TFrameForm::ApplyColours(TEditForm* form) {
     form->Editor->SetColourScheme(ChosenScheme());
     form->Spelling->Refresh();
+}
+
+void TFrameForm::ApplyViewOptions(TEditForm* form) {
+    form->Editor->SetViewOptions(FPreferences->ViewOptions());
+}
+
+void TFrameForm::ViewOptions1Click(QObject*) {
+    ui::TViewOptions view;
+    view.wordWrap = WordWrap1->isChecked();
+    view.whiteSpace = WhiteSpace1->isChecked();
+    view.lineNumbers = LineNumbers1->isChecked();
+    view.currentLine = CurrentLine1->isChecked();
+    view.changeMarks = ChangeMarks1->isChecked();
+    view.folding = Folding1->isChecked();
+    FPreferences->SetViewOptions(view);
+    for (TEditForm* form : MDIChildren())
+        ApplyViewOptions(form);
 }
 
 void TFrameForm::Colours1Click(QObject* Sender) {

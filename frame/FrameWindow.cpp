@@ -317,6 +317,24 @@ void TFrameForm::CreateMenus() {
         item(View1, "LiveColouring1", tr("&Live colouring"), &TFrameForm::LiveColouring1Click);
     LiveColouring1->setCheckable(true);
     LiveColouring1->setChecked(FPreferences->LiveColouring());
+    View1->addSeparator();
+    WordWrap1 = item(View1, "WordWrap1", tr("&Word wrap"), &TFrameForm::ViewOptions1Click);
+    WhiteSpace1 =
+        item(View1, "WhiteSpace1", tr("Show white &space"), &TFrameForm::ViewOptions1Click);
+    LineNumbers1 = item(View1, "LineNumbers1", tr("Line &numbers"), &TFrameForm::ViewOptions1Click);
+    CurrentLine1 = item(View1, "CurrentLine1", tr("C&urrent line"), &TFrameForm::ViewOptions1Click);
+    ChangeMarks1 = item(View1, "ChangeMarks1", tr("C&hange marks"), &TFrameForm::ViewOptions1Click);
+    Folding1 = item(View1, "Folding1", tr("Fol&ding"), &TFrameForm::ViewOptions1Click);
+    const ui::TViewOptions view = FPreferences->ViewOptions();
+    const std::pair<QAction*, bool> toggles[] = {
+        {WordWrap1, view.wordWrap},       {WhiteSpace1, view.whiteSpace},
+        {LineNumbers1, view.lineNumbers}, {CurrentLine1, view.currentLine},
+        {ChangeMarks1, view.changeMarks}, {Folding1, view.folding}};
+    for (const auto& [action, on] : toggles) {
+        action->setCheckable(true);
+        action->setChecked(on);
+    }
+    View1->addSeparator();
     Colours1 = View1->addMenu(tr("C&olours"));
     Colours1->setObjectName(QStringLiteral("Colours1"));
     ColoursAutomatic1 =

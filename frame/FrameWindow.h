@@ -66,6 +66,13 @@ public:
     QAction* Font1;
     QAction* ClassicFontSizes1;
     QAction* LiveColouring1;
+    // View: word wrap, white space, line numbers, current line, change marks, folding.
+    QAction* WordWrap1;
+    QAction* WhiteSpace1;
+    QAction* LineNumbers1;
+    QAction* CurrentLine1;
+    QAction* ChangeMarks1;
+    QAction* Folding1;
     // View > Colours: as the desktop is, classic or dark.
     QMenu* Colours1;
     QAction* ColoursAutomatic1;
@@ -152,6 +159,8 @@ public:
     void ClassicFontSizes1Click(QObject* Sender);
     // View > Live colouring: the colours follow every change of the text, remembered.
     void LiveColouring1Click(QObject* Sender);
+    // View > Word wrap ... Folding: what every document shows besides its text, remembered.
+    void ViewOptions1Click(QObject* Sender);
     // View > Tag case: the case of the tags the commands insert, remembered.
     void TagCase1Click(QObject* Sender);
     void Colours1Click(QObject* Sender);
@@ -286,6 +295,8 @@ private:
     // View > Check Spelling and View > Spelling language; the choice given to form.
     void CreateSpellingMenu();
     void ApplySpelling(TEditForm* form);
+    // Gives the document what the View menu's toggles ask for.
+    void ApplyViewOptions(TEditForm* form);
     // The colours chosen, Automatic read from the application's palette.
     SchemeId ChosenScheme() const;
     // Where the frame was last time, or the first time 80% of the screen, centred.

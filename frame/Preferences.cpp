@@ -22,6 +22,12 @@ const QString kTabbed = QStringLiteral("Frame/Tabbed");
 const QString kOutline = QStringLiteral("View/Outline");
 const QString kCheckSpelling = QStringLiteral("View/CheckSpelling");
 const QString kSpellingLanguage = QStringLiteral("View/SpellingLanguage");
+const QString kWordWrap = QStringLiteral("View/WordWrap");
+const QString kWhiteSpace = QStringLiteral("View/WhiteSpace");
+const QString kLineNumbers = QStringLiteral("View/LineNumbers");
+const QString kCurrentLine = QStringLiteral("View/CurrentLine");
+const QString kChangeMarks = QStringLiteral("View/ChangeMarks");
+const QString kFolding = QStringLiteral("View/Folding");
 const QString kPreviewRemote = QStringLiteral("Preview/RemoteFolders");
 const QString kCheckAccessibility = QStringLiteral("Check/Accessibility");
 const QString kGeometry = QStringLiteral("Frame/Geometry");
@@ -129,6 +135,27 @@ QString TPreferences::TagCase() const {
 
 void TPreferences::SetTagCase(const QString& choice) {
     FSettings.setValue(kTagCase, choice);
+    FSettings.sync();
+}
+
+ui::TViewOptions TPreferences::ViewOptions() const {
+    ui::TViewOptions o;
+    o.wordWrap = FSettings.value(kWordWrap, true).toBool();
+    o.whiteSpace = FSettings.value(kWhiteSpace, false).toBool();
+    o.lineNumbers = FSettings.value(kLineNumbers, true).toBool();
+    o.currentLine = FSettings.value(kCurrentLine, true).toBool();
+    o.changeMarks = FSettings.value(kChangeMarks, true).toBool();
+    o.folding = FSettings.value(kFolding, true).toBool();
+    return o;
+}
+
+void TPreferences::SetViewOptions(const ui::TViewOptions& o) {
+    FSettings.setValue(kWordWrap, o.wordWrap);
+    FSettings.setValue(kWhiteSpace, o.whiteSpace);
+    FSettings.setValue(kLineNumbers, o.lineNumbers);
+    FSettings.setValue(kCurrentLine, o.currentLine);
+    FSettings.setValue(kChangeMarks, o.changeMarks);
+    FSettings.setValue(kFolding, o.folding);
     FSettings.sync();
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/TypingAids.h"
 #include "tools/CodeEditing.h"
+#include "platform/RichEdit.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -55,6 +56,10 @@ public:
     // default), "lower" or "upper".
     QString TagCase() const;
     void SetTagCase(const QString& choice);
+    // What the documents show besides their text: word wrap, line numbers, the current
+    // line, change marks and folding on, white space off, until the user changes them.
+    ui::TViewOptions ViewOptions() const;
+    void SetViewOptions(const ui::TViewOptions& options);
     // Whether the outline dock is shown; it is until the user closes it.
     bool Outline() const;
     void SetOutline(bool on);

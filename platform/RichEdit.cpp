@@ -5,6 +5,7 @@
 #include "platform/LiveState.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -61,9 +62,12 @@ TRichEdit::TRichEdit(QWidget* parent)
         else
             emit OnChange();
     });
+    InitView();
 }
 
 TRichEdit::~TRichEdit() {
+    if (FFoldThread.joinable())
+        FFoldThread.join();
     LiveReset();
     FCopy.reset();
     static_cast<FormatLayout*>(FLayout)->FLayer = nullptr;
@@ -629,6 +633,17 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TRichEdit::paintEvent(QPaintEvent* event) {
+    // The caret's line has a background of its own, drawn under the text.
+    if (FViewOptions.currentLine) {
+        FCurrentLineRect = CurrentLineRect();
+        if (FCurrentLineRect.intersects(event->rect())) {
+            QPainter painter(viewport());
+            painter.fillRect(
+                FCurrentLineRect,
+                QColor::fromRgb(SchemeOf(FScheme).Of(ColourRole::CurrentLine).background |
+                                0xFF000000u));
+        }
+    }
     FPainting = true;
     const auto painted = qScopeGuard([this] { FPainting = false; });
     // Blocks that Qt laid out without asking the layer get their formats before they show.

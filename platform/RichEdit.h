@@ -13,6 +13,7 @@
 #include "colouring/LiveColouring.h"
 #include "colouring/RtfReader.h"
 #include "core/TextEncoding.h"
+#include "tools/FoldScan.h"
 
 #include <sys/stat.h>
 
@@ -29,10 +30,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QIODevice;
 class QPrinter;
+class QTextBlock;
+class QTimer;
 
 namespace brindle {
 class TConversion;
@@ -112,6 +116,22 @@ private:
     TTextAttributes(TRichEdit& owner, bool selection) : FOwner(owner), FSelection(selection) {}
     TRichEdit& FOwner;
     bool FSelection;
+};
+
+// What the text area shows besides the text. A gutter at its left edge holds the numbers of
+// the file's lines (a long line held in pieces has one number), the caret's highlighted; a
+// mark beside each line changed since the document was last unmodified (loaded or saved;
+// undoing back to that state clears them too); and a marker on each line that opens a region
+// that folds. None of it is part of the text: it never enters the undo history, the formats
+// or the modified state.
+struct TViewOptions {
+    bool wordWrap = true;     // long lines wrap at the window's edge
+    bool whiteSpace = false;  // tabs, spaces and line ends are drawn
+    bool lineNumbers = false; // in the gutter
+    bool currentLine = false; // the caret's line has a background of its own
+    bool changeMarks = false; // in the gutter
+    bool folding = false;     // markers in the gutter fold and unfold regions
+    bool operator==(const TViewOptions&) const = default;
 };
 
 // What SaveToFile did besides writing the file.
@@ -245,7 +265,7 @@ public:
     void SetMarks(int group, const QList<QTextEdit::ExtraSelection>& marks);
     QList<QTextEdit::ExtraSelection> MarksOf(int group) const;
     // The owners' groups; a later group is drawn over an earlier one.
-    enum MarkGroup : int { CurrentLineMarks = 10, MatchingMarks = 20, SpellingMarks = 30 };
+    enum MarkGroup : int { MatchingMarks = 20, SpellingMarks = 30 };
     // The selection as saving writes it: each line break as its line's own (LF, CR LF or
     // CR), a new line's as the document's style.
     QString SelTextAsSaved() const;
@@ -350,6 +370,47 @@ public:
     bool HasDisplayFont() const { return FHasDisplayFont; }
     bool ClassicSizes() const { return FClassicSizes; }
 
+    // --- View ----------------------------------------------------------------------------
+    void SetViewOptions(const TViewOptions& options);
+    const TViewOptions& ViewOptions() const { return FViewOptions; }
+    // The gutter (zero wide while it has nothing to show).
+    QWidget* Gutter() const { return FGutter; }
+    // The language whose regions fold (None: nothing folds).
+    void SetFoldLanguage(FoldLanguage language);
+    // The regions that fold, in lines, as the last scan found them: the scan runs once the
+    // text has been left alone for a moment; UpdateFolds runs it now.
+    // The scan that follows typing reads the text on another thread, and its regions are
+    // taken only when the text did not change meanwhile (else it runs again).
+    const std::vector<FoldRegion>& FoldRegions() const { return FFolds; }
+    void UpdateFolds();
+    // Whether the regions are those of the text as it is now.
+    bool FoldRegionsCurrent() const { return !FFoldsStale; }
+    // Folds or unfolds the region opening on line; false when none opens there. A folded
+    // region's lines stay in the text (find, replace, save and print see them); putting the
+    // caret in them or changing them unfolds it.
+    bool Fold(int line);
+    bool Unfold(int line);
+    bool IsFolded(int line) const;
+    void UnfoldAll();
+    // Whether line is hidden in a folded region.
+    bool LineHidden(int line) const;
+    // Whether line was changed since the document was last unmodified.
+    bool LineChanged(int line) const;
+    // What the gutter shows beside the blocks on screen between viewport heights top and
+    // bottom: for each block its place, its line's number where the line starts in it (0 in
+    // the other pieces of a long line), whether it holds the caret's line, is changed, and
+    // opens a region that folds (1) or is folded (2).
+    struct TGutterRow {
+        int top = 0;
+        int height = 0;
+        int rowHeight = 0; // of its first row, where the number and fold marker go
+        int number = 0;
+        bool current = false;
+        bool changed = false;
+        int fold = 0;
+    };
+    std::vector<TGutterRow> GutterRows(int top, int bottom) const;
+
 signals:
     // The text changed (typing, deleting, undo, paste, SetSelText). Never fired by loading,
     // SetText or a change of formats.
@@ -358,6 +419,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -366,6 +429,7 @@ protected:
 private:
     friend class TTextAttributes;
     friend class FormatLayer;
+    friend class TGutter;
 
     // The lines' lengths may be given when known; with cont, lengths are those of the pieces
     // of long lines (see CutLongLines), and cont tells which piece goes on in the next. With
@@ -438,6 +502,40 @@ private:
     std::unique_ptr<LiveState> FLive;
     std::map<int, QList<QTextEdit::ExtraSelection>> FMarks;
     std::unique_ptr<TextCopy> FCopy;
+
+    // The view's furniture (RichEditView.cpp).
+    void InitView();
+    void ViewContentsChange(int from, int removed, int added);
+    void ViewCaretMoved();
+    void UpdateGutterWidth();
+    int GutterWidthFor() const;
+    void PaintGutter(QPaintEvent* event);
+    void GutterPressed(const QPoint& at);
+    QRect CurrentLineRect() const;
+    // The region opening on line, or nullptr.
+    const FoldRegion* FoldAt(int line) const;
+    // The block of the first line region hides, which keeps its folded flag.
+    QTextBlock FirstHidden(const FoldRegion& region) const;
+    // Shows and hides the blocks as the folded regions want them.
+    void ApplyFolds();
+    void ScanFoldsInBackground();
+    void TakeFolds(std::vector<FoldRegion> regions);
+    // Unfolds every folded region whose hidden lines meet [first, last].
+    bool UnfoldAround(int first, int last);
+    TViewOptions FViewOptions;
+    QWidget* FGutter = nullptr;
+    FoldLanguage FFoldLanguage = FoldLanguage::None;
+    std::vector<FoldRegion> FFolds;
+    QTimer* FFoldTimer = nullptr;
+    int FFoldLineCount = 0; // the lines the regions were counted in
+    bool FAnyFolded = false;
+    bool FFoldsStale = false;   // the text changed since the last scan
+    uint64_t FEdits = 0;        // changes of the text, counted
+    std::thread FFoldThread;    // the background scan
+    bool FFoldScanning = false; // some block is hidden or
+                                // flagged as a folded region's opener
+    int FCaretLine = -1;        // the line the gutter shows as the caret's
+    QRect FCurrentLineRect;     // where the current line's background was drawn
 };
 
 } // namespace brindle::ui

@@ -186,6 +186,36 @@ private slots:
         QVERIFY(!FrameForm->Tabbed1->isChecked());
     }
 
+    // The View menu's toggles of what documents show besides their text reach every open
+    // document and the next program run.
+    void viewTogglesApplyToEveryDocumentAndAreRemembered() {
+        StartProgram();
+        TEditForm* first = OpenPage();
+        ui::TViewOptions expected;
+        expected.lineNumbers = expected.currentLine = expected.changeMarks = expected.folding =
+            true;
+        QVERIFY(first->Editor->ViewOptions() == expected);
+        QVERIFY(first->Editor->Gutter()->width() > 0);
+        TEditForm* second = OpenPage();
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("&Word wrap")));
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Show white &space")));
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Line &numbers")));
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Fol&ding")));
+        expected.wordWrap = expected.lineNumbers = expected.folding = false;
+        expected.whiteSpace = true;
+        for (TEditForm* form : {first, second}) {
+            QVERIFY(form->Editor->ViewOptions() == expected);
+            QCOMPARE(form->Editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+        }
+        QVERIFY(EndProgram());
+
+        StartProgram();
+        QVERIFY(!FrameForm->WordWrap1->isChecked() && FrameForm->WhiteSpace1->isChecked());
+        QVERIFY(!FrameForm->LineNumbers1->isChecked() && !FrameForm->Folding1->isChecked());
+        QVERIFY(FrameForm->CurrentLine1->isChecked() && FrameForm->ChangeMarks1->isChecked());
+        QVERIFY(OpenPage()->Editor->ViewOptions() == expected);
+    }
+
     void classicFontSizesGiveBackTheColouringsSizes() {
         StartProgram();
         TEditForm* form = OpenPage();

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the view's furniture (gutter with line numbers, change marks and fold markers, the
+// current line's background, folding) costs where it matters, each figure beside the same
+// with all of it off, measured in the same run: a key typed in the middle of the 10 MB page,
+// opening that page, and moving through a 5 MB minified line; and the fold scan of the page
+// that runs once typing pauses.
+#include "editor/LiveHighlighting.h"
+#include "platform/RichEdit.h"
+
+#include "BenchCorpus.h"
+#include "WidgetBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using brindle::ui::TRichEdit;
+using brindle::ui::TViewOptions;
+
+const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string());
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+TViewOptions Furnished() {
+    TViewOptions o;
+    o.lineNumbers = o.currentLine = o.changeMarks = o.folding = true;
+    return o;
+}
+
+std::unique_ptr<TRichEdit> Editor(bool furnished) {
+    auto e = std::make_unique<TRichEdit>();
+    e->resize(900, 700);
+    e->SetFoldLanguage(brindle::FoldLanguage::Html);
+    e->SetViewOptions(furnished ? Furnished() : TViewOptions{});
+    e->show();
+    return e;
+}
+
+void Settle(TRichEdit& e) {
+    e.repaint();
+    QApplication::processEvents();
+}
+
+// A key typed in text in the middle of the page, with the live highlighting that follows it
+// and the paint, alternately in a control with the furniture and in one without; a few
+// regions folded above the caret in the first.
+void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
+    std::unique_ptr<TRichEdit> editors[2] = {Editor(false), Editor(true)};
+    double scanMs = 0;
+    for (auto& e : editors) {
+        e->LoadFromFile(kPage);
+        if (!e->LastLoadColoured()) {
+            state.SkipWithError("the page did not load coloured");
+            return;
+        }
+        const QString text = e->Text();
+        const qsizetype at = text.indexOf(QStringLiteral("<p>"), text.size() / 2);
+        QObject::connect(e.get(), &TRichEdit::OnChange,
+                         [ed = e.get()] { brindle::HighlightAtCaret(*ed); });
+        QElapsedTimer t;
+        t.start();
+        e->UpdateFolds();
+        scanMs = std::max(scanMs, t.nsecsElapsed() / 1e6);
+        e->SetSelStart(static_cast<int>(at + 3));
+        const int line = e->LineFromChar(static_cast<int>(at));
+        for (const brindle::FoldRegion& r : e->FoldRegions())
+            if (r.last < line - 10 && r.first > line - 2000)
+                e->Fold(r.first);
+        e->ensureCursorVisible();
+        Settle(*e);
+    }
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(editors[k].get(), &press);
+            editors[k]->repaint();
+            QApplication::processEvents();
+            times[k].push_back(t.nsecsElapsed() / 1e6);
+        }
+        state.SetIterationTime(times[1].back() / 1000.0);
+    }
+    state.counters["plain_median_ms"] = Median(times[0]);
+    state.counters["plain_p99_ms"] = Percentile99(times[0]);
+    state.counters["furnished_median_ms"] = Median(times[1]);
+    state.counters["furnished_p99_ms"] = Percentile99(times[1]);
+    state.counters["furnished_max_ms"] = *std::max_element(times[1].begin(), times[1].end());
+    state.counters["fold_scan_ms"] = scanMs;
+    state.counters["folds"] = static_cast<double>(editors[1]->FoldRegions().size());
+}
+BENCHMARK(BM_KeystrokeFurnishedVersusPlain)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Opening the page with its paint, alternately without and with the furniture.
+void BM_OpenFurnishedVersusPlain(benchmark::State& state) {
+    std::unique_ptr<TRichEdit> editors[2] = {Editor(false), Editor(true)};
+    editors[0]->LoadFromFile(kPage); // warm-up: fonts, allocator
+    Settle(*editors[0]);
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            QElapsedTimer t;
+            t.start();
+            editors[k]->LoadFromFile(kPage);
+            Settle(*editors[k]);
+            times[k].push_back(t.nsecsElapsed() / 1e6);
+            editors[k]->Clear();
+            Settle(*editors[k]);
+        }
+        state.SetIterationTime(times[1].back() / 1000.0);
+    }
+    state.counters["plain_ms"] = Median(times[0]);
+    state.counters["furnished_ms"] = Median(times[1]);
+    state.counters["ratio"] = Median(times[1]) / Median(times[0]);
+}
+BENCHMARK(BM_OpenFurnishedVersusPlain)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double KeyAndPaint(TRichEdit& e, int key, Qt::KeyboardModifiers mods) {
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&e, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(&e, &release);
+    e.repaint();
+    QApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The longest wait for twenty Page Downs, twenty wheel turns and ten scroll-bar positions in
+// the 5 MB minified line, with its paint, wrapped and not, without and with the furniture.
+void BM_MinifiedNavigationFurnishedVersusPlain(benchmark::State& state) {
+    const QString sheet = QString::fromStdString(brindle::bench::MinifiedSheets()[2].path.string());
+    const bool wrap = state.range(0) != 0;
+    for (auto _ : state) {
+        double worst[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            std::unique_ptr<TRichEdit> e = Editor(k == 1);
+            TViewOptions o = e->ViewOptions();
+            o.wordWrap = wrap;
+            e->SetFoldLanguage(brindle::FoldLanguage::Css);
+            e->SetViewOptions(o);
+            e->LoadFromFile(sheet);
+            Settle(*e);
+            e->UpdateFolds();
+            for (int i = 0; i < 20; ++i)
+                worst[k] = std::max(worst[k], KeyAndPaint(*e, Qt::Key_PageDown, Qt::NoModifier));
+            for (int i = 0; i < 20; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const QPointF at(100, 100);
+                QWheelEvent w(at, e->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(e->viewport(), &w);
+                Settle(*e);
+                worst[k] = std::max(worst[k], t.nsecsElapsed() / 1e6);
+            }
+            QScrollBar* bar = e->verticalScrollBar();
+            for (int i = 1; i <= 10; ++i) {
+                QElapsedTimer t;
+                t.start();
+                bar->setValue(bar->maximum() * i / 10);
+                Settle(*e);
+                worst[k] = std::max(worst[k], t.nsecsElapsed() / 1e6);
+            }
+        }
+        state.SetIterationTime(worst[1] / 1000.0);
+        state.counters["plain_worst_ms"] = worst[0];
+        state.counters["furnished_worst_ms"] = worst[1];
+    }
+}
+BENCHMARK(BM_MinifiedNavigationFurnishedVersusPlain)
+    ->ArgName("wrap")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int result = brindle::bench::RunWidgetBenchmarks(argc, argv);
+    brindle::bench::RemoveMinifiedSheets();
+    return result;
+}

@@ -1,0 +1,599 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The control's view furniture: the gutter with line numbers, change marks and fold markers,
+// the current line's background, folding, word wrap and white space. Lines here are the
+// file's lines; a long line held in pieces is several blocks of one line.
+#include "platform/RichEdit.h"
+
+#include "platform/FormatLayer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace brindle::ui {
+
+namespace {
+
+// Flags kept in a block's user state (-1 when never set): its text changed since the
+// document was last unmodified; it is the first a folded region hides. The mark goes on the
+// first hidden block rather than on the line that opens the region, because a line break
+// typed in that line may leave its flag with either half.
+constexpr int kChanged = 1;
+constexpr int kFoldedFirst = 2;
+
+int StateOf(const QTextBlock& b) {
+    return std::max(0, b.userState());
+}
+
+void SetFlag(QTextBlock b, int flag, bool on) {
+    const int old = StateOf(b);
+    const int state = on ? old | flag : old & ~flag;
+    if (state != old)
+        b.setUserState(state);
+}
+
+// How long the text must be left alone before its fold regions are scanned again.
+constexpr int kFoldScanDelayMs = 400;
+
+QColor Rgb(uint32_t rgb) {
+    return QColor::fromRgb(rgb | 0xFF000000u);
+}
+
+} // namespace
+
+class TGutter : public QWidget {
+public:
+    explicit TGutter(TRichEdit& owner) : QWidget(&owner), FOwner(owner) {
+        setObjectName(QStringLiteral("Gutter"));
+        setCursor(Qt::ArrowCursor);
+    }
+    QSize sizeHint() const override { return {FOwner.GutterWidthFor(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { FOwner.PaintGutter(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            FOwner.GutterPressed(event->position().toPoint());
+    }
+
+private:
+    TRichEdit& FOwner;
+};
+
+void TRichEdit::InitView() {
+    FGutter = new TGutter(*this);
+    FGutter->setFont(font());
+    FFoldTimer = new QTimer(this);
+    FFoldTimer->setSingleShot(true);
+    connect(FFoldTimer, &QTimer::timeout, this, [this] { ScanFoldsInBackground(); });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) { ViewContentsChange(from, removed, added); });
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified)
+            return;
+        bool any = false;
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            if (StateOf(b) & kChanged) {
+                SetFlag(b, kChanged, false);
+                any = true;
+            }
+        if (any)
+            FGutter->update();
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { ViewCaretMoved(); });
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateGutterWidth(); });
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (FGutter->width() == 0)
+            return;
+        if (dy)
+            FGutter->scroll(0, dy);
+        else
+            FGutter->update(0, rect.y(), FGutter->width(), rect.height());
+    });
+    UpdateGutterWidth();
+}
+
+void TRichEdit::SetViewOptions(const TViewOptions& options) {
+    const TViewOptions old = FViewOptions;
+    FViewOptions = options;
+    if (options.wordWrap != old.wordWrap)
+        setLineWrapMode(options.wordWrap ? WidgetWidth : NoWrap);
+    if (options.whiteSpace != old.whiteSpace) {
+        QTextOption option = document()->defaultTextOption();
+        const QTextOption::Flags shown =
+            QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+        option.setFlags(options.whiteSpace ? option.flags() | shown : option.flags() & ~shown);
+        document()->setDefaultTextOption(option);
+    }
+    if (options.folding != old.folding) {
+        if (options.folding) {
+            FFoldTimer->start(0);
+        } else {
+            FFoldTimer->stop();
+            UnfoldAll();
+            FFolds.clear();
+        }
+    }
+    FCurrentLineRect = QRect();
+    UpdateGutterWidth();
+    FGutter->update();
+    viewport()->update();
+}
+
+void TRichEdit::SetFoldLanguage(FoldLanguage language) {
+    if (language == FFoldLanguage)
+        return;
+    FFoldLanguage = language;
+    if (language == FoldLanguage::None) {
+        UnfoldAll();
+        FFolds.clear();
+    } else if (FViewOptions.folding) {
+        FFoldTimer->start(0);
+    }
+    UpdateGutterWidth();
+    FGutter->update();
+}
+
+int TRichEdit::GutterWidthFor() const {
+    const bool folds = FViewOptions.folding && FFoldLanguage != FoldLanguage::None;
+    if (!FViewOptions.lineNumbers && !FViewOptions.changeMarks && !folds)
+        return 0;
+    const QFontMetrics fm(font());
+    int width = 4;
+    if (FViewOptions.lineNumbers) {
+        int digits = 1;
+        for (int n = std::max(1, LineCount()); n >= 10; n /= 10)
+            ++digits;
+        width += fm.horizontalAdvance(u'9') * std::max(2, digits) + 4;
+    }
+    if (FViewOptions.changeMarks)
+        width += 5;
+    if (folds)
+        width += fm.height();
+    return width;
+}
+
+void TRichEdit::UpdateGutterWidth() {
+    if (!FGutter)
+        return;
+    const int width = GutterWidthFor();
+    if (width != FGutter->width() || viewportMargins().left() != width) {
+        setViewportMargins(width, 0, 0, 0);
+        const QRect area = contentsRect();
+        FGutter->setGeometry(area.left(), area.top(), width, area.height());
+    }
+}
+
+void TRichEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (FGutter) {
+        const QRect area = contentsRect();
+        FGutter->setGeometry(area.left(), area.top(), GutterWidthFor(), area.height());
+    }
+}
+
+void TRichEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FGutter) {
+        FGutter->setFont(font());
+        UpdateGutterWidth();
+        FGutter->update();
+    }
+}
+
+QRect TRichEdit::CurrentLineRect() const {
+    const QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    if (!block.isValid() || !block.isVisible())
+        return {};
+    QRectF r = blockBoundingGeometry(block).translated(contentOffset());
+    // A piece of a long line is many rows: only the caret's is drawn.
+    const int n = block.blockNumber();
+    if (FLayer->FMap.HasCuts() && (FLayer->Continues(n) || (n > 0 && FLayer->Continues(n - 1)))) {
+        const QTextLayout* layout = block.layout();
+        const QTextLine line =
+            layout ? layout->lineForTextPosition(c.positionInBlock()) : QTextLine();
+        if (line.isValid())
+            r = QRectF(r.left(), r.top() + line.y(), r.width(), line.height());
+    }
+    return QRect(0, static_cast<int>(r.top()), viewport()->width(),
+                 static_cast<int>(std::ceil(r.height())));
+}
+
+void TRichEdit::ViewCaretMoved() {
+    const int blockNumber = textCursor().blockNumber();
+    if (FAnyFolded && !textCursor().block().isVisible()) {
+        const int line = FLayer->FMap.LineOfBlock(blockNumber);
+        UnfoldAround(line, line);
+    }
+    if (FViewOptions.currentLine) {
+        const QRect now = CurrentLineRect();
+        if (now != FCurrentLineRect) {
+            viewport()->update(FCurrentLineRect);
+            viewport()->update(now);
+        }
+    }
+    const int line = FLayer->FMap.LineOfBlock(blockNumber);
+    if (line != FCaretLine) {
+        FCaretLine = line;
+        if (FGutter->width() > 0)
+            FGutter->update();
+    }
+}
+
+void TRichEdit::ViewContentsChange(int from, int /*removed*/, int added) {
+    ++FEdits;
+    if (FLayer->FResetting) {
+        FFolds.clear();
+        FFoldsStale = true;
+        FAnyFolded = false;
+        if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
+            FFoldTimer->start(kFoldScanDelayMs);
+        return;
+    }
+    QTextDocument* doc = document();
+    const QTextBlock first = doc->findBlock(from);
+    QTextBlock last = doc->findBlock(from + added);
+    if (!last.isValid())
+        last = doc->lastBlock();
+    if (!first.isValid())
+        return;
+    bool hiddenChanged = false;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        SetFlag(b, kChanged, true);
+        hiddenChanged |= !b.isVisible();
+        if (b == last)
+            break;
+    }
+    FFoldsStale = true;
+    if (FFolds.empty() && !FAnyFolded) {
+        if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
+            FFoldTimer->start(kFoldScanDelayMs);
+        return;
+    }
+    // The regions move with the lines until the next scan finds them again.
+    const int lastLine = FLayer->FMap.LineOfBlock(last.blockNumber());
+    const int delta = LineCount() - FFoldLineCount;
+    FFoldLineCount = LineCount();
+    const int oldLast = lastLine - delta;
+    if (delta != 0) {
+        // Lines (lastLine, oldLast] are gone when lines were removed: regions opening there
+        // go, those closing there close at lastLine. The order by first line stays.
+        for (FoldRegion& r : FFolds) {
+            if (r.first > oldLast) {
+                r.first += delta;
+                r.last += delta;
+            } else if (r.first > lastLine) {
+                r.last = r.first; // gone
+            } else if (r.last > oldLast) {
+                r.last += delta;
+            } else if (r.last > lastLine) {
+                r.last = lastLine;
+            }
+        }
+        FFolds.erase(std::remove_if(FFolds.begin(), FFolds.end(),
+                                    [](const FoldRegion& r) { return r.last <= r.first + 1; }),
+                     FFolds.end());
+    }
+    if (hiddenChanged) {
+        UpdateFolds();
+        UnfoldAround(FLayer->FMap.LineOfBlock(first.blockNumber()),
+                     FLayer->FMap.LineOfBlock(last.blockNumber()));
+    }
+    if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
+        FFoldTimer->start(kFoldScanDelayMs);
+}
+
+void TRichEdit::UpdateFolds() {
+    FFoldTimer->stop();
+    if (!FViewOptions.folding || FFoldLanguage == FoldLanguage::None) {
+        FFolds.clear();
+        return;
+    }
+    std::u16string text;
+    text.reserve(static_cast<size_t>(document()->characterCount()));
+    int n = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next(), ++n) {
+        if (n > 0 && !FLayer->Continues(n - 1))
+            text += u'\n';
+        const QString t = b.text();
+        text.append(reinterpret_cast<const char16_t*>(t.constData()),
+                    static_cast<size_t>(t.size()));
+    }
+    TakeFolds(ScanFolds(FFoldLanguage, text));
+}
+
+void TRichEdit::TakeFolds(std::vector<FoldRegion> regions) {
+    FFolds = std::move(regions);
+    FFoldLineCount = LineCount();
+    FFoldsStale = false;
+    if (FAnyFolded)
+        ApplyFolds();
+    UpdateGutterWidth();
+    FGutter->update();
+}
+
+void TRichEdit::ScanFoldsInBackground() {
+    if (!FViewOptions.folding || FFoldLanguage == FoldLanguage::None)
+        return;
+    if (FFoldScanning) {
+        FFoldTimer->start(kFoldScanDelayMs); // once the running scan is done
+        return;
+    }
+    if (FFoldThread.joinable())
+        FFoldThread.join();
+    // One copy of the buffer (blocks apart by U+2029) and which blocks go on in the next:
+    // the lines are put together on the other thread.
+    QString raw = document()->toRawText();
+    const int blocks = document()->blockCount();
+    std::vector<uint8_t> cont(static_cast<size_t>(blocks));
+    for (int n : FLayer->FMap.Cuts())
+        if (n >= 0 && n < blocks)
+            cont[static_cast<size_t>(n)] = 1;
+    FFoldScanning = true;
+    FFoldThread = std::thread([this, raw = std::move(raw), cont = std::move(cont),
+                               language = FFoldLanguage, edits = FEdits] {
+        std::u16string text;
+        text.reserve(static_cast<size_t>(raw.size()));
+        size_t block = 0;
+        for (const QChar ch : raw) {
+            if (ch.unicode() != QChar::ParagraphSeparator) {
+                text += ch.unicode();
+                continue;
+            }
+            if (!(block < cont.size() && cont[block]))
+                text += u'\n';
+            ++block;
+        }
+        auto regions = std::make_shared<std::vector<FoldRegion>>(ScanFolds(language, text));
+        QMetaObject::invokeMethod(
+            this,
+            [this, regions, language, edits] {
+                FFoldScanning = false;
+                if (FFoldThread.joinable())
+                    FFoldThread.join();
+                if (edits != FEdits || language != FFoldLanguage || !FViewOptions.folding) {
+                    if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
+                        FFoldTimer->start(kFoldScanDelayMs);
+                    return;
+                }
+                TakeFolds(std::move(*regions));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+const FoldRegion* TRichEdit::FoldAt(int line) const {
+    auto it = std::lower_bound(FFolds.begin(), FFolds.end(), line,
+                               [](const FoldRegion& r, int l) { return r.first < l; });
+    return it != FFolds.end() && it->first == line ? &*it : nullptr;
+}
+
+QTextBlock TRichEdit::FirstHidden(const FoldRegion& region) const {
+    return document()->findBlockByNumber(FLayer->FMap.FirstBlockOfLine(region.first + 1));
+}
+
+bool TRichEdit::Fold(int line) {
+    const FoldRegion* region = FoldAt(line);
+    if (!region)
+        return false;
+    SetFlag(FirstHidden(*region), kFoldedFirst, true);
+    FAnyFolded = true;
+    ApplyFolds();
+    return true;
+}
+
+bool TRichEdit::Unfold(int line) {
+    const FoldRegion* region = FoldAt(line);
+    if (!region)
+        return false;
+    SetFlag(FirstHidden(*region), kFoldedFirst, false);
+    ApplyFolds();
+    return true;
+}
+
+bool TRichEdit::IsFolded(int line) const {
+    const FoldRegion* region = FAnyFolded ? FoldAt(line) : nullptr;
+    return region && (StateOf(FirstHidden(*region)) & kFoldedFirst);
+}
+
+void TRichEdit::UnfoldAll() {
+    if (!FAnyFolded)
+        return;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        SetFlag(b, kFoldedFirst, false);
+    ApplyFolds();
+}
+
+bool TRichEdit::LineHidden(int line) const {
+    const QTextBlock b = document()->findBlockByNumber(FLayer->FMap.FirstBlockOfLine(line));
+    return b.isValid() && !b.isVisible();
+}
+
+bool TRichEdit::LineChanged(int line) const {
+    int n = FLayer->FMap.FirstBlockOfLine(line);
+    for (QTextBlock b = document()->findBlockByNumber(n); b.isValid(); b = b.next(), ++n) {
+        if (StateOf(b) & kChanged)
+            return true;
+        if (!FLayer->Continues(n))
+            break;
+    }
+    return false;
+}
+
+bool TRichEdit::UnfoldAround(int first, int last) {
+    // The regions must be those of the text as it is now.
+    if (FFoldsStale)
+        UpdateFolds();
+    bool any = false;
+    for (const FoldRegion& r : FFolds) {
+        if (r.first >= last)
+            break;
+        if (r.last - 1 < first || r.first + 1 > last)
+            continue;
+        QTextBlock hidden = FirstHidden(r);
+        if (StateOf(hidden) & kFoldedFirst) {
+            SetFlag(hidden, kFoldedFirst, false);
+            any = true;
+        }
+    }
+    ApplyFolds();
+    return any;
+}
+
+void TRichEdit::ApplyFolds() {
+    // The lines each folded region hides, merged: [from, to] rising; and the first line of
+    // each, whose block keeps the flag.
+    std::vector<std::pair<int, int>> hidden;
+    std::vector<int> flagged;
+    for (const FoldRegion& r : FFolds) {
+        if (!(StateOf(FirstHidden(r)) & kFoldedFirst))
+            continue;
+        flagged.push_back(r.first + 1);
+        if (!hidden.empty() && r.first + 1 <= hidden.back().second + 1)
+            hidden.back().second = std::max(hidden.back().second, r.last - 1);
+        else
+            hidden.emplace_back(r.first + 1, r.last - 1);
+    }
+    std::sort(flagged.begin(), flagged.end());
+    QTextDocument* doc = document();
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    size_t k = 0;
+    int n = 0;
+    int line = 0;
+    bool starts = true;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++n) {
+        while (k < hidden.size() && hidden[k].second < line)
+            ++k;
+        const bool hide = k < hidden.size() && hidden[k].first <= line;
+        if (b.isVisible() == hide) {
+            b.setVisible(!hide);
+            if (dirtyFrom < 0)
+                dirtyFrom = b.position();
+            dirtyTo = b.position() + b.length();
+        }
+        // A flag no folded region accounts for any more goes.
+        if ((StateOf(b) & kFoldedFirst) &&
+            !(starts && std::binary_search(flagged.begin(), flagged.end(), line)))
+            SetFlag(b, kFoldedFirst, false);
+        starts = !FLayer->Continues(n);
+        if (starts)
+            ++line;
+    }
+    FAnyFolded = !hidden.empty();
+    if (dirtyFrom >= 0) {
+        doc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+        viewport()->update();
+    }
+    FGutter->update();
+}
+
+std::vector<TRichEdit::TGutterRow> TRichEdit::GutterRows(int top, int bottom) const {
+    std::vector<TGutterRow> rows;
+    const int caretLine = FLayer->FMap.LineOfBlock(textCursor().blockNumber());
+    const bool folds = FViewOptions.folding && FFoldLanguage != FoldLanguage::None;
+    const int fontHeight = QFontMetrics(font()).height();
+    const QPointF offset = contentOffset();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > bottom)
+            break;
+        if (!b.isVisible() || r.bottom() < top)
+            continue;
+        const int n = b.blockNumber();
+        const bool starts = n == 0 || !FLayer->Continues(n - 1);
+        const int line = FLayer->FMap.LineOfBlock(n);
+        TGutterRow row;
+        row.top = static_cast<int>(r.top());
+        row.height = static_cast<int>(std::ceil(r.height()));
+        const QTextLayout* layout = b.layout();
+        row.rowHeight = layout && layout->lineCount() > 0
+                            ? static_cast<int>(std::ceil(layout->lineAt(0).height()))
+                            : fontHeight;
+        row.number = starts ? line + 1 : 0;
+        row.current = line == caretLine;
+        row.changed = StateOf(b) & kChanged;
+        if (const FoldRegion* region = folds && starts ? FoldAt(line) : nullptr)
+            row.fold = StateOf(FirstHidden(*region)) & kFoldedFirst ? 2 : 1;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void TRichEdit::PaintGutter(QPaintEvent* event) {
+    QPainter p(FGutter);
+    const brindle::ColourScheme& scheme = SchemeOf(FScheme);
+    const RoleColours& gutter = scheme.Of(ColourRole::Gutter);
+    const RoleColours& current = scheme.Of(ColourRole::CurrentLine);
+    const QRect area = event->rect();
+    p.fillRect(area, Rgb(gutter.background));
+    const bool folds = FViewOptions.folding && FFoldLanguage != FoldLanguage::None;
+    const int foldWidth = folds ? QFontMetrics(font()).height() : 0;
+    const int markWidth = FViewOptions.changeMarks ? 5 : 0;
+    const int width = FGutter->width();
+    const int numberRight = width - foldWidth - markWidth - 2;
+    QFont bold = font();
+    bold.setBold(true);
+    for (const TGutterRow& row : GutterRows(area.top(), area.bottom())) {
+        if (row.current)
+            p.fillRect(QRect(0, row.top, width, row.height), Rgb(current.background));
+        if (FViewOptions.lineNumbers && row.number > 0) {
+            p.setFont(row.current ? bold : font());
+            p.setPen(Rgb(row.current ? current.ink : gutter.ink));
+            p.drawText(QRect(0, row.top, numberRight, row.rowHeight),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(row.number));
+        }
+        if (markWidth && row.changed)
+            p.fillRect(QRect(numberRight + 2, row.top, 3, row.height),
+                       Rgb(scheme.Of(ColourRole::ChangeMark).ink));
+        if (row.fold) {
+            const qreal size = foldWidth * 0.5;
+            const QPointF c(width - foldWidth / 2.0, row.top + row.rowHeight / 2.0);
+            QPainterPath triangle;
+            if (row.fold == 2) { // pointing right: folded
+                triangle.moveTo(c.x() - size / 3, c.y() - size / 2);
+                triangle.lineTo(c.x() + size / 2, c.y());
+                triangle.lineTo(c.x() - size / 3, c.y() + size / 2);
+            } else { // pointing down: open
+                triangle.moveTo(c.x() - size / 2, c.y() - size / 3);
+                triangle.lineTo(c.x() + size / 2, c.y() - size / 3);
+                triangle.lineTo(c.x(), c.y() + size / 2);
+            }
+            triangle.closeSubpath();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(triangle, Rgb(gutter.ink));
+            p.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+}
+
+void TRichEdit::GutterPressed(const QPoint& at) {
+    const QPointF offset = contentOffset();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > at.y())
+            break;
+        if (!b.isVisible() || r.bottom() < at.y())
+            continue;
+        const int n = b.blockNumber();
+        const int line = FLayer->FMap.LineOfBlock(n);
+        if (FViewOptions.folding && FoldAt(line) && (n == 0 || !FLayer->Continues(n - 1))) {
+            if (IsFolded(line))
+                Unfold(line);
+            else
+                Fold(line);
+        }
+        return;
+    }
+}
+
+} // namespace brindle::ui

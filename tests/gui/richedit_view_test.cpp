@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The control's view furniture: the gutter's numbers of file lines, change marks, the current
+// line's background and folding, none of which is part of the text.
+#include "colouring/ColourSchemes.h"
+#include "platform/RichEdit.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::ui;
+
+namespace {
+
+TViewOptions AllOn() {
+    TViewOptions o;
+    o.lineNumbers = o.currentLine = o.changeMarks = o.folding = true;
+    return o;
+}
+
+// The numbers the gutter shows, top to bottom, 0 for a block that continues a line.
+QList<int> Numbers(const TRichEdit& e) {
+    QList<int> numbers;
+    for (const TRichEdit::TGutterRow& row : e.GutterRows(0, e.viewport()->height()))
+        numbers << row.number;
+    return numbers;
+}
+
+const TRichEdit::TGutterRow* RowOf(const std::vector<TRichEdit::TGutterRow>& rows, int number) {
+    for (const TRichEdit::TGutterRow& row : rows)
+        if (row.number == number)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+class RichEditViewTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir FDir;
+
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = FDir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    static void Show(TRichEdit& e) {
+        e.resize(500, 700);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+    }
+
+private slots:
+    // Wrapped rows and the pieces of a long line share their line's one number; the caret's
+    // line is the current one wherever in it the caret is.
+    void gutterNumbersFileLines() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        Show(e);
+        QString wrapped;
+        for (int i = 0; i < 60; ++i)
+            wrapped += QStringLiteral("word ");
+        const QString pieced = QString(7000, u'x');
+        e.SetText(QStringLiteral("one\n") + wrapped + u'\n' + pieced + QStringLiteral("\nlast"));
+        QVERIFY(e.document()->blockCount() > 4); // the long line is in pieces
+        e.viewport()->repaint();
+        QCOMPARE(e.document()->firstBlock().next().layout()->lineCount() > 1, true);
+        QCOMPARE(Numbers(e).mid(0, 3), (QList<int>{1, 2, 3}));
+        // Unwrapped, each piece is a row of its own: all the blocks are on screen.
+        TViewOptions unwrapped = AllOn();
+        unwrapped.wordWrap = false;
+        e.SetViewOptions(unwrapped);
+        e.viewport()->repaint();
+        QList<int> expected{1, 2, 3};
+        for (int i = 3; i < e.document()->blockCount() - 1; ++i)
+            expected << 0;
+        expected << 4;
+        QCOMPARE(Numbers(e), expected);
+        QVERIFY(e.Gutter()->width() > 0);
+        QCOMPARE(e.viewport()->geometry().left(), e.Gutter()->geometry().right() + 1);
+
+        // The caret in the last piece of line 3: that line is current, in all its pieces.
+        e.SetSelStart(e.LineStart(2) + 6990);
+        const auto rows = e.GutterRows(0, e.viewport()->height());
+        for (size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i].current, i >= 2 && i + 1 < rows.size());
+
+        // Numbers and the rest off: no gutter.
+        e.SetViewOptions(TViewOptions{});
+        QCOMPARE(e.Gutter()->width(), 0);
+        QCOMPARE(e.viewport()->geometry().left(), e.contentsRect().left());
+    }
+
+    // The current line's background is drawn, but is no format, no edit, no undo step.
+    void currentLineIsOnlyPainted() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        Show(e);
+        e.SetText(QStringLiteral("first\nsecond\nthird"));
+        QSignalSpy changes(&e, &TRichEdit::OnChange);
+        e.SetSelStart(e.LineStart(1) + 2);
+        const QImage shot = e.viewport()->grab().toImage();
+        const QRect line = e.cursorRect();
+        const QColor want =
+            QColor::fromRgb(SchemeOf(SchemeId::Classic).Of(ColourRole::CurrentLine).background);
+        QCOMPARE(shot.pixelColor(e.viewport()->width() - 5, line.center().y()), want);
+        QVERIFY(shot.pixelColor(e.viewport()->width() - 5, line.center().y() + line.height() * 2) !=
+                want);
+        QVERIFY(!e.Modified());
+        QVERIFY(!e.CanUndo());
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(e.RoleAt(e.LineStart(1) + 2), ColourRole::Text);
+    }
+
+    // Lines typed in or deleted from are marked until the document is saved, or until undo
+    // takes it back to what was saved.
+    void changeMarksLastUntilSaved() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        Show(e);
+        const QString path = Write(QStringLiteral("marks.htm"), "a\nb\nc\nd\n");
+        e.LoadFromFile(path);
+        auto marked = [&e] {
+            QList<int> lines;
+            for (int i = 0; i < e.LineCount(); ++i)
+                if (e.LineChanged(i))
+                    lines << i;
+            return lines;
+        };
+        QCOMPARE(marked(), QList<int>());
+        e.SetSelStart(e.LineStart(1) + 1);
+        QTest::keyClicks(&e, QStringLiteral("x"));
+        e.SetSelection(e.LineStart(3), 1);
+        QTest::keyClick(&e, Qt::Key_Delete);
+        QCOMPARE(marked(), (QList<int>{1, 3}));
+        const auto rows = e.GutterRows(0, e.viewport()->height());
+        QVERIFY(RowOf(rows, 2)->changed && !RowOf(rows, 1)->changed);
+
+        // Undo back to the saved text clears them; redo marks again.
+        e.Undo();
+        e.Undo();
+        QVERIFY(!e.Modified());
+        QCOMPARE(marked(), QList<int>());
+        e.Redo();
+        QCOMPARE(marked(), QList<int>{1});
+
+        e.SaveToFile(path);
+        e.SetModified(false);
+        QCOMPARE(marked(), QList<int>());
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(marked(), (QList<int>{1, 2}));
+    }
+
+    // A folded region hides its lines on screen only: the text, its saved bytes, its colours
+    // and its modified state stay; find reaches into it, and going there or editing there
+    // unfolds it.
+    void foldingHidesLinesOnScreenOnly() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        e.SetFoldLanguage(FoldLanguage::Html);
+        Show(e);
+        const QByteArray page = "<div class=\"a\">\r\n  <p>hidden</p>\r\n  <!--\r\n  x\r\n  -->\r\n"
+                                "</div>\r\n<style>\r\np {\r\n  color: red;\r\n}\r\n</style>\r\n";
+        e.LoadFromFile(Write(QStringLiteral("fold.htm"), page));
+        QSignalSpy changes(&e, &TRichEdit::OnChange);
+        e.UpdateFolds();
+        QCOMPARE(e.FoldRegions(), (std::vector<FoldRegion>{{0, 5}, {2, 4}, {6, 10}, {7, 9}}));
+        const ColourRole tagRole = e.RoleAt(e.LineStart(1) + 3);
+        QVERIFY(e.Fold(2));
+        QVERIFY(e.Fold(0));
+        QVERIFY(!e.Fold(1));
+        QVERIFY(e.IsFolded(0));
+        for (int line : {1, 2, 3, 4})
+            QVERIFY(e.LineHidden(line));
+        QVERIFY(!e.LineHidden(0) && !e.LineHidden(5));
+        QCOMPARE(Numbers(e).mid(0, 3), (QList<int>{1, 6, 7}));
+        QCOMPARE(e.GutterRows(0, 100).front().fold, 2);
+        QVERIFY(!e.Modified());
+        QVERIFY(!e.CanUndo());
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(e.RoleAt(e.LineStart(1) + 3), tagRole);
+        QCOMPARE(QByteArray::fromStdString(e.SavedBytes()), page);
+
+        // Unfolding the outer region shows the inner one still folded.
+        QVERIFY(e.Unfold(0));
+        QVERIFY(!e.LineHidden(1) && !e.LineHidden(2) && e.LineHidden(3));
+        QVERIFY(e.Fold(0));
+
+        // A line typed above moves the folds with their lines.
+        e.SetSelStart(0);
+        QTest::keyClick(&e, Qt::Key_Return);
+        e.UpdateFolds();
+        QVERIFY(e.IsFolded(1));
+        QVERIFY(e.LineHidden(2) && !e.LineHidden(1));
+
+        // Find reaches into the fold; selecting what it found unfolds.
+        const int at = e.FindText(QStringLiteral("hidden"), 0, e.TextLength(), 0);
+        QCOMPARE(at, e.LineStart(2) + 5);
+        QVERIFY(e.LineHidden(2));
+        e.SetSelection(at, 6);
+        QVERIFY(!e.LineHidden(2));
+        QVERIFY(!e.IsFolded(1));
+        QVERIFY(e.IsFolded(3)); // the comment's region is not around the caret
+
+        // Replacing inside a fold unfolds it too.
+        QVERIFY(e.Fold(1));
+        e.ReplaceMatches({e.LineStart(4) + 2}, 1, QStringLiteral("y"));
+        QVERIFY(!e.LineHidden(4));
+        QVERIFY(e.Text().contains(QStringLiteral("  y\r\n")));
+    }
+
+    // The scan that follows typing reads the text on another thread: keys typed while it runs
+    // send it round again, and the regions taken are those of the text as it ends up.
+    void foldScanFollowsKeysTypedWhileItRuns() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        e.SetFoldLanguage(FoldLanguage::Html);
+        Show(e);
+        QString page;
+        for (int i = 0; i < 30000; ++i)
+            page += QStringLiteral("<div>\n<p>text</p>\n</div>\n");
+        e.SetText(page);
+        QTRY_VERIFY_WITH_TIMEOUT(e.FoldRegionsCurrent(), 20000);
+        QCOMPARE(e.FoldRegions().size(), size_t(30000));
+        e.SetSelStart(e.LineStart(1));
+        for (int wait : {380, 400, 405, 410, 420, 440}) {
+            QTest::keyClicks(&e, QStringLiteral("<b>"));
+            QTest::keyClick(&e, Qt::Key_Return);
+            QVERIFY(!e.FoldRegionsCurrent());
+            QTest::qWait(wait); // about when the scan starts
+        }
+        QTest::keyClicks(&e, QStringLiteral("</b>"));
+        QTRY_VERIFY_WITH_TIMEOUT(e.FoldRegionsCurrent(), 20000);
+        const QString text = e.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const std::vector<FoldRegion> expected =
+            ScanFolds(FoldLanguage::Html,
+                      std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                                          static_cast<size_t>(text.size())));
+        QCOMPARE(e.FoldRegions(), expected);
+        QCOMPARE(e.FoldRegions().front(), (FoldRegion{0, 8}));
+    }
+
+    // Word wrap and white space are the document's text options.
+    void wrapAndWhiteSpace() {
+        TRichEdit e;
+        QCOMPARE(e.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        TViewOptions o;
+        o.wordWrap = false;
+        o.whiteSpace = true;
+        e.SetViewOptions(o);
+        e.SetText(QStringLiteral("a\tb \nc"));
+        QCOMPARE(e.lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(e.document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces);
+        QVERIFY(e.document()->defaultTextOption().flags() &
+                QTextOption::ShowLineAndParagraphSeparators);
+        e.SetViewOptions(TViewOptions{});
+        QCOMPARE(e.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(!(e.document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces));
+    }
+};
+
+QTEST_MAIN(RichEditViewTest)
+#include "richedit_view_test.moc"
