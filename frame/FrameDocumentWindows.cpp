@@ -82,6 +82,7 @@ TEditForm* TFrameForm::CreateEditForm() {
     ApplyTagCase(form);
     ApplyColours(form);
     ConnectDocks(form);
+    AddFindInFiles(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).

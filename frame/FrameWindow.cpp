@@ -233,6 +233,7 @@ TFrameForm::TFrameForm(QWidget* parent)
     });
 
     CreateDocks();
+    CreateFindInFiles();
     ui::NameMenusAndBars(this);
     PlaceFrame();
     FMdiArea->setTabsClosable(true);
