@@ -214,6 +214,9 @@ struct TFindInFilesPanel::Job {
 
 enum { kFileRole = Qt::UserRole, kMatchRole };
 
+// A file's matches past this many are counted in one row instead of listed.
+constexpr size_t kShownPerFile = 200;
+
 TFindInFilesPanel::TFindInFilesPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FindInFilesPanel"));
     FSummary = new QLabel(this);
@@ -372,8 +375,8 @@ QString TFindInFilesPanel::Relative(const std::string& path) const {
 
 void TFindInFilesPanel::Show() {
     const TSearchSummary& s = FResults.summary;
-    QString text = FRequest.replace ? tr("%n match(es) to replace", nullptr, s.matches)
-                                    : tr("%n match(es)", nullptr, s.matches);
+    QString text = FRequest.replace ? tr("%n occurrence(s) to replace", nullptr, s.matches)
+                                    : tr("%n occurrence(s)", nullptr, s.matches);
     text += tr(" in %n file(s)", nullptr, s.matchedFiles);
     text += tr("; %n file(s) searched", nullptr, s.searched);
     QStringList skipped;
@@ -410,7 +413,8 @@ void TFindInFilesPanel::Show() {
         top->setFirstColumnSpanned(true);
         top->setData(0, kFileRole, static_cast<int>(f));
         top->setData(0, kMatchRole, -1);
-        for (size_t m = 0; m < file.matches.size(); ++m) {
+        const size_t shown = std::min(file.matches.size(), kShownPerFile);
+        for (size_t m = 0; m < shown; ++m) {
             const TFoundMatch& match = file.matches[m];
             auto* child = new QTreeWidgetItem(top);
             child->setText(0, QStringLiteral("%1:%2").arg(match.line).arg(match.column));
@@ -427,6 +431,16 @@ void TFindInFilesPanel::Show() {
             }
             child->setData(0, kFileRole, static_cast<int>(f));
             child->setData(0, kMatchRole, static_cast<int>(m));
+        }
+        if (shown < file.matches.size()) {
+            auto* more = new QTreeWidgetItem(top);
+            more->setText(1, FRequest.replace
+                                 ? tr("%n more occurrence(s), replaced while the file is ticked",
+                                      nullptr, static_cast<int>(file.matches.size() - shown))
+                                 : tr("%n more occurrence(s)", nullptr,
+                                      static_cast<int>(file.matches.size() - shown)));
+            more->setData(0, kFileRole, static_cast<int>(f));
+            more->setData(0, kMatchRole, static_cast<int>(shown));
         }
         if (FRequest.replace) {
             top->setFlags(top->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
@@ -496,6 +510,10 @@ int TFindInFilesPanel::ApplyReplacements() {
             if (top->child(c)->checkState(0) == Qt::Checked)
                 chosen.push_back(
                     file.matches[static_cast<size_t>(top->child(c)->data(0, kMatchRole).toInt())]);
+        // The matches the list does not show go with the file's tick.
+        if (top->checkState(0) != Qt::Unchecked)
+            for (size_t m = kShownPerFile; m < file.matches.size(); ++m)
+                chosen.push_back(file.matches[m]);
         if (chosen.empty())
             continue;
         const QString name = QFile::decodeName(QByteArray::fromStdString(file.path));
@@ -552,7 +570,7 @@ int TFindInFilesPanel::ApplyReplacements() {
         }
     }
     FSummaryText =
-        tr("Replaced %n match(es)", nullptr, replaced) + tr(" in %n file(s).", nullptr, files);
+        tr("Replaced %n occurrence(s)", nullptr, replaced) + tr(" in %n file(s).", nullptr, files);
     if (!FFailures.isEmpty())
         FSummaryText += QLatin1Char(' ') +
                         tr("%n file(s) not changed.", nullptr, static_cast<int>(FFailures.size()));
