@@ -215,7 +215,7 @@ struct TFindInFilesPanel::Job {
 enum { kFileRole = Qt::UserRole, kMatchRole };
 
 // A file's matches past this many are counted in one row instead of listed.
-constexpr size_t kShownPerFile = 200;
+constexpr size_t kShownPerFile = kMatchesWithContext;
 
 TFindInFilesPanel::TFindInFilesPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FindInFilesPanel"));

@@ -180,7 +180,7 @@ TFileText ReadFileText(const std::string& name) {
 }
 
 std::vector<TFoundMatch> PlaceMatches(std::u16string_view text,
-                                      const std::vector<TTextMatch>& matches) {
+                                      const std::vector<TTextMatch>& matches, size_t withContext) {
     std::vector<TFoundMatch> out;
     out.reserve(matches.size());
     int32_t line = 1;
@@ -211,6 +211,10 @@ std::vector<TFoundMatch> PlaceMatches(std::u16string_view text,
             static_cast<int32_t>(std::count(text.begin() + static_cast<ptrdiff_t>(start),
                                             text.begin() + static_cast<ptrdiff_t>(end), u'\n'));
         f.replacement = m.replacement;
+        if (out.size() >= withContext) {
+            out.push_back(std::move(f));
+            continue;
+        }
         size_t lineEnd = text.find(u'\n', start);
         if (lineEnd == std::u16string_view::npos)
             lineEnd = text.size();

@@ -107,9 +107,14 @@ struct TFolderSearch {
     TSearchSummary summary;
 };
 
-// The matches of file's text, placed in lines and columns.
+// How many matches of a file get their context: a list shows no more of one file.
+constexpr size_t kMatchesWithContext = 200;
+
+// The matches of file's text, placed in lines and columns; those past the first
+// withContext have an empty context.
 std::vector<TFoundMatch> PlaceMatches(std::u16string_view text,
-                                      const std::vector<TTextMatch>& matches);
+                                      const std::vector<TTextMatch>& matches,
+                                      size_t withContext = kMatchesWithContext);
 
 // Searches the files in turn. openText gives the text of a file open in the editor (by the
 // name the listing gave), or null: such a file is searched in that text instead of its
