@@ -86,6 +86,7 @@ TEditForm* TFrameForm::CreateEditForm() {
     ApplyViewOptions(form);
     ConnectDocks(form);
     ConnectLinkCheck(form);
+    AddFindInFiles(form);
     QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The sub-window's own menu must not claim the File menu's keys (Close's Ctrl+W).

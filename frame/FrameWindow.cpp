@@ -236,6 +236,7 @@ TFrameForm::TFrameForm(QWidget* parent)
     CreateDocks();
     CreateLinkCheckDock();
     CreateSpellingMenu();
+    CreateFindInFiles();
     ui::NameMenusAndBars(this);
     PlaceFrame();
     FMdiArea->setTabsClosable(true);

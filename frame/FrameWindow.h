@@ -29,6 +29,8 @@ namespace brindle {
 
 class TAboutDlg;
 class TEditForm;
+class TFindInFilesDialog;
+class TFindInFilesPanel;
 class TLivePreview;
 class TOutlinePanel;
 class TPageCheckPanel;
@@ -116,6 +118,13 @@ public:
     QAction* Contents1;
     QAction* About1;
     TAboutDlg* AboutDlg1;
+    // Edit > Find in Files (Ctrl+Shift+F) and Replace in Files, their dialog and the dock
+    // of their results.
+    QAction* FindInFiles1;
+    QAction* ReplaceInFiles1;
+    TFindInFilesDialog* FindInFilesDialog1;
+    QDockWidget* FindInFilesDock;
+    TFindInFilesPanel* FindInFilesPanel1;
 
     QMdiArea* MdiArea() const { return FMdiArea; }
     // The tool button named name ("ToolButton12"), or nullptr.
@@ -273,6 +282,11 @@ private:
     void ShowCaretPosition();
     // The outline and page-check docks, and their ties to a document window.
     void CreateDocks();
+    // Find and Replace in Files: the commands, the dialog and the results dock; and the
+    // commands' place in a document window's Edit menu.
+    void CreateFindInFiles();
+    void AddFindInFiles(TEditForm* form);
+    void FindInFiles1Click(bool replace);
     void ConnectDocks(TEditForm* form);
     void FollowActiveDocument();
     // The link check's dock, and Tools > Check Links of a document window.

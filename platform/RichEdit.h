@@ -177,6 +177,12 @@ public:
     // replaced. Raises ERichEditError on failure; the old file is then left whole. Does not
     // change Modified (the caller clears it).
     TSaveResult SaveToFile(const QString& fileName);
+    // Writes bytes over the file as SaveToFile does, without a control: atomically, or in
+    // place when a new file could not keep what the old one had (other names, owner, a folder
+    // that cannot be written); a symbolic link is followed; mode and owner are kept. Raises
+    // EReadOnlyError for a read-only file and ERichEditError for other failures, the old file
+    // then left whole.
+    static void WriteFileBytes(const QString& fileName, const std::string& bytes);
 
     // The bytes SaveToFile would write now, and the encoding they are in: the document's,
     // or UTF-8 when that cannot hold some character.
@@ -277,6 +283,13 @@ public:
     // text around keeps its formats; the new text takes the control's default attributes. The
     // caret goes after the last replacement.
     void ReplaceMatches(const std::vector<int32_t>& matches, int32_t length, const QString& text);
+    // The same for ranges each with its own length and text.
+    struct TReplacement {
+        int32_t start = 0;
+        int32_t length = 0;
+        QString text;
+    };
+    void ReplaceRanges(const std::vector<TReplacement>& replacements);
     // Replaces the whole text with text as one undoable change, as a paste of it over
     // everything would: OnChange once, each line keeping its own break ("\r\n", "\n" or
     // "\r"), the new text in the formats of rtf (its raw bytes UTF-8), or in the live

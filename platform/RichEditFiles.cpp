@@ -426,7 +426,14 @@ TRichEdit::Convert(const std::function<std::unique_ptr<TConversion>()>& conversi
 TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
     TSaveResult result;
     const std::string bytes = EncodedText(&result);
+    WriteFileBytes(fileName, bytes);
+    if (result.switchedToUtf8)
+        FEncoding = TextEncoding::Utf8;
+    FFileDigest = ContentDigest(bytes);
+    return result;
+}
 
+void TRichEdit::WriteFileBytes(const QString& fileName, const std::string& bytes) {
     // A symbolic link stays a link: its target is what gets replaced.
     QString target = fileName;
     const QFileInfo info(fileName);
@@ -515,10 +522,6 @@ TSaveResult TRichEdit::SaveToFile(const QString& fileName) {
             }
         }
     }
-    if (result.switchedToUtf8)
-        FEncoding = TextEncoding::Utf8;
-    FFileDigest = ContentDigest(bytes);
-    return result;
 }
 
 QByteArray TRichEdit::ContentDigest(std::string_view bytes) {

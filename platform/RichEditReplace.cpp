@@ -14,26 +14,49 @@ namespace brindle::ui {
 
 void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t length,
                                const QString& text) {
-    if (matches.empty())
+    std::vector<TReplacement> replacements;
+    replacements.reserve(matches.size());
+    for (const int32_t m : matches)
+        replacements.push_back(TReplacement{m, length, text});
+    ReplaceRanges(replacements);
+}
+
+void TRichEdit::ReplaceRanges(const std::vector<TReplacement>& replacements) {
+    if (replacements.empty())
         return;
     FormatLayer& L = *FLayer;
     QTextDocument* doc = document();
-    const QString lines = NormalizedPlain(text);
 
-    // The matches as document ranges. One that ends where a piece of a long line starts ends
-    // at the end of the piece before it, so that the cut between the two stays.
+    // The matches as document ranges, each with its text in the document's line breaks. One
+    // that ends where a piece of a long line starts ends at the end of the piece before it,
+    // so that the cut between the two stays.
     std::vector<std::pair<int, int>> ranges;
-    ranges.reserve(matches.size());
-    PositionMap::Walker starts(L.FMap, matches.front());
-    PositionMap::Walker ends(L.FMap, matches.front());
-    for (const int32_t m : matches) {
-        const int a = starts.To(m);
-        int e = std::max(a, ends.To(m + length));
+    std::vector<QString> texts;
+    ranges.reserve(replacements.size());
+    texts.reserve(replacements.size());
+    PositionMap::Walker starts(L.FMap, replacements.front().start);
+    PositionMap::Walker ends(L.FMap, replacements.front().start);
+    bool joinable = true;
+    const QString* lastText = nullptr;
+    // Matches close together in one line are replaced by one edit of the stretch from the
+    // first to the end of the last: a text edit costs about the same whatever its length.
+    constexpr int kJoinGap = 256;
+    constexpr int kJoinSpan = 1024;
+    for (const TReplacement& r : replacements) {
+        const int a = starts.To(r.start);
+        int e = std::max(a, ends.To(r.start + r.length));
         if (e > a && ends.AtPieceStart(e))
             --e;
         if (!ranges.empty() && a < ranges.back().second)
             continue;
         ranges.emplace_back(a, e);
+        // The same text as the one before is made once (Replace All gives one text to all).
+        if (lastText && r.text.isSharedWith(*lastText))
+            texts.push_back(texts.back());
+        else
+            texts.push_back(NormalizedPlain(r.text));
+        lastText = &r.text;
+        joinable = joinable && !texts.back().contains(u'\n') && texts.back().size() <= kJoinSpan;
     }
 
     // The runs of the lines the change touches, laid end to end: position 0 is the start of
@@ -63,17 +86,12 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
         oldEnd = at - 1;
     }
 
-    // Matches close together in one line are replaced by one edit of the stretch from the
-    // first to the end of the last: a text edit costs about the same whatever its length.
-    constexpr int kJoinGap = 256;
-    constexpr int kJoinSpan = 1024;
     struct Edit {
         size_t first;
         size_t last;
     };
     std::vector<Edit> edits;
     edits.reserve(ranges.size());
-    const bool joinable = !lines.contains(u'\n') && lines.size() <= kJoinSpan;
     int lineEnd = -1; // where the line of the last edit's start ends
     for (size_t i = 0; i < ranges.size(); ++i) {
         if (joinable && !edits.empty()) {
@@ -104,7 +122,7 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
         c.setPosition(a);
         c.setPosition(e, QTextCursor::KeepAnchor);
         if (edit.first == edit.last) {
-            InsertLines(c, lines);
+            InsertLines(c, texts[edit.first]);
             inserted[edit.first] = c.position() - a;
         } else {
             // The replacements with the text between them, all in the one line.
@@ -116,8 +134,8 @@ void TRichEdit::ReplaceMatches(const std::vector<int32_t>& matches, int32_t leng
                 if (i > edit.first)
                     joined += QStringView(line).mid(ranges[i - 1].second - at,
                                                     ranges[i].first - ranges[i - 1].second);
-                joined += lines;
-                inserted[i] = static_cast<int>(lines.size());
+                joined += texts[i];
+                inserted[i] = static_cast<int>(texts[i].size());
             }
             if (joined.isEmpty())
                 c.removeSelectedText();

@@ -296,9 +296,10 @@ private slots:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QStringList>("edit");
         QTest::addColumn<QStringList>("popup");
-        const QStringList always{"Selectall1",  "Find1",          "FindNext1",    "FindPrevious1",
-                                 "Replace1",    "GotoLine1",      "CloseTags1",   "Complete1",
-                                 "Completion1", "ToggleComment1", "MatchingTag1", "SelectElement1"};
+        const QStringList always{
+            "Selectall1",   "Find1",           "FindNext1",    "FindPrevious1", "Replace1",
+            "FindInFiles1", "ReplaceInFiles1", "GotoLine1",    "CloseTags1",    "Complete1",
+            "Completion1",  "ToggleComment1",  "MatchingTag1", "SelectElement1"};
         const QStringList tags{"P2", "BR2", "HR2"};
         QTest::newRow("nothing") << false << false << false << always << tags;
         QTest::newRow("selection")

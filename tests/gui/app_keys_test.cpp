@@ -101,6 +101,7 @@ private slots:
             {"CheckPage1", "F7", QKeySequence::UnknownKey},
             {"Delete1", "Ctrl+D", QKeySequence::UnknownKey},
             {"Target1", "Ctrl+G", QKeySequence::UnknownKey},
+            {"FindInFiles1", "Ctrl+Shift+F", QKeySequence::UnknownKey},
             {"NextWindow1", "Ctrl+F6", QKeySequence::UnknownKey},
             {"PreviousWindow1", "Ctrl+Shift+F6", QKeySequence::UnknownKey}};
         for (const auto& [item, own, standard] : rows)
