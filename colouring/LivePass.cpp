@@ -21,7 +21,7 @@ void TLivePass::RestartAt(int line, int lineCount, const ScanOf& scanOf) {
         --line;
     FLine = line;
     FCol = 0;
-    const uint8_t scan = line == 0 ? 0 : scanOf(line);
+    const LiveScanState scan = line == 0 ? 0 : scanOf(line);
     FOpen = scan == kUnknownScan ? 0 : scan;
 }
 
@@ -49,14 +49,14 @@ void TLivePass::LinesChanged(int first, int oldLast, int last, int lineCount,
     RestartAt(first, lineCount, scanOf);
 }
 
-bool TLivePass::EndsAt(int line, uint8_t state, uint8_t kept) {
+bool TLivePass::EndsAt(int line, LiveScanState state, LiveScanState kept) {
     if (line < FMinEnd || kept != state)
         return false;
     FPending = false;
     return true;
 }
 
-void TLivePass::StandAt(int line, int col, uint8_t open) {
+void TLivePass::StandAt(int line, int col, LiveScanState open) {
     FLine = line;
     FCol = col;
     FOpen = open;

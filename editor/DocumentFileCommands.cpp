@@ -2,6 +2,7 @@
 // The document window's file commands: open, save, preview in the browser, print.
 #include "editor/DocumentWindow.h"
 
+#include "colouring/EmbeddedColouring.h"
 #include "core/Conversion.h"
 #include "core/TextEncoding.h"
 
@@ -88,10 +89,13 @@ void TEditForm::UpdateLiveColouring() {
     if (FLiveColouring) {
         // The conversion registered for the name is the one opening the file would use.
         if (FileName == Untitled) {
-            language = LiveLanguage::Html;
-        } else if (const TConversionClass conversion =
-                       FindConversionFormat(QFile::encodeName(FileName).toStdString())) {
-            language = LanguageOf(*conversion());
+            language = LiveLanguage::Page;
+        } else {
+            const std::string name = QFile::encodeName(FileName).toStdString();
+            if (const TConversionClass conversion = FindConversionFormat(name))
+                language = LanguageOf(*conversion());
+            // Pages show their style sheets and scripts coloured, and scripts are coloured.
+            language = EditorLanguage(language, name);
         }
     }
     Editor->SetLiveColouring(language);

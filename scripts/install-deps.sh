@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file fakeroot lintian
     valgrind highlight
     libtidy-dev tidy
+    libjs-jquery libjs-bootstrap
     qt6-webengine-dev libqt6webenginecore6-bin
 )
 
