@@ -52,7 +52,8 @@ struct State {
 uint32_t Pack(const State& s) {
     uint32_t v = s.mode | s.element << 4 | (s.nonJs ? 1u : 0u) << 6 | s.phase << 7 | s.attr << 10;
     if (s.mode == mScript || s.mode == mJsFile)
-        return v | static_cast<uint32_t>(s.js) << 12;
+        return v | static_cast<uint32_t>(s.js & ~kJsInexact) << 12 |
+               ((s.js & kJsInexact) ? kInexactScan : 0);
     return v | s.css << 12 | (s.cssComment ? 1u : 0u) << 13 | s.cssQuote << 14 |
            std::min<uint32_t>(s.nest, 3) << 16 | (s.nests ? 1u : 0u) << 18;
 }
@@ -65,7 +66,7 @@ State Unpack(uint32_t v) {
     s.phase = static_cast<Phase>(std::min<uint32_t>((v >> 7) & 7, pSingle));
     s.attr = static_cast<Attr>((v >> 10) & 3);
     if (s.mode == mScript || s.mode == mJsFile) {
-        s.js = static_cast<JsState>(v >> 12);
+        s.js = static_cast<JsState>((v >> 12) & 0xFFFF);
     } else {
         s.css = static_cast<CssMode>((v >> 12) & 1);
         s.cssComment = (v >> 13) & 1;
@@ -633,21 +634,33 @@ LiveScanResult EmbeddedScan(LiveLanguage language, int64_t at, uint32_t state,
     Scanner scanner(bytes, at, s, r);
     size_t p = 0;
     const size_t n = bytes.size();
+    // The last place read whose state holds all a reading needs, where the next may start.
+    size_t exactAt = 0;
+    uint32_t exactState = state;
     while (p < n) {
         const size_t nl = bytes.find('\n', p);
         const size_t to = nl == std::string_view::npos ? n : nl + 1;
         const bool lineLast = nl != std::string_view::npos || last;
         const size_t stop = scanner.Line(p, to, lineLast);
+        const uint32_t now = Pack(scanner.S);
+        if (!(now & kInexactScan)) {
+            exactAt = std::min(stop, to);
+            exactState = now;
+        }
         if (stop < to) {
             p = stop;
             break;
         }
         p = to;
         if (nl != std::string_view::npos)
-            r.starts.push_back(LiveLineState{at + static_cast<int64_t>(p), Pack(scanner.S)});
+            r.starts.push_back(LiveLineState{at + static_cast<int64_t>(p), now});
+    }
+    if (!last && exactAt < p) {
+        p = exactAt;
+        scanner.S = Unpack(exactState);
     }
     r.resume = at + static_cast<int64_t>(p);
-    r.open = Pack(scanner.S);
+    r.open = last ? Pack(scanner.S) : exactState;
     return r;
 }
 

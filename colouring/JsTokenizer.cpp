@@ -27,12 +27,24 @@ constexpr size_t kLongestRegex = 4096;
 // Bytes after a token that may still change it (the "<!--" opener is the longest look).
 constexpr size_t kLook = 4;
 
+// Whether the state fits its packing whole: no more "${" open than kLevels, no more braces
+// open in each than 3.
+bool Exact(const State& s) {
+    if (s.depth > kLevels)
+        return false;
+    for (uint8_t i = 0; i < s.depth; ++i)
+        if (s.braces[i] > 3)
+            return false;
+    return true;
+}
+
 // Bits: 0-2 mode, 3 afterOperand, 4-5 depth, 6-11 braces of each level (up to 3 counted),
-// 12 afterDot, 13 midLine.
+// 12 afterDot, 13 midLine, 15 kJsInexact.
 JsState Pack(const State& s) {
     unsigned v = s.mode | (s.afterOperand ? 8u : 0u) |
                  static_cast<unsigned>(std::min<uint8_t>(s.depth, kLevels)) << 4 |
-                 (s.afterDot ? 1u : 0u) << 12 | (s.midLine ? 1u : 0u) << 13;
+                 (s.afterDot ? 1u : 0u) << 12 | (s.midLine ? 1u : 0u) << 13 |
+                 (Exact(s) ? 0u : kJsInexact);
     for (uint8_t i = 0; i < kLevels && i < s.depth; ++i)
         v |= static_cast<unsigned>(std::min<uint8_t>(s.braces[i], 3)) << (6 + 2 * i);
     return static_cast<JsState>(v);
@@ -358,6 +370,7 @@ size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, boo
     size_t p = from;
     size_t resume = from;
     JsState resumeState = state;
+    size_t kept = out.size(); // the tokens up to resume
     while (p < to) {
         if (s.mode == kCode) {
             while (p < to && IsSpace(static_cast<unsigned char>(text[p]))) {
@@ -366,8 +379,11 @@ size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, boo
                 ++p;
             }
             if (p == to) {
-                resume = p;
-                resumeState = Pack(s);
+                if (Exact(s)) {
+                    resume = p;
+                    resumeState = Pack(s);
+                    kept = out.size();
+                }
                 break;
             }
         }
@@ -379,11 +395,12 @@ size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, boo
         s.afterDot = dot && r.kind == JsKind::Punctuation && r.end == p + 1;
         const bool mayChange = !r.closed || (r.end + kLook > to && !r.splittable);
         if (!last && mayChange) {
-            if (r.splittable && !r.closed && r.cut > p) {
+            if (r.splittable && !r.closed && r.cut > p && Exact(s)) {
                 // Read what cannot change; the rest of the token is read with what follows.
                 out.push_back(JsToken{p, r.cut, r.kind});
                 resume = r.cut;
                 resumeState = Pack(s);
+                kept = out.size();
             } else {
                 s = before;
             }
@@ -394,9 +411,18 @@ size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, boo
         // A continued token may end where it was taken up (a line comment at its line break);
         // the code after it is read next.
         p = std::min(r.end > p || s.mode != kCode ? std::max(r.end, p + 1) : p, to);
+        if (Exact(s)) {
+            resume = p;
+            resumeState = Pack(s);
+            kept = out.size();
+        }
+    }
+    if (last) {
         resume = p;
         resumeState = Pack(s);
+        kept = out.size();
     }
+    out.resize(kept); // those after where the reading stops are read again
     state = resumeState;
     return resume;
 }

@@ -30,9 +30,12 @@ struct JsToken {
     JsKind kind = JsKind::Punctuation;
 };
 
-// Where a reading stands, packed in 16 bits (0 is the start of a script). Template literals
-// nest three deep in it; deeper ones are read right within one call.
+// Where a reading stands, packed in 16 bits (0 is the start of a script). It holds template
+// literals nested three deep, with up to three braces open in each "${"; a reading stops only
+// where its state fits, but for its end with last, whose state has kJsInexact set when it
+// does not fit (a reading taken up from it may colour what follows otherwise).
 using JsState = uint16_t;
+constexpr JsState kJsInexact = 0x8000;
 
 // Reads text[from, to) from state, appending its tokens (rising, not overlapping; the bytes
 // between them are white space) to out, and returns where the reading stopped, with state

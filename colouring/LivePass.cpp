@@ -17,7 +17,7 @@ void TLivePass::ReadAll() {
 void TLivePass::RestartAt(int line, int lineCount, const ScanOf& scanOf) {
     // The nearest line at or before it whose state is known; the text's start always is.
     line = std::clamp(line, 0, std::max(0, lineCount - 1));
-    while (line > 0 && scanOf(line) == kUnknownScan)
+    while (line > 0 && (scanOf(line) == kUnknownScan || (scanOf(line) & kInexactScan)))
         --line;
     FLine = line;
     FCol = 0;
@@ -50,7 +50,7 @@ void TLivePass::LinesChanged(int first, int oldLast, int last, int lineCount,
 }
 
 bool TLivePass::EndsAt(int line, LiveScanState state, LiveScanState kept) {
-    if (line < FMinEnd || kept != state)
+    if (line < FMinEnd || kept != state || (state & kInexactScan))
         return false;
     FPending = false;
     return true;

@@ -18,6 +18,9 @@ using LiveScanState = uint32_t;
 
 // The state kept for a line whose start no reading has reached.
 constexpr LiveScanState kUnknownScan = 0xFF;
+// Set in a state that does not hold all a reading needs to go on from there (a script nested
+// deeper than its state records): no reading ends or starts at such a line.
+constexpr LiveScanState kInexactScan = 0x80000000u;
 
 class TLivePass {
 public:

@@ -88,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             prev = start.at;
         }
         for (size_t k = 0; k < all.starts.size(); k += 1 + all.starts.size() / 8) {
+            if (all.starts[k].state & kInexactScan)
+                continue; // no reading starts there
             const int64_t from = all.starts[k].at;
             const LiveScanResult rest = LiveScan(language, from, all.starts[k].state,
                                                  std::string_view(text).substr(size_t(from)), true);
