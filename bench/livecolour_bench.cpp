@@ -3,7 +3,10 @@
 // that follows it, beside the same key with live colouring off (the caret's tag restyled);
 // and "/*" typed at the top of a 10 MB style sheet, which makes all the rest a comment: the
 // time the keys take, the time until the whole sheet is coloured while keys go on being
-// typed, and the same for "*/" typed right after.
+// typed, and the same for "*/" typed right after. And a page of 10 MB with large scripts in
+// it, coloured as the editor shows it (its style sheets and scripts too) beside coloured as
+// the syntax filter colours it: the time to open it, and a key typed in a script and in the
+// page's text.
 #include "colouring/RtfConversions.h"
 #include "editor/LiveHighlighting.h"
 #include "platform/RichEdit.h"
@@ -171,6 +174,101 @@ void BM_CommentOpenerAtTheTopOfALargeSheetWithoutComments(benchmark::State& stat
 }
 BENCHMARK(BM_CommentOpenerAtTheTopOfALargeSheetWithoutComments)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The 10 MB page with a script of about 400 KB put before every tenth "<h2", 3 MB in all,
+// written to a temporary folder.
+QString PageWithScripts(QTemporaryDir& dir) {
+    const std::string page = brindle::bench::ReadCorpus("py10m.html");
+    std::string script = "<script>\n";
+    const std::string piece =
+        "/* A comment that runs over\n   two lines { } */\n"
+        "function f(a, b) {\n  const re = /[a-z]+\\/x/gi, s = `line ${a + `in ${b}`}\n"
+        "  more ${ {k: 1}.k } end`;\n  if (a / b > 2) return 'it\\'s </p>' + \"q\" // done\n"
+        "  return re.exec(s) && 0x1F + 1.5e-3;\n}\n";
+    while (script.size() < 400'000)
+        script += piece;
+    script += "</script>\n";
+    std::string out;
+    out.reserve(page.size() + 4'000'000);
+    size_t from = 0;
+    int heading = 0;
+    for (size_t at; (at = page.find("<h2", from)) != std::string::npos; from = at + 3) {
+        out.append(page, from, at + 3 - from);
+        if (++heading % 10 == 0 && out.size() < 13'000'000) {
+            out.resize(out.size() - 3);
+            out += script;
+            out += "<h2";
+        }
+    }
+    out.append(page, from, std::string::npos);
+    const QString path = dir.filePath(QStringLiteral("scripts.html"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(out.data(), qint64(out.size()));
+    return path;
+}
+
+// Opens the page with scripts, as the editor shows it (embedded) or as the filter colours it;
+// then types keys in the middle of a script and of the text.
+void ScriptsPage(benchmark::State& state, bool embedded) {
+    QTemporaryDir dir;
+    const QString path = PageWithScripts(dir);
+    std::vector<double> opens;
+    std::vector<double> inScript;
+    std::vector<double> inText;
+    for (auto _ : state) {
+        brindle::ui::TRichEdit e;
+        e.resize(900, 700);
+        e.show();
+        e.SetEmbeddedColouring(embedded);
+        const brindle::LiveLanguage language =
+            embedded ? brindle::LiveLanguage::Page : brindle::LiveLanguage::Html;
+        e.SetLiveColouring(language);
+        QElapsedTimer t;
+        t.start();
+        e.LoadFromFile(path);
+        e.repaint();
+        opens.push_back(t.nsecsElapsed() / 1e6);
+        state.SetIterationTime(opens.back() / 1000.0);
+        if (!e.LastLoadColoured()) {
+            state.SkipWithError("the page did not load coloured");
+            return;
+        }
+        e.CompleteLiveColouring();
+        const QString text = e.Text();
+        for (auto [where, times] :
+             {std::pair{text.indexOf(QStringLiteral("re.exec(s)"), text.size() / 2), &inScript},
+              std::pair{text.indexOf(QStringLiteral("<p>"), text.size() / 2) + 3, &inText}}) {
+            e.SetSelStart(static_cast<int>(where));
+            e.ensureCursorVisible();
+            e.repaint();
+            QApplication::processEvents();
+            for (int k = 0; k < 40; ++k)
+                times->push_back(Type(e, k % 2 ? QStringLiteral("`") : QStringLiteral("a")));
+            e.CompleteLiveColouring();
+        }
+    }
+    state.counters["open_ms"] = Percentile(opens, 0.5);
+    state.counters["key_in_script_median_ms"] = Percentile(inScript, 0.5);
+    state.counters["key_in_script_p99_ms"] = Percentile(inScript, 0.99);
+    state.counters["key_in_text_median_ms"] = Percentile(inText, 0.5);
+}
+
+void BM_PageWithScriptsEmbedded(benchmark::State& state) {
+    ScriptsPage(state, true);
+}
+BENCHMARK(BM_PageWithScriptsEmbedded)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PageWithScriptsAsTheFilterColours(benchmark::State& state) {
+    ScriptsPage(state, false);
+}
+BENCHMARK(BM_PageWithScriptsAsTheFilterColours)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// brindle-rtf [--html|--css] [--body] FILE
+// brindle-rtf [--html|--css] [--body] [--embedded] FILE
 // Writes the coloured RTF document the editor loads for FILE (or with --body only its body) to
-// standard output. The colouring follows the extension (htm, html, tpl: HTML; css: CSS) unless
+// standard output. With --embedded it writes the colours the editor shows instead, as its
+// copies carry them: pages with their style sheets and scripts, and ".js" files as scripts. The
+// colouring follows the extension (htm, html, tpl: HTML; css: CSS) unless
 // --html or --css forces one. Only a regular file is read; a UTF-16 one (with its byte-order
 // mark) is read as its text in UTF-8, as the editor reads it, and the text is coloured up to
 // its first zero character; lines of any length are coloured. An error while colouring goes to
 // standard error with status 1; the document is written as it is made, so a pipe may have
 // received its beginning, while an output file is cut back.
+#include "colouring/EmbeddedColouring.h"
 #include "colouring/RtfConversions.h"
+#include "colouring/RtfReader.h"
 #include "colouring/SyntaxFilters.h"
 #include "colouring/Tokenizers.h"
 #include "core/RegularFile.h"
@@ -27,10 +31,10 @@ using namespace brindle;
 
 namespace {
 
-enum class Syntax { ByExtension, Html, Css };
+enum class Syntax { ByExtension, Html, Css, Js };
 
 int Usage() {
-    std::fputs("usage: brindle-rtf [--html|--css] [--body] FILE\n", stderr);
+    std::fputs("usage: brindle-rtf [--html|--css] [--body] [--embedded] FILE\n", stderr);
     return 2;
 }
 
@@ -85,7 +89,63 @@ Syntax SyntaxOf(const std::string& fileName) {
         return Syntax::Html;
     if (ext == "css")
         return Syntax::Css;
+    if (ext == "js" || ext == "mjs")
+        return Syntax::Js;
     return Syntax::ByExtension;
+}
+
+// The text as the editor shows it, coloured as it shows it: its lines joined by "\n", each
+// stretch in the format of its style.
+std::string EmbeddedRtf(const std::string& bytes, LiveLanguage language, bool bodyOnly) {
+    const TextEncoding encoding = DetectEncoding(bytes);
+    const std::u16string decoded =
+        DecodeText(std::string_view(bytes).substr(EncodingPrefixLength(encoding)), encoding);
+    std::u16string text;
+    text.reserve(decoded.size());
+    std::vector<int32_t> blocks;
+    int32_t length = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const char16_t c = decoded[i];
+        if (c == u'\r' || c == u'\n' || c == 0x2029) {
+            if (c == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n')
+                ++i;
+            blocks.push_back(length);
+            text.push_back(u'\n');
+            length = 0;
+        } else {
+            text.push_back(c);
+            ++length;
+        }
+    }
+    blocks.push_back(length);
+    const LiveStyles& styles = LiveStylesFor(language);
+    std::vector<FormatRun> runs;
+    int32_t blockStart = 0;
+    LiveStyleText(language, text, blocks,
+                  [&](size_t block, LiveScanState, const std::vector<LiveStyleRun>& pieces) {
+                      const int32_t end =
+                          blockStart + blocks[block] + (block + 1 < blocks.size() ? 1 : 0);
+                      for (size_t k = 0; k < pieces.size(); ++k) {
+                          const int32_t s = blockStart + pieces[k].start;
+                          const int32_t e =
+                              k + 1 < pieces.size() ? blockStart + pieces[k + 1].start : end;
+                          const TextFormat& f = styles.formats[pieces[k].style];
+                          if (!runs.empty() && runs.back().format == f &&
+                              runs.back().start + runs.back().length == s)
+                              runs.back().length += e - s;
+                          else if (e > s)
+                              runs.push_back(FormatRun{s, e - s, f});
+                      }
+                      blockStart = end;
+                  });
+    std::string rtf = WriteRtf(text, runs);
+    if (bodyOnly) {
+        // The body: what follows the last table of the header, without the closing brace.
+        const size_t start = rtf.find("\\pard");
+        if (start != std::string::npos && !rtf.empty())
+            rtf = rtf.substr(start, rtf.size() - 1 - start);
+    }
+    return rtf;
 }
 
 } // namespace
@@ -93,6 +153,7 @@ Syntax SyntaxOf(const std::string& fileName) {
 int main(int argc, char** argv) {
     Syntax syntax = Syntax::ByExtension;
     bool bodyOnly = false;
+    bool embedded = false;
     bool optionsDone = false;
     bool haveFile = false;
     std::string fileName;
@@ -103,6 +164,8 @@ int main(int argc, char** argv) {
         } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--body")
                 bodyOnly = true;
+            else if (arg == "--embedded")
+                embedded = true;
             else if ((arg == "--html" || arg == "--css") && syntax == Syntax::ByExtension)
                 syntax = arg == "--html" ? Syntax::Html : Syntax::Css;
             else
@@ -118,11 +181,29 @@ int main(int argc, char** argv) {
         return Usage();
     if (syntax == Syntax::ByExtension)
         syntax = SyntaxOf(fileName);
-    if (syntax == Syntax::ByExtension) {
+    if (syntax == Syntax::ByExtension || (syntax == Syntax::Js && !embedded)) {
         std::fprintf(stderr,
                      "brindle-rtf: %s: no colouring for this extension (use --html or --css)\n",
                      fileName.c_str());
         return 2;
+    }
+
+    if (embedded) {
+        std::string bytes;
+        int error = 0;
+        if (ReadRegularFile(fileName, bytes, SIZE_MAX / 4, error) != ReadFailure::None) {
+            ReadText(fileName, bytes); // says why
+            return 1;
+        }
+        const LiveLanguage language = syntax == Syntax::Html  ? LiveLanguage::Page
+                                      : syntax == Syntax::Css ? LiveLanguage::Sheet
+                                                              : LiveLanguage::Script;
+        if (!WriteAll(STDOUT_FILENO, EmbeddedRtf(bytes, language, bodyOnly))) {
+            std::fprintf(stderr, "brindle-rtf: cannot write the output: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
+        return 0;
     }
 
     std::string text;

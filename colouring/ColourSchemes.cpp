@@ -31,6 +31,10 @@ ColourScheme MakeClassic() {
     set(R::Doctype, 0x5A5A5A);
     set(R::EmbeddedCss, 0x800080);
     set(R::EmbeddedScript, 0x804000);
+    set(R::ScriptKeyword, 0x1A1AA6);
+    set(R::ScriptString, 0xA31515);
+    set(R::ScriptNumber, 0x096E50);
+    set(R::ScriptRegex, 0x811F3F);
     set(R::Misspelling, 0xD00000);
     set(R::Gutter, 0x5A5A5A, 0xF0F0F0);
     set(R::CurrentLine, 0x000000, 0xF2F6FF);
@@ -61,6 +65,10 @@ ColourScheme MakeDark() {
     set(R::Doctype, 0xA0A0A0);
     set(R::EmbeddedCss, 0xD7BA7D);
     set(R::EmbeddedScript, 0xDCDCAA);
+    set(R::ScriptKeyword, 0x6CA6E0);
+    set(R::ScriptString, 0xD69D85);
+    set(R::ScriptNumber, 0xB5CEA8);
+    set(R::ScriptRegex, 0xE89090);
     set(R::Misspelling, 0xFF6060);
     set(R::Gutter, 0x909090, 0x252525);
     set(R::CurrentLine, 0xD4D4D4, 0x282828);
@@ -126,11 +134,11 @@ double ContrastRatio(uint32_t a, uint32_t b) {
 
 std::string_view RoleName(ColourRole role) {
     static constexpr std::array<std::string_view, kRoleCount> names{
-        "None",           "Text",        "Tag",         "EndTag",         "Comment",
-        "Entity",         "TemplateTag", "Selector",    "CssBlock",       "AttributeName",
-        "AttributeValue", "Doctype",     "EmbeddedCss", "EmbeddedScript", "Misspelling",
-        "Gutter",         "CurrentLine", "MatchingTag", "SearchHit",      "Selection",
-        "ChangeMark"};
+        "None",           "Text",         "Tag",         "EndTag",         "Comment",
+        "Entity",         "TemplateTag",  "Selector",    "CssBlock",       "AttributeName",
+        "AttributeValue", "Doctype",      "EmbeddedCss", "EmbeddedScript", "ScriptKeyword",
+        "ScriptString",   "ScriptNumber", "ScriptRegex", "Misspelling",    "Gutter",
+        "CurrentLine",    "MatchingTag",  "SearchHit",   "Selection",      "ChangeMark"};
     const size_t r = static_cast<size_t>(role);
     return r < kRoleCount ? names[r] : std::string_view("?");
 }

@@ -29,6 +29,10 @@ enum class ColourRole : uint8_t {
     Doctype,        // "<!DOCTYPE"
     EmbeddedCss,    // style element content
     EmbeddedScript, // script element content
+    ScriptKeyword,  // a script's keywords
+    ScriptString,   // a script's strings and template literals
+    ScriptNumber,   // a script's numbers
+    ScriptRegex,    // a script's regular expressions
     Misspelling,    // the mark under a misspelt word
     // Areas drawn behind the text rather than text colours.
     Gutter,      // line numbers on the gutter

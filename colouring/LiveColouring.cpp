@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colouring/LiveColouring.h"
 
+#include "colouring/EmbeddedColouring.h"
 #include "colouring/FilterRoles.h"
 #include "colouring/LivePass.h"
 #include "colouring/RtfConversions.h"
@@ -117,6 +118,10 @@ ColourRole RoleOfKind(LiveLanguage language, uint8_t kind) {
             return ColourRole::Text;
         }
     }
+    if (IsLayered(language)) {
+        const LiveStyles& styles = LiveStylesFor(language);
+        return styles.roles[styles.styleOfKind[kind]];
+    }
     if (language == LiveLanguage::Css) {
         if (kind == tkComment)
             return ColourRole::Comment;
@@ -131,7 +136,7 @@ ColourRole RoleOfKind(LiveLanguage language, uint8_t kind) {
 }
 
 ColourRole RoleOfFilterFormat(const TextFormat& format) {
-    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css}) {
+    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css, LiveLanguage::Page}) {
         const LiveStyles& styles = LiveStylesFor(language);
         for (size_t s = 0; s < styles.formats.size(); ++s)
             if (styles.formats[s] == format)
@@ -140,8 +145,26 @@ ColourRole RoleOfFilterFormat(const TextFormat& format) {
     return ColourRole::None;
 }
 
-LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::string_view bytes,
-                        bool last) {
+LiveScanState LiveStateAt(LiveLanguage language, const LiveScanResult& r, int64_t lineStart,
+                          size_t& cursor) {
+    if (lineStart == r.resume)
+        return r.open;
+    if (IsLayered(language)) {
+        while (cursor < r.starts.size() && r.starts[cursor].at < lineStart)
+            ++cursor;
+        return cursor < r.starts.size() && r.starts[cursor].at == lineStart ? r.starts[cursor].state
+                                                                            : 0;
+    }
+    while (cursor < r.tokens.size() && r.tokens[cursor].end <= lineStart)
+        ++cursor;
+    return cursor < r.tokens.size() && r.tokens[cursor].start < lineStart ? r.tokens[cursor].kind
+                                                                          : 0;
+}
+
+LiveScanResult LiveScan(LiveLanguage language, int64_t at, LiveScanState open,
+                        std::string_view bytes, bool last) {
+    if (IsLayered(language))
+        return EmbeddedScan(language, at, open, bytes, last);
     LiveScanResult r;
     r.resume = at;
     r.open = open;
@@ -149,12 +172,12 @@ LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::st
         return r;
     size_t from = 0;
     if (open != 0) {
-        const std::string_view closer = Closer(language, open);
+        const std::string_view closer = Closer(language, static_cast<uint8_t>(open));
         const size_t found = closer.empty() ? 0 : bytes.find(closer);
         if (found == std::string_view::npos) {
             const int64_t end = at + static_cast<int64_t>(bytes.size());
             if (!bytes.empty())
-                r.tokens.push_back(LiveToken{at, end, open});
+                r.tokens.push_back(LiveToken{at, end, static_cast<uint8_t>(open)});
             r.resume =
                 !last && closer.size() > 1 && !bytes.empty() && bytes.back() == closer.front()
                     ? end - 1
@@ -162,7 +185,8 @@ LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::st
             return r;
         }
         from = found + closer.size();
-        r.tokens.push_back(LiveToken{at, at + static_cast<int64_t>(from), open});
+        r.tokens.push_back(
+            LiveToken{at, at + static_cast<int64_t>(from), static_cast<uint8_t>(open)});
     }
     if (language == LiveLanguage::Html)
         Tokenize<TLongLineParser<THtmlParser>>(language, at, bytes, from, last, r);
@@ -193,7 +217,10 @@ void LiveStyleText(LiveLanguage language, std::u16string_view text,
     };
     int64_t blockEnd = endOf();
     std::vector<LiveStyleRun> runs;
-    uint8_t scan = 0;
+    LiveScanState scan = 0;
+    const bool layered = IsLayered(language);
+    const LiveScanResult* reading = nullptr; // the scan being painted
+    size_t cursor = 0;
     // Gives [s, e) the style; kind is that of the token there, 0 between tokens.
     auto paint = [&](int64_t s, int64_t e, uint8_t style, uint8_t kind) {
         while (s < e) {
@@ -207,7 +234,7 @@ void LiveStyleText(LiveLanguage language, std::u16string_view text,
             ++block;
             blockStart = blockEnd;
             blockEnd = endOf();
-            scan = s < e ? kind : 0;
+            scan = layered ? LiveStateAt(language, *reading, blockStart, cursor) : s < e ? kind : 0;
         }
     };
 
@@ -215,7 +242,7 @@ void LiveStyleText(LiveLanguage language, std::u16string_view text,
     size_t want = kChunk;
     std::string bytes;
     int64_t at = 0;
-    uint8_t open = 0;
+    LiveScanState open = 0;
     const int64_t size = static_cast<int64_t>(text.size());
     for (;;) {
         const size_t take =
@@ -231,6 +258,8 @@ void LiveStyleText(LiveLanguage language, std::u16string_view text,
             continue;
         }
         want = kChunk;
+        reading = &r;
+        cursor = 0;
         // The tokens, clipped to what was read for good; the bytes between them plain.
         int64_t p = at;
         for (const LiveToken& token : r.tokens) {
@@ -258,6 +287,9 @@ void LiveStyleText(LiveLanguage language, std::u16string_view text,
 const LiveStyles& LiveStylesFor(LiveLanguage language) {
     static const LiveStyles html = MakeStyles(LiveLanguage::Html);
     static const LiveStyles css = MakeStyles(LiveLanguage::Css);
+    static const LiveStyles page = MakeEmbeddedStyles();
+    if (IsLayered(language))
+        return page;
     return language == LiveLanguage::Css ? css : html;
 }
 

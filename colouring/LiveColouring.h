@@ -6,6 +6,7 @@
 #pragma once
 
 #include "colouring/ColourSchemes.h"
+#include "colouring/LivePass.h"
 #include "colouring/RtfReader.h"
 
 #include <array>
@@ -18,7 +19,20 @@ namespace brindle {
 
 class TConversion;
 
-enum class LiveLanguage : uint8_t { None, Html, Css };
+// Html and Css colour as the syntax filters do; Page colours a page as the editor shows it,
+// with its style sheets and scripts (see EmbeddedColouring.h), Sheet a style sheet so and
+// Script a script.
+enum class LiveLanguage : uint8_t { None, Html, Css, Page, Script, Sheet };
+
+// Whether language is one of the editor's own layer (Page, Script, Sheet).
+constexpr bool IsLayered(LiveLanguage language) {
+    return language >= LiveLanguage::Page;
+}
+
+struct LiveLineState {
+    int64_t at = 0;
+    LiveScanState state = 0;
+};
 
 struct LiveToken {
     int64_t start = 0;
@@ -33,15 +47,23 @@ struct LiveToken {
 struct LiveScanResult {
     std::vector<LiveToken> tokens; // in order; the first may be the rest of a token under way
     int64_t resume = 0;
-    uint8_t open = 0;
+    LiveScanState open = 0;
+    // Page and Script: the state at each line start after at up to resume, in order (for the
+    // others it is the kind of the token over the line start).
+    std::vector<LiveLineState> starts;
 };
+
+// The state at lineStart, a line start after the scan's start and not after r.resume; cursor
+// starts at 0 and is moved on by calls for rising line starts.
+LiveScanState LiveStateAt(LiveLanguage language, const LiveScanResult& r, int64_t lineStart,
+                          size_t& cursor);
 
 // Tokenizes bytes, the text from position at on, starting inside a token of kind open (0: no
 // token under way). last tells whether the bytes reach the text's end; when they do not, a token
 // that the following bytes could still change is left to the next call, which starts at resume.
 // When nothing could be read, resume is at and the call wants more bytes.
-LiveScanResult LiveScan(LiveLanguage language, int64_t at, uint8_t open, std::string_view bytes,
-                        bool last);
+LiveScanResult LiveScan(LiveLanguage language, int64_t at, LiveScanState open,
+                        std::string_view bytes, bool last);
 
 // The formats the language's filter gives: formats[styleOfKind[k]] for a token of kind k,
 // formats[0] for the text between tokens; roles[s] is the colour role of style s. Kinds of one
@@ -69,7 +91,7 @@ struct LiveStyleRun {
 // Receives a block's runs (starting at 0, rising, neighbours differing) and the kind of the
 // token that holds the block's start inside it (0 when none does), block by block in order.
 using LiveBlockSink =
-    std::function<void(size_t block, uint8_t scan, const std::vector<LiveStyleRun>& runs)>;
+    std::function<void(size_t block, LiveScanState scan, const std::vector<LiveStyleRun>& runs)>;
 
 // Reads a whole text as LiveScan does and gives each of its blocks its styles: text is UTF-16
 // with a "\n" after each block but the last, and blocks holds the blocks' lengths. The

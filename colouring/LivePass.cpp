@@ -17,11 +17,11 @@ void TLivePass::ReadAll() {
 void TLivePass::RestartAt(int line, int lineCount, const ScanOf& scanOf) {
     // The nearest line at or before it whose state is known; the text's start always is.
     line = std::clamp(line, 0, std::max(0, lineCount - 1));
-    while (line > 0 && scanOf(line) == kUnknownScan)
+    while (line > 0 && (scanOf(line) == kUnknownScan || (scanOf(line) & kInexactScan)))
         --line;
     FLine = line;
     FCol = 0;
-    const uint8_t scan = line == 0 ? 0 : scanOf(line);
+    const LiveScanState scan = line == 0 ? 0 : scanOf(line);
     FOpen = scan == kUnknownScan ? 0 : scan;
 }
 
@@ -49,14 +49,14 @@ void TLivePass::LinesChanged(int first, int oldLast, int last, int lineCount,
     RestartAt(first, lineCount, scanOf);
 }
 
-bool TLivePass::EndsAt(int line, uint8_t state, uint8_t kept) {
-    if (line < FMinEnd || kept != state)
+bool TLivePass::EndsAt(int line, LiveScanState state, LiveScanState kept) {
+    if (line < FMinEnd || kept != state || (state & kInexactScan))
         return false;
     FPending = false;
     return true;
 }
 
-void TLivePass::StandAt(int line, int col, uint8_t open) {
+void TLivePass::StandAt(int line, int col, LiveScanState open) {
     FLine = line;
     FCol = col;
     FOpen = open;

@@ -13,19 +13,25 @@
 
 namespace brindle {
 
+// The state of a reading at a line's start.
+using LiveScanState = uint32_t;
+
 // The state kept for a line whose start no reading has reached.
-constexpr uint8_t kUnknownScan = 0xFF;
+constexpr LiveScanState kUnknownScan = 0xFF;
+// Set in a state that does not hold all a reading needs to go on from there (a script nested
+// deeper than its state records): no reading ends or starts at such a line.
+constexpr LiveScanState kInexactScan = 0x80000000u;
 
 class TLivePass {
 public:
     // The state kept for a line (kUnknownScan when none is).
-    using ScanOf = std::function<uint8_t(int line)>;
+    using ScanOf = std::function<LiveScanState(int line)>;
 
     bool Pending() const { return FPending; }
     // Where the reading goes on: line, offset in it, the kind of the token under way there.
     int Line() const { return FLine; }
     int Col() const { return FCol; }
-    uint8_t Open() const { return FOpen; }
+    LiveScanState Open() const { return FOpen; }
     // The first line at whose start the reading may end.
     int MinEnd() const { return FMinEnd; }
 
@@ -36,9 +42,9 @@ public:
     void LinesChanged(int first, int oldLast, int last, int lineCount, const ScanOf& scanOf);
     // Whether the reading, having reached the start of line in state, ends there: true when
     // the line may end it and keeps that state. The caller stops reading then.
-    bool EndsAt(int line, uint8_t state, uint8_t kept);
+    bool EndsAt(int line, LiveScanState state, LiveScanState kept);
     // The reading stopped at col of line, inside a token of kind open (0: none).
-    void StandAt(int line, int col, uint8_t open);
+    void StandAt(int line, int col, LiveScanState open);
     // Nothing is left to read.
     void Finish() { FPending = false; }
 
@@ -48,7 +54,7 @@ private:
     bool FPending = false;
     int FLine = 0;
     int FCol = 0;
-    uint8_t FOpen = 0;
+    LiveScanState FOpen = 0;
     int FMinEnd = 0;
 };
 

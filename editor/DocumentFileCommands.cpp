@@ -2,6 +2,7 @@
 // The document window's file commands: open, save, preview in the browser, print.
 #include "editor/DocumentWindow.h"
 
+#include "colouring/EmbeddedColouring.h"
 #include "core/Conversion.h"
 #include "core/TextEncoding.h"
 
@@ -88,15 +89,20 @@ void TEditForm::UpdateLiveColouring() {
     LiveLanguage language = LiveLanguage::None;
     // The conversion registered for the name is the one opening the file would use.
     if (FileName == Untitled) {
-        language = LiveLanguage::Html;
-    } else if (const TConversionClass conversion =
-                   FindConversionFormat(QFile::encodeName(FileName).toStdString())) {
-        language = LanguageOf(*conversion());
+        language = LiveLanguage::Page;
+    } else {
+        const std::string name = QFile::encodeName(FileName).toStdString();
+        if (const TConversionClass conversion = FindConversionFormat(name))
+            language = LanguageOf(*conversion());
+        // Pages show their style sheets and scripts coloured, and scripts are coloured.
+        language = EditorLanguage(language, name);
     }
     // Regions fold by the document's language, coloured or not.
-    Editor->SetFoldLanguage(language == LiveLanguage::Html  ? FoldLanguage::Html
-                            : language == LiveLanguage::Css ? FoldLanguage::Css
-                                                            : FoldLanguage::None);
+    const bool page = language == LiveLanguage::Html || language == LiveLanguage::Page;
+    const bool sheet = language == LiveLanguage::Css || language == LiveLanguage::Sheet;
+    Editor->SetFoldLanguage(page    ? FoldLanguage::Html
+                            : sheet ? FoldLanguage::Css
+                                    : FoldLanguage::None);
     Editor->SetLiveColouring(FLiveColouring ? language : LiveLanguage::None);
 }
 

@@ -69,6 +69,8 @@ TEditForm::TEditForm(QWidget* AOwner, TSearchDialogs* searchDialogs)
 
     Editor = new ui::TRichEdit(this);
     Editor->setObjectName(QStringLiteral("Editor"));
+    // Pages open with their style sheets and scripts coloured, scripts coloured.
+    Editor->SetEmbeddedColouring(true);
     Editor->setFrameShape(QFrame::NoFrame);
     Editor->setFont(QFont(QStringLiteral("Arial"), 10));
     Editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);

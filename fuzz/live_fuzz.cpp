@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the live colouring's scan: the text read in chunks of 1 to 64 bytes, each call
 // resuming where the one before stopped, colours every byte as one read of the whole text
-// does. The first input byte chooses the chunk size and the language; the rest is the text,
-// its bytes as the control hands them over.
+// does. The first input byte chooses the chunk size and the language (with its top bit, one
+// of the editor's layer: a page with its style sheets and scripts, a script, a style sheet);
+// the rest is the text, its bytes as the control hands them over. For the layer, a reading
+// started at any line start in the state the whole reading gave it colours the rest alike.
 #include "colouring/LiveColouring.h"
 
 #include <algorithm>
@@ -38,7 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const size_t chunk = 1 + (data[0] & 63);
-    const LiveLanguage language = data[0] & 64 ? LiveLanguage::Css : LiveLanguage::Html;
+    LiveLanguage language = data[0] & 64 ? LiveLanguage::Css : LiveLanguage::Html;
+    if (data[0] & 128) {
+        constexpr LiveLanguage layered[] = {LiveLanguage::Page, LiveLanguage::Script,
+                                            LiveLanguage::Sheet};
+        language = layered[(data[0] & 63) % 3];
+    }
     std::string text;
     for (size_t i = 1; i < size; ++i)
         text.push_back(LiveByte(data[i]));
@@ -51,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> pieces(text.size(), 0);
     int64_t at = 0;
-    uint8_t open = 0;
+    LiveScanState open = 0;
     size_t want = chunk;
     for (;;) {
         const size_t take = static_cast<size_t>(std::min<int64_t>(int64_t(want), n - at));
@@ -72,5 +79,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(at == n);
     Check(pieces == whole);
+
+    if (IsLayered(language)) {
+        // Line starts rise, and each one's state is all a reading from there needs.
+        int64_t prev = 0;
+        for (const LiveLineState& start : all.starts) {
+            Check(start.at > prev && start.at <= n && text[size_t(start.at - 1)] == '\n');
+            prev = start.at;
+        }
+        for (size_t k = 0; k < all.starts.size(); k += 1 + all.starts.size() / 8) {
+            if (all.starts[k].state & kInexactScan)
+                continue; // no reading starts there
+            const int64_t from = all.starts[k].at;
+            const LiveScanResult rest = LiveScan(language, from, all.starts[k].state,
+                                                 std::string_view(text).substr(size_t(from)), true);
+            std::vector<uint8_t> again = whole;
+            std::fill(again.begin() + from, again.end(), 0);
+            Paint(rest, from, again);
+            Check(again == whole);
+        }
+    }
     return 0;
 }

@@ -40,7 +40,7 @@ struct BlockInfo {
     bool applied = false;            // the block's QTextLayout holds these formats
     // Live colouring: the kind of the token that holds the line's start inside it, 0 when
     // the line starts between tokens or at one's start, kUnknownScan when not yet scanned.
-    uint8_t scan = kUnknownScan;
+    LiveScanState scan = kUnknownScan;
     // The file's line goes on in the next block: a piece of a long line, whose break to the
     // next piece is the control's own and no character of the text.
     bool cont = false;

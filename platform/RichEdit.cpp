@@ -542,7 +542,7 @@ void TRichEdit::ReplayStep(bool undoing) {
             block = block.next();
         }
         if (fits && !replay.blocks.empty()) {
-            const uint8_t firstScan = L.FBlocks[static_cast<size_t>(replay.first)].scan;
+            const LiveScanState firstScan = L.FBlocks[static_cast<size_t>(replay.first)].scan;
             for (size_t i = 0; i < replay.blocks.size(); ++i) {
                 BlockInfo& b = L.FBlocks[static_cast<size_t>(replay.first) + i];
                 b.runs = std::move(replay.blocks[i].runs);

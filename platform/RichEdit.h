@@ -221,6 +221,10 @@ public:
     // While on, LoadFromFile shows every file as plain text.
     bool PlainText() const { return FPlainText; }
     void SetPlainText(bool on) { FPlainText = on; }
+    // While on, LoadFromFile colours pages with their style sheets and scripts, and scripts,
+    // as the editor shows them (EditorLanguage) rather than as the syntax filters do.
+    bool EmbeddedColouring() const { return FEmbedded; }
+    void SetEmbeddedColouring(bool on) { FEmbedded = on; }
 
     // --- Text --------------------------------------------------------------------------
     // The whole document with CR LF line breaks.
@@ -500,6 +504,7 @@ private:
     TextEncoding FEncoding = TextEncoding::Utf8;
     LineBreak FLineBreak = LineBreak::Lf;
     bool FPlainText = false;
+    bool FEmbedded = false;
     bool FLastLoadColoured = false;
     QString FLastLoadNote;
     struct stat FLoadedStat {}; // the file's status when LoadFromFile read it

@@ -3,6 +3,8 @@
 // the file's encoding and line breaks.
 #include "platform/RichEdit.h"
 
+#include "colouring/EmbeddedColouring.h"
+
 #include "platform/FormatLayer.h"
 
 #include "core/Conversion.h"
@@ -214,9 +216,12 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
     TConversionClass conversion;
     LiveLanguage language = LiveLanguage::None;
     if (!FPlainText) {
-        conversion = FindConversionFormat(QFile::encodeName(fileName).toStdString());
+        const std::string name = QFile::encodeName(fileName).toStdString();
+        conversion = FindConversionFormat(name);
         if (conversion)
             language = LanguageOf(*conversion());
+        if (FEmbedded)
+            language = EditorLanguage(language, name);
     }
     QString text;
     std::vector<int32_t> lengths; // of the lines
@@ -225,7 +230,7 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
     bool cut = false;
     bool cutIn = false; // text holds a "\n" after each piece that goes on
     std::vector<std::vector<Run>> lineRuns;
-    std::vector<uint8_t> scans; // of the blocks, as the live colouring keeps them
+    std::vector<LiveScanState> scans; // of the blocks, as the live colouring keeps them
     std::vector<TextFormat> formats;
     std::vector<ColourRole> roles; // of formats, when they are a syntax filter's
     bool matches = false;
@@ -249,7 +254,8 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
                         std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
                                             static_cast<size_t>(text.size())),
                         blocks,
-                        [&](size_t block, uint8_t scan, const std::vector<LiveStyleRun>& runs) {
+                        [&](size_t block, LiveScanState scan,
+                            const std::vector<LiveStyleRun>& runs) {
                             std::vector<Run>& out = lineRuns[block];
                             out.reserve(runs.size());
                             for (const LiveStyleRun& run : runs)

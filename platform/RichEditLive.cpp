@@ -249,6 +249,7 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
 
     // Lines from the cursor's to the one holding r.resume.
     size_t t = 0; // first token that may reach into the line
+    size_t stateCursor = 0;
     auto fmtOf = [&](uint8_t kind) { return S.fmtOfStyle[styles.styleOfKind[kind]]; };
     const int32_t gap = S.fmtOfStyle[0];
     QTextBlock b = start;
@@ -258,16 +259,10 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
             break;
         BlockInfo& info = blocks[static_cast<size_t>(n)];
         if (lineStart > at) {
-            // The state at this line's start: the kind of a token over it.
-            uint8_t state = 0;
-            if (lineStart == r.resume) {
-                state = r.open;
-            } else {
-                while (t < r.tokens.size() && r.tokens[t].end <= lineStart)
-                    ++t;
-                if (t < r.tokens.size() && r.tokens[t].start < lineStart)
-                    state = r.tokens[t].kind;
-            }
+            // The state at this line's start.
+            const LiveScanState state = LiveStateAt(S.language, r, lineStart, stateCursor);
+            while (t < r.tokens.size() && r.tokens[t].end <= lineStart)
+                ++t;
             if (S.pass.EndsAt(n, state, info.scan))
                 return true;
             info.scan = state;

@@ -14,6 +14,7 @@ packages=(
     valgrind highlight
     libtidy-dev tidy
     libenchant-2-dev hunspell-en-us
+    libjs-jquery libjs-bootstrap
     qt6-webengine-dev libqt6webenginecore6-bin
 )
 

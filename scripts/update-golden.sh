@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renews the golden files of the colouring: runs brindle-rtf over every input in
-# tests/golden/colouring and, wherever its output differs from the expected <input>.rtf (or
+# tests/golden/colouring (and brindle-rtf --embedded over those in tests/golden/embedded) and, wherever its output differs from the expected <input>.rtf (or
 # that is missing), writes the output beside it as <input>.rtf.new and shows the change with
 # the RTF cut into lines at each "\par ". Review the .new files, then accept them all with
 # `scripts/update-golden.sh --accept`, which moves each over its expected file (or delete
@@ -10,12 +10,12 @@
 #        scripts/update-golden.sh --accept
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=$root/tests/golden/colouring
+dirs=("$root/tests/golden/colouring" "$root/tests/golden/embedded")
 
 if [ "${1:-}" = --accept ]; then
     shopt -s nullglob
     accepted=0
-    for new in "$dir"/*.rtf.new; do
+    for new in "${dirs[0]}"/*.rtf.new "${dirs[1]}"/*.rtf.new; do
         mv "$new" "${new%.new}"
         echo "accepted ${new%.new}"
         accepted=$((accepted + 1))
@@ -39,11 +39,14 @@ lines() { sed -e '1s/\\plain\\f0\\fs20 /&\n/' -e 's/\\par /&\n/g' "$1"; }
 
 shopt -s nullglob
 changed=0
-for input in "$dir"/*.html "$dir"/*.htm "$dir"/*.css "$dir"/*.tpl; do
+for input in "${dirs[0]}"/*.html "${dirs[0]}"/*.htm "${dirs[0]}"/*.css "${dirs[0]}"/*.tpl \
+    "${dirs[1]}"/*.html "${dirs[1]}"/*.css "${dirs[1]}"/*.js; do
     expected=$input.rtf
     rm -f "$expected.new"
     out=$(mktemp)
-    if ! "$tool" "$input" >"$out"; then
+    option=()
+    case $input in "${dirs[1]}"/*) option=(--embedded) ;; esac
+    if ! "$tool" "${option[@]}" "$input" >"$out"; then
         rm -f "$out"
         echo "update-golden: brindle-rtf failed on $input" >&2
         exit 1
@@ -66,6 +69,6 @@ done
 if [ "$changed" = 0 ]; then
     echo "every output is as expected"
 else
-    echo "$changed new output(s) written as .rtf.new in ${dir#"$root"/};" \
+    echo "$changed new output(s) written as .rtf.new beside their inputs;" \
         "review them, then run scripts/update-golden.sh --accept"
 fi

@@ -68,7 +68,7 @@ TEST(ColourSchemes, ClassicSchemeIsTheFiltersColours) {
     EXPECT_EQ(classic.page, 0xFFFFFFu);
     EXPECT_FALSE(classic.Dark());
     EXPECT_TRUE(SchemeOf(SchemeId::Dark).Dark());
-    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css}) {
+    for (LiveLanguage language : {LiveLanguage::Html, LiveLanguage::Css, LiveLanguage::Page}) {
         const LiveStyles& styles = LiveStylesFor(language);
         ASSERT_EQ(styles.formats.size(), styles.roles.size());
         for (size_t i = 0; i < styles.formats.size(); ++i)

@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs brindle-rtf (TOOL) on INPUT and compares its standard output byte for byte with the
 # expected file INPUT.rtf. On a difference it shows where the two part and how to renew the
-# expected file. Usage: check.sh TOOL INPUT
+# expected file. OPTION (such as --embedded) is handed to brindle-rtf.
+# Usage: check.sh TOOL INPUT [OPTION]
 set -u
 tool=$1
 input=$2
+option=${3:-}
 expected=$input.rtf
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-"$tool" "$input" >"$out"
+"$tool" $option "$input" >"$out"
 status=$?
 if [ "$status" != 0 ]; then
     echo "FAIL $input: brindle-rtf ended with status $status"

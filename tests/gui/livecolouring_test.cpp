@@ -48,17 +48,20 @@ Coloured Shown(const ui::TRichEdit& e) {
     return FromRtf(e.DocumentRtf());
 }
 
-// What opening text as language gives: a control of its own loads it from a file.
+// What opening text as language gives: a control of its own loads it from a file (for Page and
+// Sheet showing style sheets and scripts, as the document window's control does).
 Coloured Opened(const QString& text, LiveLanguage language) {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(language == LiveLanguage::Css ? QStringLiteral("fresh.css")
-                                                                    : QStringLiteral("fresh.html"));
+    const bool sheet = language == LiveLanguage::Css || language == LiveLanguage::Sheet;
+    const QString path =
+        dir.filePath(sheet ? QStringLiteral("fresh.css") : QStringLiteral("fresh.html"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
     f.write(text.toUtf8());
     f.close();
     ui::TRichEdit fresh;
+    fresh.SetEmbeddedColouring(IsLayered(language));
     fresh.LoadFromFile(path);
     if (fresh.LastLoadColoured())
         return Shown(fresh);
@@ -68,8 +71,8 @@ Coloured Opened(const QString& text, LiveLanguage language) {
     std::string bytes;
     for (QChar c : text)
         bytes += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x80';
-    const std::string body = language == LiveLanguage::Css ? TCSSSyntaxFilter(bytes).RtfBody()
-                                                           : THtmlSyntaxFilter(bytes).RtfBody();
+    const std::string body =
+        sheet ? TCSSSyntaxFilter(bytes).RtfBody() : THtmlSyntaxFilter(bytes).RtfBody();
     Coloured filtered = FromRtf(RtfDocument(body), RawByteEncoding::Windows1252);
     filtered.text = Shown(fresh).text;
     return filtered;
@@ -269,8 +272,9 @@ private slots:
         QFETCH(bool, live);
         ui::TRichEdit* e = Open(text, extension, live);
         QVERIFY(e);
+        // The document window shows style sheets and scripts.
         const LiveLanguage language =
-            extension == QStringLiteral("css") ? LiveLanguage::Css : LiveLanguage::Html;
+            extension == QStringLiteral("css") ? LiveLanguage::Sheet : LiveLanguage::Page;
         // The states the text passes through, with the formats each had when reached.
         std::vector<Coloured> states{Shown(*e)};
         QCOMPARE(Difference(states.back(), Opened(e->Text(), language)), QString());
@@ -472,11 +476,19 @@ private slots:
         QTest::newRow("a page read in several chunks")
             << ReadSlice("py10m.html", 20000).repeated(30) << "html";
     }
+    // The control by itself opens a file in the filter's formats (the document window's shows
+    // style sheets and scripts on top of them).
     void openingGivesTheFiltersFormats() {
         QFETCH(QString, text);
         QFETCH(QString, extension);
-        ui::TRichEdit* e = Open(text, extension, true, false);
-        QVERIFY(e);
+        const QString path = FDir.filePath(QStringLiteral("bare.") + extension);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        ui::TRichEdit bare;
+        bare.LoadFromFile(path);
+        ui::TRichEdit* e = &bare;
         QVERIFY2(e->LastLoadColoured(), qPrintable(e->LastLoadNote()));
         QVERIFY(e->LiveColouringDone());
         std::string bytes;
@@ -505,6 +517,22 @@ private slots:
         QRandomGenerator rng(7);
         for (int i = 0; i < 400; ++i)
             generated += kPieces[rng.bounded(static_cast<int>(std::size(kPieces)))];
+        // Pieces that open and close style sheets, scripts and what lies inside them.
+        static const QString embedded[] = {"<script>",    "</script>",
+                                           "<style>",     "</style>",
+                                           "`",           "${",
+                                           "}",           "/",
+                                           "'",           "\"",
+                                           "\n",          " ",
+                                           "x",           "/*",
+                                           "*/",          "//",
+                                           "<p style=\"", "a:b;",
+                                           "<!--",        "-->",
+                                           "re/g",        "<script type=\"text/x\">",
+                                           "@media x{",   "url(a;b)"};
+        QString withScripts;
+        for (int i = 0; i < 400; ++i)
+            withScripts += embedded[rng.bounded(static_cast<int>(std::size(embedded)))];
         for (bool live : {true, false}) {
             const char* mode = live ? "live" : "off";
             QTest::newRow(qPrintable(QStringLiteral("r-exts.html, %1").arg(mode)))
@@ -519,6 +547,8 @@ private slots:
                 << generated << "html" << live << 5;
             QTest::newRow(qPrintable(QStringLiteral("generated css, %1").arg(mode)))
                 << generated << "css" << live << 6;
+            QTest::newRow(qPrintable(QStringLiteral("generated page with scripts, %1").arg(mode)))
+                << withScripts << "html" << live << 7;
         }
     }
     void randomEditsKeepTheColoursTrue() {
@@ -528,8 +558,9 @@ private slots:
         QFETCH(int, seed);
         ui::TRichEdit* e = Open(text, extension, live);
         QVERIFY(e);
+        // The document window shows style sheets and scripts.
         const LiveLanguage language =
-            extension == QStringLiteral("css") ? LiveLanguage::Css : LiveLanguage::Html;
+            extension == QStringLiteral("css") ? LiveLanguage::Sheet : LiveLanguage::Page;
         const Coloured opened = Shown(*e);
         QRandomGenerator rng(static_cast<quint32>(seed));
         for (int step = 0; step < 120; ++step) {
@@ -613,7 +644,7 @@ private slots:
             }
             QTRY_VERIFY_WITH_TIMEOUT(e->LiveColouringDone(), 30000);
             const Coloured shown = Shown(*e);
-            const QString difference = Difference(shown, Opened(e->Text(), LiveLanguage::Css));
+            const QString difference = Difference(shown, Opened(e->Text(), LiveLanguage::Sheet));
             if (!difference.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
             compared += static_cast<qint64>(shown.text.size());
@@ -635,7 +666,7 @@ private slots:
         e->SetSelStart(0);
         QTest::keyClicks(e, QStringLiteral("/*"));
         QVERIFY(!e->LiveColouringDone());
-        const Coloured opened = Opened(e->Text(), LiveLanguage::Css);
+        const Coloured opened = Opened(e->Text(), LiveLanguage::Sheet);
         const Coloured shown = Shown(*e);
         // The first lines are a comment already.
         for (size_t i = 0; i < 200; ++i)
@@ -644,7 +675,7 @@ private slots:
         QCOMPARE(Difference(Shown(*e), opened), QString());
         QTest::keyClicks(e, QStringLiteral("*/"));
         QTRY_VERIFY(e->LiveColouringDone());
-        QCOMPARE(Difference(Shown(*e), Opened(e->Text(), LiveLanguage::Css)), QString());
+        QCOMPARE(Difference(Shown(*e), Opened(e->Text(), LiveLanguage::Sheet)), QString());
     }
 };
 

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's colouring of pages as browsers read them, with the style sheets and scripts
+// inside them, and of scripts on their own. It is a layer of its own over the text: the
+// syntax filters and their tokenizers are left as they are.
+//
+// A page is read as a browser reads it: a comment runs to "-->", a ">" inside a quoted
+// attribute value does not end its tag, the content of a style element is a style sheet and
+// that of a script element (without a type, or with a JavaScript one) a script, each to its
+// end tag, and a style attribute's value holds declarations. Tags, attribute names, attribute
+// values and the doctype have roles of their own.
+#pragma once
+
+#include "colouring/LiveColouring.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace brindle {
+
+// The kinds of token the layer gives (LiveToken::kind); the text between them is plain.
+enum EmbeddedKind : uint8_t {
+    ekTag = 1,
+    ekEndTag,
+    ekComment,
+    ekEntity,
+    ekTemplateTag,
+    ekAttrName,
+    ekAttrValue,
+    ekDoctype,
+    ekSelector, // a style sheet's selectors and at-rules
+    ekBlock,    // its declarations
+    ekCssPunct, // its braces, plain as the style-sheet filter writes them
+    ekScript,   // identifiers and punctuation
+    ekKeyword,
+    ekString, // strings and template literals' text
+    ekNumber,
+    ekRegex,
+    ekKindCount
+};
+
+// LiveScan for LiveLanguage::Page, Sheet and Script: state is the reading's state at
+// at (0 at the text's start), and the result's starts give it at each line start read.
+LiveScanResult EmbeddedScan(LiveLanguage language, int64_t at, uint32_t state,
+                            std::string_view bytes, bool last);
+
+// The language the editor shows a file named fileName in, given the language the conversion
+// registered for the name colours as (None without one): a page with its style sheets and
+// scripts, a style sheet as browsers read it, and a ".js" file as a script.
+LiveLanguage EditorLanguage(LiveLanguage conversionLanguage, std::string_view fileName);
+
+// The formats of the kinds (style k for kind k, style 0 between tokens) and their roles.
+LiveStyles MakeEmbeddedStyles();
+
+// The RTF document header whose colour table holds every colour of MakeEmbeddedStyles.
+std::string_view EmbeddedRtfHeader();
+
+} // namespace brindle

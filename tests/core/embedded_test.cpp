@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's colouring of pages with their style sheets and scripts: the roles it gives the
+// places that browsers read differently from the syntax filters, and that a reading started
+// at any line with the state kept for it, or cut anywhere and taken up again, colours the rest
+// as one reading of the whole text does (what the live colouring relies on).
+#include "colouring/EmbeddedColouring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace brindle;
+
+namespace {
+
+// The kind of each byte's token, 0 between tokens, from a reading of text[from..] in state.
+std::vector<uint8_t> KindsOf(LiveLanguage language, std::string_view text, size_t from,
+                             LiveScanState state, LiveScanResult* whole = nullptr) {
+    const LiveScanResult r =
+        LiveScan(language, static_cast<int64_t>(from), state, text.substr(from), true);
+    EXPECT_EQ(r.resume, static_cast<int64_t>(text.size()));
+    std::vector<uint8_t> kinds(text.size() - from, 0);
+    int64_t last = static_cast<int64_t>(from);
+    for (const LiveToken& t : r.tokens) {
+        EXPECT_GE(t.start, last);
+        EXPECT_LT(t.start, t.end);
+        last = t.end;
+        for (int64_t i = t.start; i < t.end; ++i)
+            kinds[static_cast<size_t>(i) - from] = t.kind;
+    }
+    if (whole)
+        *whole = r;
+    return kinds;
+}
+
+ColourRole RoleAt(LiveLanguage language, std::string_view text, std::string_view what) {
+    const size_t at = text.find(what);
+    EXPECT_NE(at, std::string_view::npos) << what;
+    const std::vector<uint8_t> kinds = KindsOf(language, text, 0, 0);
+    return kinds[at] == 0 ? ColourRole::Text : RoleOfKind(language, kinds[at]);
+}
+
+TEST(EmbeddedColouring, RolesAsBrowsersRead) {
+    using R = ColourRole;
+    struct Case {
+        const char* text;
+        const char* what; // the first byte of its first occurrence has role
+        R role;
+    };
+    const Case cases[] = {
+        // Markup.
+        {"<!-- <h2>a</h2> -->x", "a</h2>", R::Comment},
+        {"<!-- <h2>a</h2> -->x", "x", R::Text},
+        {"<a title=\"x>y\" href=z>text", "y\"", R::AttributeValue},
+        {"<a title=\"x>y\" href=z>text", "href", R::AttributeName},
+        {"<a title=\"x>y\" href=z>text", "text", R::Text},
+        {"<a title='&amp;'>", "&amp;", R::Entity},
+        {"<!DOCTYPE html><p>", "html", R::Doctype},
+        {"<!DOCTYPE html><p>", "<p>", R::Tag},
+        {"</p >x", "p >", R::EndTag},
+        {"<#tpl a>b", "a>", R::TemplateTag},
+        // Style sheets.
+        {"<style>a{b:url(x;y)} c{d:'}'} e{}</style>", "c{", R::Selector},
+        {"<style>a{b:url(x;y)} c{d:'}'} e{}</style>", "e{", R::Selector},
+        {"<style>a{b:url(x;y)} c{d:'}'} e{}</style>", "y)", R::CssBlock},
+        {"<style>p{margin:0;/* note } here */color:red}q{}</style>", "here", R::Comment},
+        {"<style>p{margin:0;/* note } here */color:red}q{}</style>", "color", R::CssBlock},
+        {"<style>p{margin:0;/* note } here */color:red}q{}</style>", "q{", R::Selector},
+        {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "h1", R::Selector},
+        {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "color", R::CssBlock},
+        {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "i{", R::Selector},
+        {"<style>a{content:'</style>'}</style>b", "'}", R::Text},
+        {"<p style=\"color:&quot;red&quot;;/*c*/\">", "color", R::CssBlock},
+        {"<p style=\"color:&quot;red&quot;;/*c*/\">", "&quot;", R::Entity},
+        {"<p style=\"color:&quot;red&quot;;/*c*/\">", "c*/", R::Comment},
+        // Scripts.
+        {"<script>var s=\"</script>\";x</script>", "var", R::ScriptKeyword},
+        {"<script>var s=\"</script>\";x</script>", "\";x", R::Text},
+        {"<script type=\"text/template\"><b>if</b></script>", "<b>", R::Text},
+        {"<script type=\"text/template\"><b>if</b></script>", "</script>", R::EndTag},
+        {"<script type=\"module\">if(a)</script>", "if", R::ScriptKeyword},
+        {"<script TYPE=text/javascript>if(a)</script>", "if", R::ScriptKeyword},
+        {"<script>x = a / b / c; y = /re/g</script>", "/ b", R::EmbeddedScript},
+        {"<script>x = a / b / c; y = /re/g</script>", "/re", R::ScriptRegex},
+        {"<script>\n<!-- hide\nf(1)\n--></script>", "hide", R::Comment},
+        {"<script>\n<!-- hide\nf(1)\n--></script>", "f(", R::EmbeddedScript},
+        {"<script>\n<!-- hide\nf(1)\n--></script>", "1", R::ScriptNumber},
+        {"<script>s=`a\n${b}\nc`;</script>", "c`", R::ScriptString},
+        {"<script>s=`a\n${b}\nc`;</script>", "b}", R::EmbeddedScript},
+        {"<script src=x />y", "y", R::Text},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoleAt(LiveLanguage::Page, c.text, c.what), c.role)
+            << c.text << " at " << c.what << ": " << RoleName(c.role);
+
+    EXPECT_EQ(RoleAt(LiveLanguage::Script, "if (a) b = 'x' // c", "'x'"), R::ScriptString);
+    EXPECT_EQ(RoleAt(LiveLanguage::Script, "if (a) b = 'x' // c", "if"), R::ScriptKeyword);
+    EXPECT_EQ(RoleAt(LiveLanguage::Sheet, "a{b:'}'} c{}", "c{"), R::Selector);
+    EXPECT_EQ(RoleAt(LiveLanguage::Sheet, "@supports (x:y){a{b:c}}", "a{"), R::Selector);
+}
+
+// A page of the cases that carry a state over lines.
+constexpr std::string_view kPage =
+    "<!DOCTYPE html>\n<html><head><title>t &amp; u</title>\n"
+    "<style media=\"screen\">\n@media (min-width: 1px) {\n  a[href=\"}\"] { color: red; }\n"
+    "  /* a comment\n  over lines } */\n  p { margin: 0; background: url(a;b.png) }\n}\n"
+    "</style>\n<script>\nvar t = `line ${a + `in ${b}`}\n more ${ {k: 1}.k } end`;\n"
+    "/* comment\n</p> */ if (a / b > /x\\/y/g.exec(s)) { s = \"</scr\" + 'ipt>'; }\n"
+    "</script>\n<script type=\"text/x-template\">\n<b>{{ x }}</b>\n</script>\n"
+    "</head><body>\n<!-- <h2>Hidden</h2>\n<ul><li>a</li></ul> -->\n"
+    "<p title=\"a > b\n c\" style=\"color: red; /* c\n */ margin: 0\">x</p>\n"
+    "<#template name=\"x\n y\">\n</body></html>\n";
+
+TEST(EmbeddedColouring, ReadingFromAnyLineOrPieceColoursAlike) {
+    for (LiveLanguage language : {LiveLanguage::Page, LiveLanguage::Script, LiveLanguage::Sheet}) {
+        LiveScanResult whole;
+        const std::vector<uint8_t> all = KindsOf(language, kPage, 0, 0, &whole);
+        // From each line's start, in the state the whole reading gave it.
+        size_t line = 0;
+        for (size_t p = kPage.find('\n'); p != std::string_view::npos;
+             p = kPage.find('\n', p + 1), ++line) {
+            if (p + 1 >= kPage.size())
+                break;
+            ASSERT_LT(line, whole.starts.size());
+            ASSERT_EQ(whole.starts[line].at, static_cast<int64_t>(p + 1));
+            const std::vector<uint8_t> rest =
+                KindsOf(language, kPage, p + 1, whole.starts[line].state);
+            ASSERT_EQ(rest, std::vector<uint8_t>(all.begin() + static_cast<long>(p + 1), all.end()))
+                << "from line " << line + 1;
+        }
+        // In pieces of every size, each reading taking up where the last stopped.
+        for (size_t step = 1; step < 64; ++step) {
+            std::vector<uint8_t> got(kPage.size(), 0);
+            int64_t at = 0;
+            LiveScanState state = 0;
+            size_t to = step;
+            for (;;) {
+                to = std::min(to, kPage.size());
+                const bool last = to == kPage.size();
+                const LiveScanResult r = LiveScan(
+                    language, at, state,
+                    kPage.substr(static_cast<size_t>(at), to - static_cast<size_t>(at)), last);
+                for (const LiveToken& t : r.tokens)
+                    for (int64_t i = std::max(t.start, at); i < std::min(t.end, r.resume); ++i)
+                        got[static_cast<size_t>(i)] = t.kind;
+                at = r.resume;
+                state = r.open;
+                if (last)
+                    break;
+                to = std::max(to, static_cast<size_t>(at)) + step;
+            }
+            const auto differ = std::mismatch(got.begin(), got.end(), all.begin());
+            ASSERT_EQ(got, all) << "pieces of " << step << ", first at "
+                                << differ.first - got.begin() << " language " << int(language);
+        }
+    }
+}
+
+} // namespace
