@@ -49,9 +49,10 @@ TFileText DocumentText(const ui::TRichEdit& editor) {
     TFileText file;
     file.encoding = snapshot.encoding;
     file.style = editor.LineBreakStyle();
-    file.text.reserve(static_cast<size_t>(snapshot.text.size()));
+    const QString all = snapshot.Joined();
+    file.text.reserve(static_cast<size_t>(all.size()));
     size_t block = 0;
-    for (const QChar c : snapshot.text) {
+    for (const QChar c : all) {
         if (c != QChar::ParagraphSeparator) {
             file.text += c.unicode();
             continue;

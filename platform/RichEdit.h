@@ -198,6 +198,9 @@ public:
         std::vector<QString> blocks; // when not empty, each block's text in place of text
         std::vector<LineBreak> breaks;
         TextEncoding encoding = TextEncoding::Utf8;
+        // The whole text in one string, the blocks parted by U+2029 as in the document's raw
+        // text, whichever way it was taken; safe on any thread.
+        QString Joined() const;
     };
     TTextSnapshot TextSnapshot() const;
     // On: keeps a copy of each block's text, built in short slices on the event loop and then

@@ -658,6 +658,22 @@ void TRichEdit::CopyChanged(int first, int oldLast, int last) {
     }
 }
 
+QString TRichEdit::TTextSnapshot::Joined() const {
+    if (blocks.empty())
+        return text;
+    qsizetype size = qsizetype(blocks.size()) - 1;
+    for (const QString& block : blocks)
+        size += block.size();
+    QString all;
+    all.reserve(size);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            all += QChar::ParagraphSeparator;
+        all += blocks[i];
+    }
+    return all;
+}
+
 TRichEdit::TTextSnapshot TRichEdit::TextSnapshot() const {
     TTextSnapshot snapshot;
     snapshot.encoding = FEncoding;

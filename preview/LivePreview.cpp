@@ -72,11 +72,12 @@ struct TBuiltCopy {
 };
 
 TBuiltCopy BuildCopy(const ui::TRichEdit::TTextSnapshot& snapshot) {
+    const QString joined = snapshot.Joined();
     std::u16string text;
-    text.reserve(size_t(snapshot.text.size()) + snapshot.breaks.size());
-    const auto* all = reinterpret_cast<const char16_t*>(snapshot.text.constData());
+    text.reserve(size_t(joined.size()) + snapshot.breaks.size());
+    const auto* all = reinterpret_cast<const char16_t*>(joined.constData());
     size_t line = 0;
-    for (qsizetype i = 0; i < snapshot.text.size(); ++i) {
+    for (qsizetype i = 0; i < joined.size(); ++i) {
         if (all[i] != u'\u2029') {
             text.push_back(all[i]);
             continue;

@@ -722,7 +722,11 @@ private slots:
             if (step % 5 == 0)
                 QApplication::processEvents(); // a slice of the building
             if (e.TextCopyReady()) {
-                QVERIFY(!e.TextSnapshot().blocks.empty());
+                const TRichEdit::TTextSnapshot snapshot = e.TextSnapshot();
+                QVERIFY(!snapshot.blocks.empty());
+                // Readers of the whole text see the document's, whichever way it was taken.
+                if (step % 25 == 0)
+                    QCOMPARE(snapshot.Joined(), e.document()->toRawText());
                 SnapshotGivesTheSavedBytes(e);
                 if (QTest::currentTestFailed())
                     QFAIL(qPrintable(QStringLiteral("step %1").arg(step)));
