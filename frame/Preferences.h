@@ -4,8 +4,8 @@
 #pragma once
 
 #include "editor/TypingAids.h"
-#include "tools/CodeEditing.h"
 #include "platform/RichEdit.h"
+#include "tools/CodeEditing.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -143,7 +143,11 @@ private slots:
                                                          "-",
                                                          "Cl&ose tags automatically",
                                                          "Co&mplete\tCtrl+Space",
-                                                         "Complete &while typing"}));
+                                                         "Complete &while typing",
+                                                         "-",
+                                                         "Toggle Co&mment\tCtrl+/",
+                                                         "Go to Matc&hing Tag\tCtrl+M",
+                                                         "Select Ele&ment\tCtrl+Shift+M"}));
         QCOMPARE(ItemCaptions(form->Insert1),
                  QStringList({"&Image", "&Target\tCtrl+G", "T&able\tCtrl+T", "&List\tCtrl+L", "-",
                               "&Special Character", "Te&xt File", "&Meta Information", "-",
