@@ -482,6 +482,10 @@ Install a web browser (for example the firefox-esr or chromium package) and the 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Check &amp;Links...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Delete</source>
         <translation type="unfinished"></translation>
     </message>
@@ -894,6 +898,30 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Check Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link changed to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check &amp;Spelling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spelling &amp;language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no dictionary installed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Launch your browser</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1070,6 +1098,30 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&amp;Word wrap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show white &amp;space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line &amp;numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;urrent line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;hange marks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fol&amp;ding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>C&amp;olours</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1099,6 +1151,18 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>&amp;Upper case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Indentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indent with &amp;tabs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;%1 columns</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1190,6 +1254,105 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     <name>brindle::THelpWindow</name>
     <message>
         <source>Cannot find the help file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TLinkCheckPanel</name>
+    <message>
+        <source>Missing file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missing target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Case differs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outside the site</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>External (not checked)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No page links here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools &gt; Check Links checks the links of the site&apos;s pages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Fix link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking the links below %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 files, %3 links, %4 problems (%5 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The link at line %1, column %2 has changed since the check: check the links again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Go to the link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1457,6 +1620,59 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>&amp;Save Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TSiteFolderDlg</name>
+    <message>
+        <source>Check Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Site folder: every page and style sheet below it is checked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Site folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TSourceAids</name>
+    <message>
+        <source>Toggle Co&amp;mment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Matc&amp;hing Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Ele&amp;ment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brindle::TSpellChecking</name>
+    <message>
+        <source>Check Spelling: no spelling dictionary is installed (install a hunspell dictionary, such as hunspell-en-us)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Spelling: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no suggestions)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot; to dictionary</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
