@@ -238,7 +238,7 @@ void TEditForm::MakeNoticeBar() {
         b->setAutoDefault(false);
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, handler] {
-            Guarded([this, handler] { handler(); });
+            Guarded([handler] { handler(); });
             Editor->setFocus();
         });
         return b;
