@@ -5,6 +5,7 @@
 
 #include "tests/RealPages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,17 @@ inline void RemoveMinifiedSheets() {
     std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                     ("brindle-bench-" + std::to_string(::getpid())),
                                 error);
+}
+
+// The middle and the 99th percentile of measurements (0 for none).
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+inline double Percentile99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
 } // namespace brindle::bench

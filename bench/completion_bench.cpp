@@ -25,10 +25,7 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using brindle::bench::Median;
 
 std::unique_ptr<brindle::TEditForm> OpenPage(benchmark::State& state) {
     auto form = std::make_unique<brindle::TEditForm>();

@@ -24,15 +24,8 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Percentile99(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
-}
+using brindle::bench::Median;
+using brindle::bench::Percentile99;
 
 // The control position just after the first occurrence of what at or after the middle.
 int PositionInTheMiddle(const brindle::ui::TRichEdit& e, const QString& what) {

@@ -85,10 +85,7 @@ Timing OpenAndShow(brindle::ui::TRichEdit& e, bool plain, const QString& file = 
     return {t.nsecsElapsed() / 1e6, CpuMs() - cpu};
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using brindle::bench::Median;
 
 // Runs first, in a fresh process, so the peak is this document's.
 void BM_PeakMemoryOpenColoured(benchmark::State& state) {

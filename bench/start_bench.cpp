@@ -195,10 +195,7 @@ Start RunOnce(const std::string& program, const fs::path& page) {
     return out;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using brindle::bench::Median;
 
 void BM_StartWithPage(benchmark::State& state) {
     const Page& page = Pages()[static_cast<size_t>(state.range(0))];

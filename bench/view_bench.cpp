@@ -29,15 +29,8 @@ using brindle::ui::TViewOptions;
 
 const QString kPage = QString::fromStdString((brindle::bench::CorpusDir() / "py10m.html").string());
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Percentile99(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
-}
+using brindle::bench::Median;
+using brindle::bench::Percentile99;
 
 TViewOptions Furnished() {
     TViewOptions o;
