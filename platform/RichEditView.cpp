@@ -330,45 +330,41 @@ void TRichEdit::ScanFoldsInBackground() {
     }
     if (FFoldThread.joinable())
         FFoldThread.join();
-    // One copy of the buffer (blocks apart by U+2029) and which blocks go on in the next:
-    // the lines are put together on the other thread.
-    QString raw = document()->toRawText();
-    const int blocks = document()->blockCount();
-    std::vector<uint8_t> cont(static_cast<size_t>(blocks));
-    for (int n : FLayer->FMap.Cuts())
-        if (n >= 0 && n < blocks)
-            cont[static_cast<size_t>(n)] = 1;
+    // The text as a snapshot (the kept copy's strings when there is one, else one copy of the
+    // buffer); the lines are put together on the other thread.
     FFoldScanning = true;
-    FFoldThread = std::thread([this, raw = std::move(raw), cont = std::move(cont),
-                               language = FFoldLanguage, edits = FEdits] {
-        std::u16string text;
-        text.reserve(static_cast<size_t>(raw.size()));
-        size_t block = 0;
-        for (const QChar ch : raw) {
-            if (ch.unicode() != QChar::ParagraphSeparator) {
-                text += ch.unicode();
-                continue;
-            }
-            if (!(block < cont.size() && cont[block]))
-                text += u'\n';
-            ++block;
-        }
-        auto regions = std::make_shared<std::vector<FoldRegion>>(ScanFolds(language, text));
-        QMetaObject::invokeMethod(
-            this,
-            [this, regions, language, edits] {
-                FFoldScanning = false;
-                if (FFoldThread.joinable())
-                    FFoldThread.join();
-                if (edits != FEdits || language != FFoldLanguage || !FViewOptions.folding) {
-                    if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
-                        FFoldTimer->start(kFoldScanDelayMs);
-                    return;
+    FFoldThread =
+        std::thread([this, snapshot = TextSnapshot(), language = FFoldLanguage, edits = FEdits] {
+            const QString raw = snapshot.Joined();
+            std::u16string text;
+            text.reserve(static_cast<size_t>(raw.size()));
+            size_t block = 0;
+            for (const QChar ch : raw) {
+                if (ch.unicode() != QChar::ParagraphSeparator) {
+                    text += ch.unicode();
+                    continue;
                 }
-                TakeFolds(std::move(*regions));
-            },
-            Qt::QueuedConnection);
-    });
+                // No break between the pieces of a long line.
+                if (block < snapshot.breaks.size() && snapshot.breaks[block] != LineBreak::None)
+                    text += u'\n';
+                ++block;
+            }
+            auto regions = std::make_shared<std::vector<FoldRegion>>(ScanFolds(language, text));
+            QMetaObject::invokeMethod(
+                this,
+                [this, regions, language, edits] {
+                    FFoldScanning = false;
+                    if (FFoldThread.joinable())
+                        FFoldThread.join();
+                    if (edits != FEdits || language != FFoldLanguage || !FViewOptions.folding) {
+                        if (FViewOptions.folding && FFoldLanguage != FoldLanguage::None)
+                            FFoldTimer->start(kFoldScanDelayMs);
+                        return;
+                    }
+                    TakeFolds(std::move(*regions));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 const FoldRegion* TRichEdit::FoldAt(int line) const {
