@@ -721,6 +721,10 @@ private slots:
                 editedWhileBuilding = true;
             if (step % 5 == 0)
                 QApplication::processEvents(); // a slice of the building
+            // Edits came while it was built; the rest follow a copy that is done, however
+            // slowly this build runs.
+            if (step == 20)
+                QTRY_VERIFY_WITH_TIMEOUT(e.TextCopyReady(), 60000);
             if (e.TextCopyReady()) {
                 const TRichEdit::TTextSnapshot snapshot = e.TextSnapshot();
                 QVERIFY(!snapshot.blocks.empty());
