@@ -204,6 +204,9 @@ private:
     // An atomic step [p, e): taken unless it reaches the bytes' end, which could lengthen it.
     bool Fits(size_t e) const { return Last || e < To; }
 
+    // Whether an end tag "</name" that FindEndTag found at q is one: the byte after it is read.
+    bool IsEndTag(size_t q, std::string_view name) const { return Fits(q + 2 + name.size()); }
+
     // Reads up to a closer in mode-wide tokens of kind; the closer ends the mode.
     size_t Until(size_t p, std::string_view closer, uint8_t kind, Mode after) {
         const size_t found = T.substr(0, To).find(closer, p);
@@ -240,6 +243,8 @@ private:
             return Script(p);
         case mRawScript: {
             const size_t end = FindEndTag(T, p, To, "script");
+            if (end != std::string_view::npos && !IsEndTag(end, "script"))
+                return end; // read on to tell
             if (end != std::string_view::npos) {
                 S.mode = mText;
                 S.element = eOther;
@@ -399,6 +404,8 @@ private:
                         S.attr = aOther;
                         return close + 1;
                     }
+                    if (!Fits(To))
+                        return p; // the value may close in bytes not read yet
                 }
                 Emit(p, p + 1, ekAttrValue);
                 S.phase = c == '"' ? pDouble : pSingle;
@@ -465,7 +472,7 @@ private:
             const size_t found = FindEndTag(T, p, To, "script");
             if (found != std::string_view::npos) {
                 end = found;
-                closes = true;
+                closes = IsEndTag(found, "script");
             } else if (!Last) {
                 end = std::max(p, To > 9 ? To - 9 : 0); // "</script" may be on its way
             }
@@ -508,6 +515,8 @@ private:
         // The element ends at its end tag wherever that stands, in a string or a comment too.
         const bool element = S.mode == mStyle;
         if (element && c == '<' && FindEndTag(T, p, std::min(To, p + 8), "style") == p) {
+            if (!IsEndTag(p, "style"))
+                return p; // read on to tell
             S.mode = mText;
             S.element = eOther;
             S.cssComment = false;
