@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brindle-pagecheck [--accessibility N]
 // The editor's page checker: reads a UTF-8 page from standard input, checks it with HTML Tidy
-// and writes the messages to standard output as lines (see WriteCheckMessages), the last one
-// "end" and their count. The editor runs it as a process of its own, so that a page Tidy
-// cannot cope with (it recurses once per level of nesting) costs this process and not the
-// editor. N, 1 to 3, adds Tidy's accessibility checks of that priority. Status 0 when the
-// check ran, 2 for wrong arguments, 1 when the page could not be read.
+// (and the style sheets of its style elements with the editor's own checks) and writes the
+// messages to standard output as lines (see WriteCheckMessages), the last one "end" and their
+// count. The editor runs it as a process of its own, so that a page Tidy cannot cope with (it
+// recurses once per level of nesting) costs this process and not the editor. N, 1 to 3, adds
+// Tidy's accessibility checks of that priority. Status 0 when the check ran, 2 for wrong
+// arguments, 1 when the page could not be read.
 #include "tools/TidyCheck.h"
 
 #include <cerrno>
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         std::perror("brindle-pagecheck: reading the page");
         return 1;
     }
-    const std::string out = WriteCheckMessages(CheckHtml(page, accessibility));
+    const std::string out = WriteCheckMessages(CheckPageText(page, accessibility));
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         return 1;
     return 0;

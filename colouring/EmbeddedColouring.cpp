@@ -117,8 +117,9 @@ size_t FindEndTag(std::string_view t, size_t p, size_t to, std::string_view name
     return std::string_view::npos;
 }
 
-// Whether a script of type value is JavaScript, as browsers tell.
-bool IsJsType(std::string_view value) {
+} // namespace
+
+bool IsJavaScriptType(std::string_view value) {
     while (!value.empty() && IsBlank(value.front()))
         value.remove_prefix(1);
     while (!value.empty() && IsBlank(value.back()))
@@ -146,6 +147,8 @@ bool IsJsType(std::string_view value) {
             return true;
     return false;
 }
+
+namespace {
 
 // The bytes "&name;" or "&#digits;" (the ";" may be missing) that make a character reference
 // at p, 0 when none starts there.
@@ -398,7 +401,7 @@ private:
                 if (S.attr == aType) {
                     const size_t close = T.substr(0, To).find(c, p + 1);
                     if (close != std::string_view::npos) {
-                        S.nonJs = !IsJsType(T.substr(p + 1, close - p - 1));
+                        S.nonJs = !IsJavaScriptType(T.substr(p + 1, close - p - 1));
                         Emit(p, close + 1, ekAttrValue);
                         S.phase = pBetween;
                         S.attr = aOther;
@@ -419,7 +422,7 @@ private:
                 if (!Fits(e))
                     return p;
                 if (S.attr == aType)
-                    S.nonJs = !IsJsType(T.substr(p, e - p));
+                    S.nonJs = !IsJavaScriptType(T.substr(p, e - p));
                 Emit(p, e, ekAttrValue);
                 S.phase = pBetween;
                 S.attr = aOther;

@@ -48,6 +48,10 @@ LiveScanResult EmbeddedScan(LiveLanguage language, int64_t at, uint32_t state,
 // scripts, a style sheet as browsers read it, and a ".js" file as a script.
 LiveLanguage EditorLanguage(LiveLanguage conversionLanguage, std::string_view fileName);
 
+// Whether a script element whose type attribute is value (blanks around it ignored) holds
+// JavaScript, as browsers tell: no type, "module" and the JavaScript types.
+bool IsJavaScriptType(std::string_view value);
+
 // The formats of the kinds (style k for kind k, style 0 between tokens) and their roles.
 LiveStyles MakeEmbeddedStyles();
 

@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QFont>
 #include <QListView>
 #include <QScrollBar>
@@ -65,10 +66,17 @@ QVariant TOutlineModel::data(const QModelIndex& index, int role) const {
             return tr("Rule");
         case TOutlineKind::AtRule:
             return tr("At-rule");
+        case TOutlineKind::Element:
+            return tr("Style or script element");
+        case TOutlineKind::Function:
+            return tr("Function");
+        case TOutlineKind::Class:
+            return tr("Class");
         }
         return {};
     case Qt::FontRole:
-        if (e.kind == TOutlineKind::Heading || e.kind == TOutlineKind::AtRule) {
+        if (e.kind == TOutlineKind::Heading || e.kind == TOutlineKind::AtRule ||
+            e.kind == TOutlineKind::Class) {
             QFont f;
             f.setBold(true);
             return f;
@@ -203,7 +211,15 @@ bool TOutlinePanel::Busy() const {
 }
 
 TOutlineLanguage TOutlinePanel::Language() const {
-    return FForm && FForm->IsStyleSheet() ? TOutlineLanguage::Css : TOutlineLanguage::Html;
+    if (!FForm)
+        return TOutlineLanguage::Html;
+    if (FForm->IsStyleSheet())
+        return TOutlineLanguage::Css;
+    const QString suffix = QFileInfo(FForm->FileName).suffix();
+    if (suffix.compare(QLatin1String("js"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("mjs"), Qt::CaseInsensitive) == 0)
+        return TOutlineLanguage::Js;
+    return TOutlineLanguage::Html;
 }
 
 void TOutlinePanel::StopReading() {

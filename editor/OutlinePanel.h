@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The outline panel: the headings and link targets of a page, or the selectors and at-rules
-// of a style sheet, indented by level; a click puts the caret there. A document is read whole
-// once, in short slices between events so that typing never waits for it; after that the
-// outline follows each edit a moment after typing pauses by reading again only the blocks
-// around it.
+// The outline panel: the headings and link targets of a page with its style and script
+// elements (their selectors, functions and classes under them), the selectors and at-rules of
+// a style sheet, or the functions and classes of a script, indented by level; a click puts the
+// caret there. A document is read whole once, in short slices between events so that typing never
+// waits for it; after that the outline follows each edit a moment after typing pauses by reading
+// again only the blocks around it.
 #pragma once
 
 #include "tools/PageOutline.h"

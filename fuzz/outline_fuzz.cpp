@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzzes the outline scan (as a page and as a style sheet) and the style-sheet checks: every
-// entry lies inside the text, in order; reading in small steps gives the same outline as
-// one scan; every message has a place inside the text.
+// Fuzzes the outline scan (as a page, a style sheet and a script) and the style-sheet checks
+// (of a sheet and of a page's style elements): every entry lies inside the text, in order;
+// reading in small steps gives the same outline as one scan; every message has a place inside
+// the text.
 #include "tools/PageCheck.h"
 #include "tools/PageOutline.h"
 #include "tools/TextLines.h"
@@ -38,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Outline(text, TOutlineLanguage::Html);
     Outline(text, TOutlineLanguage::Css);
-    const TTextLines lines(text);
-    for (const TCheckMessage& m : CheckStyleSheet(text)) {
-        Check(m.line >= 1 && m.line <= lines.LineCount());
-        Check(m.column >= 1 && m.level == TCheckLevel::Error && !m.text.empty());
-    }
+    Outline(text, TOutlineLanguage::Js);
+    const TTextLines lines(text, TColumnUnit::CodePoint);
+    for (const auto& messages : {CheckStyleSheet(text), CheckPageStyles(text)})
+        for (const TCheckMessage& m : messages) {
+            Check(m.line >= 1 && m.line <= lines.LineCount());
+            Check(m.column >= 1 && m.level == TCheckLevel::Error && !m.text.empty());
+        }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "tools/PageCheck.h"
 #include "tools/TidyCheck.h"
 
+#include "tools/PageOutline.h"
 #include "tools/TextLines.h"
 
 #include <tidy/tidy.h>
@@ -179,6 +180,32 @@ std::vector<TCheckMessage> CheckStyleSheet(std::string_view sheet) {
     }
     for (const size_t brace : open)
         report(brace, "Block not closed: \"{\" without \"}\"");
+    SortByPlace(messages);
+    return messages;
+}
+
+std::vector<TCheckMessage> CheckPageStyles(std::string_view page) {
+    std::vector<TCheckMessage> messages;
+    const TTextLines lines(page, TColumnUnit::CodePoint);
+    for (const auto& [start, end] : StyleElementContents(page)) {
+        // A message on the sheet's first line is as far in as the sheet starts in its line.
+        const TTextPlace at = lines.PlaceOf(start);
+        for (TCheckMessage& m : CheckStyleSheet(
+                 page.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)))) {
+            if (m.line == 1)
+                m.column += at.column - 1;
+            m.line += at.line - 1;
+            messages.push_back(std::move(m));
+        }
+    }
+    return messages;
+}
+
+std::vector<TCheckMessage> CheckPageText(std::string_view page, int accessibility) {
+    std::vector<TCheckMessage> messages = CheckHtml(page, accessibility);
+    std::vector<TCheckMessage> styles = CheckPageStyles(page);
+    messages.insert(messages.end(), std::make_move_iterator(styles.begin()),
+                    std::make_move_iterator(styles.end()));
     SortByPlace(messages);
     return messages;
 }

@@ -29,6 +29,10 @@ std::vector<TCheckMessage> CheckHtml(std::string_view page);
 // "{".
 std::vector<TCheckMessage> CheckStyleSheet(std::string_view sheet);
 
+// The style-sheet checks over the content of each style element of a page, by the page's
+// lines and columns.
+std::vector<TCheckMessage> CheckPageStyles(std::string_view page);
+
 // The number of messages of level among messages.
 int32_t CountLevel(const std::vector<TCheckMessage>& messages, TCheckLevel level);
 

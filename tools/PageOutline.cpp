@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/PageOutline.h"
 
+#include "colouring/EmbeddedColouring.h"
 #include "core/Streams.h"
-#include "tools/MarkupScan.h"
 
 #include <algorithm>
 
@@ -42,47 +42,6 @@ int HeadingLevel(std::string_view name) {
     return 0;
 }
 
-// Calls found(name, value, valueOffset) for each attribute of a tag's body after its name.
-template <class Found> void EachAttribute(std::string_view body, Found found) {
-    size_t i = TagName(body).size();
-    const size_t n = body.size();
-    while (i < n) {
-        while (i < n && (IsSpace(body[i]) || body[i] == '/'))
-            ++i;
-        const size_t nameStart = i;
-        while (i < n && !IsSpace(body[i]) && body[i] != '=' && body[i] != '/')
-            ++i;
-        const std::string_view name = body.substr(nameStart, i - nameStart);
-        size_t j = i;
-        while (j < n && IsSpace(body[j]))
-            ++j;
-        if (j >= n || body[j] != '=') {
-            if (name.empty())
-                ++i;
-            continue;
-        }
-        ++j;
-        while (j < n && IsSpace(body[j]))
-            ++j;
-        size_t valueStart = j;
-        size_t valueEnd;
-        if (j < n && (body[j] == '"' || body[j] == '\'')) {
-            const char quote = body[j];
-            valueStart = j + 1;
-            valueEnd = body.find(quote, valueStart);
-            if (valueEnd == std::string_view::npos)
-                valueEnd = n;
-            i = std::min(n, valueEnd + 1);
-        } else {
-            valueEnd = j;
-            while (valueEnd < n && !IsSpace(body[valueEnd]))
-                ++valueEnd;
-            i = valueEnd;
-        }
-        found(name, body.substr(valueStart, valueEnd - valueStart), valueStart);
-    }
-}
-
 // The character of a few common entities; the entity itself for the others.
 std::string EntityText(std::string_view entity) {
     static const struct {
@@ -96,23 +55,40 @@ std::string EntityText(std::string_view entity) {
     return std::string(entity);
 }
 
-// Where the content of a script or style element that begins at from ends: the "<" of the
-// element's end tag, or the end of the text. The markup scan decides, so that the outline and
-// the typing aids agree on where such content ends.
-int64_t RawTextEnd(std::string_view text, int64_t from, std::string_view element) {
-    TMarkupScan scan;
-    scan.Feed(u'<');
-    for (const char c : element)
-        scan.Feed(static_cast<char16_t>(Lower(c)));
-    scan.Feed(u'>');
-    const int32_t lead = scan.Position();
-    for (size_t i = static_cast<size_t>(from); i < text.size(); ++i) {
-        // Bytes of UTF-8 sequences stand for characters the scan never looks for.
-        scan.Feed(static_cast<char16_t>(static_cast<unsigned char>(text[i])));
-        if (scan.Place() != TMarkupPlace::RawText)
-            return from + (scan.Less() - 1 - lead);
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The bytes "&name;" or "&#digits;" (the ";" may be missing) of a character reference at p, 0
+// when none starts there.
+size_t EntityLength(std::string_view t, size_t p) {
+    size_t q = p + 1;
+    if (q < t.size() && t[q] == '#')
+        ++q;
+    const size_t first = q;
+    while (q < t.size() && q - p < 40 && (IsLetter(t[q]) || (t[q] >= '0' && t[q] <= '9')))
+        ++q;
+    if (q == first)
+        return 0;
+    if (q < t.size() && t[q] == ';')
+        ++q;
+    return q - p;
+}
+
+// Where the content of a script or style element that begins at from ends, as browsers and
+// the editor's colouring tell: at the first "</" and the element's name followed by white
+// space, "/" or ">" (or the text's end), wherever it stands; else at the end of the text.
+int64_t ContentEnd(std::string_view text, int64_t from, std::string_view element) {
+    for (size_t q = static_cast<size_t>(from);; q += 2) {
+        q = text.find("</", q);
+        if (q == std::string_view::npos)
+            return static_cast<int64_t>(text.size());
+        const size_t after = q + 2 + element.size();
+        if (after <= text.size() && SameName(text.substr(q + 2, element.size()), element) &&
+            (after == text.size() || IsSpace(text[after]) || text[after] == '/' ||
+             text[after] == '>'))
+            return static_cast<int64_t>(q);
     }
-    return static_cast<int64_t>(text.size());
 }
 
 } // namespace
@@ -144,63 +120,110 @@ std::string CollapseSpace(std::string_view text, size_t limit) {
 
 TOutlineScan::TOutlineScan(std::string_view text, TOutlineLanguage language, int32_t level,
                            std::vector<int64_t> lineStarts)
-    : FText(text), FLanguage(language), FStream(std::make_unique<TViewStream>(text)),
-      FLineStarts(std::move(lineStarts)) {
+    : FText(text), FLanguage(language), FLineStarts(std::move(lineStarts)) {
     FLineStates.reserve(FLineStarts.size());
-    if (language == TOutlineLanguage::Css)
+    if (language == TOutlineLanguage::Css) {
         FDepth = level;
-    else
-        FLevel = level;
-    if (language == TOutlineLanguage::Css)
+        FStream = std::make_unique<TViewStream>(text);
         FParser = std::make_unique<TLongLineParser<TCSSParser>>(FStream.get());
-    else
-        FParser = std::make_unique<TLongLineParser<THtmlParser>>(FStream.get());
+        return;
+    }
+    // The state as PageState packs it.
+    const auto s = static_cast<uint32_t>(std::max(0, level));
+    FLevel = static_cast<int32_t>(s & 7);
+    FMode = language == TOutlineLanguage::Js ? kScript : static_cast<Mode>((s >> 3) & 3);
+    switch (FMode) {
+    case kMarkup:
+        break;
+    case kStyle:
+        FContentEnd = ContentEnd(text, 0, "style");
+        FDepth = static_cast<int32_t>((s >> 5) & 15);
+        StartSheet(0);
+        break;
+    case kScript:
+        FContentEnd = language == TOutlineLanguage::Js ? static_cast<int64_t>(text.size())
+                                                       : ContentEnd(text, 0, "script");
+        FJs = static_cast<JsState>((s >> 5) & 0x7FFF);
+        FBraces = static_cast<int32_t>((s >> 20) & 15);
+        FClassBody = static_cast<int32_t>((s >> 24) & 15);
+        FMethodMayStart = (s >> 28) & 1;
+        break;
+    case kRawText:
+        FContentEnd = ContentEnd(text, 0, "script");
+        break;
+    }
 }
 
-TOutlineScan::~TOutlineScan() = default;
+TOutlineScan::~TOutlineScan() {
+    // The tokenizer hands its input back to its stream before the stream goes.
+    FParser.reset();
+}
 
 bool TOutlineScan::Step(int64_t tokens) {
     if (FDone)
         return true;
+    const auto size = static_cast<int64_t>(FText.size());
     for (int64_t i = 0; i < tokens; ++i) {
+        if (FLanguage != TOutlineLanguage::Css) {
+            if (FPos >= size && FMode != kStyle) {
+                MarkLines(size);
+                Finish();
+                return true;
+            }
+            PageStep();
+            continue;
+        }
         const uint8_t kind = FParser->Token;
         if (kind == tkEnd) {
-            MarkLines(static_cast<int64_t>(FText.size()));
+            MarkLines(size);
             Finish();
             return true;
         }
         if (FLineStates.size() < FLineStarts.size())
             MarkLines(TokenStart());
-        if (FLanguage == TOutlineLanguage::Css)
-            CssToken(kind);
-        else
-            HtmlToken(kind);
+        CssToken(kind);
         FLastEnd = std::max(FLastEnd, TokenEnd());
-        if (FRestart >= 0) {
-            FLastEnd = std::max(FLastEnd, FRestart);
-            RestartAt(FRestart);
-        } else {
-            FParser->NextToken();
-        }
+        FParser->NextToken();
     }
     return false;
 }
 
-void TOutlineScan::RestartAt(int64_t offset) {
-    // The old tokenizer hands its input back to its stream before the stream goes.
-    FParser.reset();
-    FBase = offset;
-    FRestart = -1;
-    FStream = std::make_unique<TViewStream>(FText.substr(static_cast<size_t>(offset)));
-    FParser = std::make_unique<TLongLineParser<THtmlParser>>(FStream.get());
+int32_t TOutlineScan::PageState() const {
+    if (FHeading >= 0 || FRegionStart >= 0 || FPattern != kIdle)
+        return kOutlineBusy;
+    auto s = static_cast<uint32_t>(FLevel);
+    if (FLanguage != TOutlineLanguage::Js)
+        s |= static_cast<uint32_t>(FMode) << 3;
+    switch (FMode) {
+    case kStyle:
+        if (FDepth > 15)
+            return kOutlineBusy;
+        s |= static_cast<uint32_t>(FDepth) << 5;
+        break;
+    case kScript:
+        if ((FJs & kJsInexact) || FBraces > 15 || FClassBody > 15)
+            return kOutlineBusy;
+        s |= static_cast<uint32_t>(FJs) << 5 | static_cast<uint32_t>(FBraces) << 20 |
+             static_cast<uint32_t>(FClassBody) << 24 |
+             (FClassBody > 0 && FMethodMayStart ? 1u : 0u) << 28;
+        break;
+    default:
+        break;
+    }
+    return static_cast<int32_t>(s);
 }
 
 void TOutlineScan::MarkLines(int64_t offset) {
     while (FLineStates.size() < FLineStarts.size() && FLineStarts[FLineStates.size()] <= offset) {
         const int64_t start = FLineStarts[FLineStates.size()];
-        const bool afresh = FLastEnd <= start && FHeading < 0 && FRegionStart < 0;
-        const int32_t level = FLanguage == TOutlineLanguage::Css ? FDepth : FLevel;
-        FLineStates.push_back(afresh ? level : kOutlineBusy);
+        int32_t state = kOutlineBusy;
+        if (FLastEnd <= start) {
+            if (FLanguage == TOutlineLanguage::Css)
+                state = FRegionStart < 0 ? FDepth : kOutlineBusy;
+            else
+                state = PageState();
+        }
+        FLineStates.push_back(state);
     }
 }
 
@@ -214,61 +237,199 @@ void TOutlineScan::Finish() {
 
 // --- Pages -----------------------------------------------------------------------------------
 
-void TOutlineScan::HtmlToken(uint8_t kind) {
-    const int64_t start = TokenStart();
-    const int64_t end = TokenEnd();
-    switch (kind) {
-    case tkTag: {
-        // The body between "<" and ">" (or the end of the text for an open tag).
-        const int64_t bodyEnd = FParser->TokenClosed() ? end - 1 : end;
-        const std::string_view body = FText.substr(start + 1, bodyEnd - start - 1);
-        const std::string_view name = TagName(body);
-        if (const int level = HeadingLevel(name)) {
-            CloseHeading();
-            FLevel = level;
-            FHeading = static_cast<int64_t>(FEntries.size());
-            FHeadingTextEnd = -1;
-            FEntries.push_back({TOutlineKind::Heading, level - 1, std::string(), start});
+void TOutlineScan::PageStep() {
+    switch (FMode) {
+    case kMarkup:
+        MarkupToken();
+        return;
+    case kStyle: {
+        const uint8_t kind = FParser->Token;
+        if (kind == tkEnd) {
+            // The style element's end tag: its last at-rules, and the page goes on.
+            CssRegion(FContentEnd, false, FDepth);
+            FParser.reset();
+            FStream.reset();
+            FBase = 0;
+            FDepth = 0;
+            FMode = kMarkup;
+            FPos = FContentEnd;
+            return;
         }
-        const bool anchor = SameName(name, "a");
-        EachAttribute(body, [&](std::string_view attr, std::string_view value, size_t at) {
-            if (SameName(attr, "id") || (anchor && SameName(attr, "name")))
-                AddTarget(value, start + 1 + static_cast<int64_t>(at));
-        });
-        // Script and style content is text up to the element's end tag, however the
-        // tokenizer would split it: read on from that end tag.
-        if (FParser->TokenClosed() && (SameName(name, "script") || SameName(name, "style")))
-            FRestart = RawTextEnd(FText, end, name);
-        break;
+        MarkLines(TokenStart());
+        CssToken(kind);
+        FLastEnd = std::max(FLastEnd, TokenEnd());
+        FParser->NextToken();
+        return;
     }
-    case tkEndTag: {
-        const std::string_view body =
-            FText.substr(start + 2, std::max<int64_t>(0, end - start - 2));
-        if (HeadingLevel(TagName(body)))
-            CloseHeading();
-        break;
-    }
-    case tkComment:
-    case tkHashTag:
-    case 33: // "<!" of a declaration
-        break;
-    default:
-        if (FHeading >= 0) {
-            std::string& text = FEntries[static_cast<size_t>(FHeading)].text;
-            if (text.size() < 160) {
-                // A space where white space parts this text from the text before it.
-                const bool spaced = !text.empty() && start > FHeadingTextEnd &&
-                                    (IsSpace(FText[static_cast<size_t>(start - 1)]) ||
-                                     IsSpace(FText[static_cast<size_t>(FHeadingTextEnd)]));
-                if (spaced)
-                    text += ' ';
-                const std::string_view source = FText.substr(start, end - start);
-                text += kind == tkEntity ? EntityText(source) : std::string(source);
-            }
-            FHeadingTextEnd = end;
+    case kScript:
+    case kRawText:
+        if (FPos >= FContentEnd) {
+            FMode = kMarkup;
+            FJs = 0;
+            FBraces = FClassBody = 0;
+            FMethodMayStart = false;
+            FPattern = kIdle;
+            return;
         }
-        break;
+        MarkLines(FPos);
+        if (FMode == kScript) {
+            ScriptLine();
+        } else {
+            const size_t nl = FText.find('\n', static_cast<size_t>(FPos));
+            FPos = std::min(FContentEnd, nl == std::string_view::npos
+                                             ? static_cast<int64_t>(FText.size())
+                                             : static_cast<int64_t>(nl) + 1);
+            FLastEnd = std::max(FLastEnd, FPos);
+        }
+        return;
     }
+}
+
+void TOutlineScan::MarkupToken() {
+    const std::string_view t = FText;
+    const size_t n = t.size();
+    const auto p = static_cast<size_t>(FPos);
+    MarkLines(FPos);
+    // The end of a markup token that runs to a closer, or to the end of the text.
+    auto to = [&](std::string_view closer, size_t from) {
+        const size_t found = t.find(closer, from);
+        return found == std::string_view::npos ? n : found + closer.size();
+    };
+    size_t end = p + 1;
+    bool text = false;
+    const char c1 = p + 1 < n ? t[p + 1] : '\0';
+    if (t[p] == '<') {
+        if (t.substr(p, 4) == "<!--") {
+            // "<!-->" and "<!--->" are empty comments.
+            end = t.substr(p + 4, 1) == ">"    ? p + 5
+                  : t.substr(p + 4, 2) == "->" ? p + 6
+                                               : to("-->", p + 4);
+        } else if (c1 == '!' || c1 == '?' || c1 == '#') {
+            end = to(">", p + 1);
+        } else if (c1 == '/' && p + 2 < n && IsLetter(t[p + 2])) {
+            end = to(">", p + 2);
+            if (HeadingLevel(TagName(t.substr(p + 2, end - p - 2))))
+                CloseHeading();
+        } else if (IsLetter(c1)) {
+            StartTag(static_cast<int64_t>(p));
+            return;
+        } else {
+            text = true;
+        }
+    } else if (t[p] == '&') {
+        const size_t length = EntityLength(t, p);
+        if (length > 0) {
+            end = p + length;
+            if (FHeading >= 0)
+                FEntries[static_cast<size_t>(FHeading)].text += EntityText(t.substr(p, length));
+        } else {
+            text = true;
+        }
+    } else {
+        // Text up to the next markup or line start, so that no line start falls inside it.
+        const size_t next = FLineStates.size() < FLineStarts.size()
+                                ? static_cast<size_t>(FLineStarts[FLineStates.size()])
+                                : n;
+        end = std::min(t.find_first_of("<&", p), std::max(next, p + 1));
+        end = std::min(end, n);
+        text = true;
+    }
+    if (text && FHeading >= 0) {
+        // Enough of a heading's text for its entry.
+        std::string& heading = FEntries[static_cast<size_t>(FHeading)].text;
+        if (heading.size() < 400)
+            heading.append(t.substr(p, std::min(end - p, 400 - heading.size())));
+    }
+    FPos = static_cast<int64_t>(end);
+    FLastEnd = std::max(FLastEnd, FPos);
+}
+
+void TOutlineScan::StartTag(int64_t start) {
+    const std::string_view t = FText;
+    const size_t n = t.size();
+    const auto p = static_cast<size_t>(start);
+    size_t q = p + 1;
+    while (q < n && !IsSpace(t[q]) && t[q] != '/' && t[q] != '>')
+        ++q;
+    const std::string_view name = t.substr(p + 1, q - p - 1);
+    const int level = HeadingLevel(name);
+    if (level) {
+        CloseHeading();
+        FLevel = level;
+        FHeading = static_cast<int64_t>(FEntries.size());
+        FEntries.push_back({TOutlineKind::Heading, level - 1, std::string(), start});
+    }
+    const bool script = SameName(name, "script");
+    const bool style = SameName(name, "style");
+    const size_t element = FEntries.size();
+    if (script || style)
+        FEntries.push_back({TOutlineKind::Element, FLevel, std::string(), start});
+    const bool anchor = SameName(name, "a");
+    bool javaScript = true;
+    // The attributes: a quoted value runs to its quote, ">" and all.
+    for (;;) {
+        while (q < n && (IsSpace(t[q]) || t[q] == '/'))
+            ++q;
+        if (q >= n || t[q] == '>')
+            break;
+        const size_t nameStart = q++;
+        while (q < n && !IsSpace(t[q]) && t[q] != '/' && t[q] != '>' && t[q] != '=')
+            ++q;
+        const std::string_view attr = t.substr(nameStart, q - nameStart);
+        size_t v = q;
+        while (v < n && IsSpace(t[v]))
+            ++v;
+        if (v >= n || t[v] != '=')
+            continue;
+        ++v;
+        while (v < n && IsSpace(t[v]))
+            ++v;
+        size_t valueStart = v;
+        size_t valueEnd;
+        if (v < n && (t[v] == '"' || t[v] == '\'')) {
+            valueStart = v + 1;
+            valueEnd = std::min(t.find(t[v], valueStart), n);
+            q = std::min(n, valueEnd + 1);
+        } else {
+            valueEnd = v;
+            while (valueEnd < n && !IsSpace(t[valueEnd]) && t[valueEnd] != '>')
+                ++valueEnd;
+            q = valueEnd;
+        }
+        const std::string_view value = t.substr(valueStart, valueEnd - valueStart);
+        if (SameName(attr, "id") || (anchor && SameName(attr, "name")))
+            AddTarget(value, static_cast<int64_t>(valueStart));
+        else if (script && SameName(attr, "type"))
+            javaScript = IsJavaScriptType(value);
+    }
+    const bool closed = q < n;
+    const size_t end = closed ? q + 1 : n;
+    if (script || style)
+        FEntries[element].text = CollapseSpace(t.substr(p, end - p));
+    FPos = static_cast<int64_t>(end);
+    FLastEnd = std::max(FLastEnd, FPos);
+    // The content of a script or style element is no markup, up to the element's end tag.
+    if (closed && style) {
+        FContentEnd = ContentEnd(t, FPos, "style");
+        FStyles.emplace_back(FPos, FContentEnd);
+        FDepth = 0;
+        StartSheet(FPos);
+        FMode = kStyle;
+    } else if (closed && script) {
+        FContentEnd = ContentEnd(t, FPos, "script");
+        FMode = javaScript ? kScript : kRawText;
+    }
+}
+
+void TOutlineScan::StartSheet(int64_t from) {
+    FParser.reset();
+    FBase = from;
+    FCssDepth = FLevel + 1;
+    FRegionStart = -1;
+    FStream = std::make_unique<TViewStream>(
+        FText.substr(static_cast<size_t>(from), static_cast<size_t>(FContentEnd - from)));
+    FParser = std::make_unique<TLongLineParser<TCSSParser>>(FStream.get());
+    FMode = kStyle;
 }
 
 void TOutlineScan::CloseHeading() {
@@ -286,11 +447,170 @@ void TOutlineScan::AddTarget(std::string_view value, int64_t offset) {
     FEntries.push_back({TOutlineKind::Target, FLevel, name, offset});
 }
 
+// --- Scripts ---------------------------------------------------------------------------------
+
+void TOutlineScan::ScriptLine() {
+    // A script is read a line at a time, each line on its own from the state the one before
+    // left: so a reading that starts at a line's start reads on exactly as one from the top.
+    const size_t nl = FText.find('\n', static_cast<size_t>(FPos));
+    const int64_t end =
+        std::min(FContentEnd, nl == std::string_view::npos ? static_cast<int64_t>(FText.size())
+                                                           : static_cast<int64_t>(nl) + 1);
+    FJsTokens.clear();
+    JsScan(FText, static_cast<size_t>(FPos), static_cast<size_t>(end), FJs, true, FJsTokens);
+    for (const JsToken& token : FJsTokens)
+        ScriptToken(token);
+    FPos = end;
+    FLastEnd = std::max(FLastEnd, FPos);
+}
+
+void TOutlineScan::AddScriptEntry(TOutlineKind kind, std::string text, int64_t offset,
+                                  int32_t deeper) {
+    const int32_t base = FLanguage == TOutlineLanguage::Js ? 0 : FLevel + 1;
+    FEntries.push_back({kind, base + deeper, CollapseSpace(text), offset});
+}
+
+void TOutlineScan::ScriptToken(const JsToken& token) {
+    if (token.kind == JsKind::Comment)
+        return;
+    const std::string_view text = FText.substr(token.start, token.end - token.start);
+    const bool punctuation = token.kind == JsKind::Punctuation;
+    const bool keyword = token.kind == JsKind::Keyword;
+    const bool name = token.kind == JsKind::Identifier;
+    auto is = [&](std::string_view p) { return punctuation && text == p; };
+    auto pend = [&](Pattern next) {
+        FPendingName = text;
+        FPendingOffset = static_cast<int64_t>(token.start);
+        FPattern = next;
+    };
+    // The declaration under way takes the token, or ends.
+    bool taken = true;
+    switch (FPattern) {
+    case kIdle:
+        taken = false;
+        break;
+    case kFunction:
+        if (name)
+            pend(kFunctionName);
+        else if (!is("*"))
+            taken = false;
+        break;
+    case kFunctionName:
+        if (is("("))
+            AddScriptEntry(TOutlineKind::Function, FPendingName + "()", FPendingOffset, 0);
+        taken = is("(");
+        FPattern = kIdle;
+        break;
+    case kClass:
+        if (name) {
+            AddScriptEntry(TOutlineKind::Class, "class " + std::string(text),
+                           static_cast<int64_t>(token.start), 0);
+            FPattern = kClassHead;
+        } else {
+            taken = false;
+        }
+        break;
+    case kClassHead:
+        // "extends ..." up to the body's "{".
+        if (is("{")) {
+            if (FClassBody == 0) {
+                FClassBody = FBraces + 1;
+                FMethodMayStart = true;
+            }
+            FPattern = kIdle;
+            taken = false; // counted below
+        } else if (is(";") || is("}")) {
+            FPattern = kIdle;
+            taken = false;
+        }
+        break;
+    case kDeclaration:
+        if (name)
+            pend(kDeclaredName);
+        else
+            taken = false;
+        break;
+    case kDeclaredName:
+        if (is("="))
+            FPattern = kAssigned;
+        else
+            taken = false;
+        break;
+    case kAssigned:
+        if (keyword && text == "async") {
+        } else if (keyword && text == "function") {
+            AddScriptEntry(TOutlineKind::Function, FPendingName + "()", FPendingOffset, 0);
+            FPattern = kIdle;
+        } else if (keyword && text == "class") {
+            AddScriptEntry(TOutlineKind::Class, "class " + FPendingName, FPendingOffset, 0);
+            FPattern = kClassHead;
+        } else if (is("(")) {
+            FParens = 1;
+            FPattern = kParameters;
+        } else if (name) {
+            FPattern = kArrowHead;
+        } else {
+            taken = false;
+        }
+        break;
+    case kParameters:
+        if (is("("))
+            ++FParens;
+        else if (is(")") && --FParens == 0)
+            FPattern = kArrowHead;
+        taken = !is("{") && !is("}"); // braces of destructured parameters are counted
+        break;
+    case kArrowHead:
+        if (is("=>"))
+            AddScriptEntry(TOutlineKind::Function, FPendingName + "()", FPendingOffset, 0);
+        taken = is("=>");
+        FPattern = kIdle;
+        break;
+    case kMethodName:
+        if (is("(")) {
+            AddScriptEntry(TOutlineKind::Function, FPendingName + "()", FPendingOffset, 1);
+            FPattern = kIdle;
+            FMethodMayStart = false;
+        } else if (name) {
+            pend(kMethodName); // "get name", "set name"
+        } else {
+            taken = false;
+        }
+        break;
+    }
+    if (!taken && FPattern != kIdle && FPattern != kParameters && FPattern != kClassHead)
+        FPattern = kIdle;
+    if (is("{")) {
+        ++FBraces;
+    } else if (is("}")) {
+        if (FClassBody > 0 && FBraces == FClassBody)
+            FClassBody = 0;
+        FBraces = std::max(0, FBraces - 1);
+    }
+    if (taken || FPattern != kIdle)
+        return;
+    if (keyword && text == "function") {
+        FPattern = kFunction;
+    } else if (keyword && text == "class") {
+        FPattern = kClass;
+    } else if (keyword && (text == "const" || text == "let" || text == "var")) {
+        FPattern = kDeclaration;
+    } else if (FClassBody > 0 && FBraces == FClassBody) {
+        // The top of a class body: a name after "{", "}" or ";" (and "static", "async" or
+        // "*") and before "(" is a method's.
+        if (name && FMethodMayStart)
+            pend(kMethodName);
+        else
+            FMethodMayStart = is("{") || is("}") || is(";") || is("*") ||
+                              (keyword && (text == "static" || text == "async"));
+    }
+}
+
 // --- Style sheets ----------------------------------------------------------------------------
 
 void TOutlineScan::CssToken(uint8_t kind) {
-    const int64_t start = FParser->TokenPosition();
-    const int64_t end = FParser->TokenEndPosition();
+    const int64_t start = TokenStart();
+    const int64_t end = TokenEnd();
     switch (kind) {
     case tkComment:
         CssRegion(start, false, FDepth);
@@ -343,15 +663,22 @@ void TOutlineScan::CssRegion(int64_t end, bool opensBlock, int32_t depth) {
         const int64_t offset = FRegionStart + static_cast<int64_t>(from + lead);
         if (!text.empty()) {
             if (text[0] == '@')
-                FEntries.push_back({TOutlineKind::AtRule, depth, text, offset});
+                FEntries.push_back({TOutlineKind::AtRule, FCssDepth + depth, text, offset});
             else if (last && opensBlock)
-                FEntries.push_back({TOutlineKind::Selector, depth, text, offset});
+                FEntries.push_back({TOutlineKind::Selector, FCssDepth + depth, text, offset});
         }
         if (last)
             break;
         from = semicolon + 1;
     }
     FRegionStart = -1;
+}
+
+std::vector<std::pair<int64_t, int64_t>> StyleElementContents(std::string_view page) {
+    TOutlineScan scan(page, TOutlineLanguage::Html);
+    while (!scan.Step(1 << 20)) {
+    }
+    return scan.StyleContents();
 }
 
 std::vector<TOutlineEntry> ScanOutline(std::string_view text, TOutlineLanguage language) {

@@ -20,6 +20,10 @@ namespace brindle {
 // (brindle-pagecheck), never in the editor itself.
 std::vector<TCheckMessage> CheckHtml(std::string_view page, int accessibility);
 
+// What Check Page reports on a page: CheckHtml's messages and those of CheckPageStyles, in
+// the order of their places.
+std::vector<TCheckMessage> CheckPageText(std::string_view page, int accessibility);
+
 // The messages as lines of text, one per message ("W" or "E", line, column and text,
 // separated by tabs; a backslash, tab, CR or LF in the text escaped as \\, \t, \r, \n), closed
 // by a line "end" and the count, so that a reader can tell a whole list from one cut short.

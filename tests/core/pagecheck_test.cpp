@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace brindle;
 
 namespace {
@@ -147,6 +149,27 @@ TEST(PageCheck, StyleSheetChecks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Show(CheckStyleSheet(c.sheet)), c.expected) << c.sheet;
+}
+
+// The sheets of a page's style elements are checked with the page's lines and columns; a
+// brace in a script, an attribute value or a comment is not theirs.
+TEST(PageCheck, StyleElementsOfAPage) {
+    const std::string page = "<html><head><title>t</title>\n"
+                             "<!-- <style> a { </style> -->\n"
+                             "<script>var s = '<style>{';</script>\n"
+                             "<style title=\"a > b\">p { x: y }\n"
+                             "  \xC3\xA9 { x: 'y }\n"
+                             "</style><style>b {}}</style>\n"
+                             "</head><body><p style=\"}\">x</p></body></html>\n";
+    EXPECT_EQ(Show(CheckPageStyles(page)), "5:5 error Block not closed: \"{\" without \"}\"\n"
+                                           "5:10 error String not closed\n"
+                                           "6:20 error \"}\" without \"{\"\n");
+    // Check Page lists them among Tidy's messages, in the order of their places.
+    const std::vector<TCheckMessage> all = CheckPageText(page, 0);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    }));
+    EXPECT_EQ(CountLevel(all, TCheckLevel::Error), 3);
 }
 
 TEST(TextLines, PlacesCountLinesAndUtf16OrCharacterColumns) {

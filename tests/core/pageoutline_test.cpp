@@ -14,10 +14,13 @@ namespace {
 std::string Show(const std::vector<TOutlineEntry>& entries) {
     std::string out;
     for (const TOutlineEntry& e : entries) {
-        const char* mark = e.kind == TOutlineKind::Heading  ? "h "
-                           : e.kind == TOutlineKind::Target ? "# "
-                           : e.kind == TOutlineKind::AtRule ? "@ "
-                                                            : "";
+        const char* mark = e.kind == TOutlineKind::Heading    ? "h "
+                           : e.kind == TOutlineKind::Target   ? "# "
+                           : e.kind == TOutlineKind::AtRule   ? "@ "
+                           : e.kind == TOutlineKind::Element  ? "e "
+                           : e.kind == TOutlineKind::Function ? "f "
+                           : e.kind == TOutlineKind::Class    ? "c "
+                                                              : "";
         out += std::string(2 * static_cast<size_t>(e.depth), ' ') + mark + e.text + " @" +
                std::to_string(e.offset) + "\n";
     }
@@ -87,28 +90,86 @@ TEST(PageOutline, OpenTagsAndEmptyTexts) {
 
 // Script and style content is text up to the element's end tag, as browsers read it: tags and
 // attributes written in it are no targets or headings, whatever quotes or comments hold them.
+// The element itself has an entry.
 TEST(PageOutline, ScriptAndStyleContentGivesNoEntries) {
     const struct {
         const char* page;
         const char* outline;
     } cases[] = {
         {"<script>var s = '<a name=\"_footnote_' + n + '\">';</script><h1 id=top>T</h1>",
-         "h T @58\n  # top @65\n"},
+         "e <script> @0\nh T @58\n  # top @65\n"},
         {"<script>el.innerHTML = \"<h2 id=x>\" + t;\nvar a = \"<a href=#_footnote_\" + n + "
          "\"\";</script>",
-         ""},
+         "e <script> @0\n"},
         // The first "</script" followed by ">", "/" or space ends it, even inside a string.
-        {"<script>s = \"</script><h2 id=a>A</h2>\";</script>", "  h A @22\n    # a @29\n"},
-        {"<SCRIPT type=x>\"</Script >\"<a name=b></a>", "# b @35\n"},
-        {"<script>\"</scripts><h2>x</h2>\"</script/><a id=c>", "# c @46\n"},
-        {"<script>if (a <!--b) x = '<h1 id=d>';</script><a id=e>", "# e @52\n"},
-        {"<style>p::after { content: '<h1 id=f>' }</style><h3>S</h3>", "    h S @48\n"},
-        {"<script/><a id=g></a>", ""},
-        {"<script>open <a id=h>", ""},
+        {"<script>s = \"</script><h2 id=a>A</h2>\";</script>",
+         "e <script> @0\n  h A @22\n    # a @29\n"},
+        {"<SCRIPT type=x>\"</Script >\"<a name=b></a>", "e <SCRIPT type=x> @0\n# b @35\n"},
+        {"<script>\"</scripts><h2>x</h2>\"</script/><a id=c>", "e <script> @0\n# c @46\n"},
+        {"<script>if (a <!--b) x = '<h1 id=d>';</script><a id=e>", "e <script> @0\n# e @52\n"},
+        {"<style>p::after { content: '<h1 id=f>' }</style><h3>S</h3>",
+         "e <style> @0\n  p::after @7\n    h S @48\n"},
+        {"<script/><a id=g></a>", "e <script/> @0\n"},
+        {"<script>open <a id=h>", "e <script> @0\n"},
         {"<scripts><a id=i></a>", "# i @15\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Show(ScanOutline(c.page, TOutlineLanguage::Html)), c.outline) << c.page;
+}
+
+// Markup is read as browsers read it: a ">" in a quoted value ends no tag, and a comment runs
+// to "-->" past any ">" in it.
+TEST(PageOutline, MarkupAsBrowsersReadIt) {
+    const struct {
+        const char* page;
+        const char* outline;
+    } cases[] = {
+        {"<h2 title=\"a > b\" id=x>T</h2>", "  h T @0\n    # x @21\n"},
+        {"<a title='<h1 id=no>' name=n>x</a>", "# n @27\n"},
+        {"<!-- <p>x</p> <h2 id=old>Old</h2> -->\n<h3>New</h3>", "    h New @38\n"},
+        {"<!--\n<h1>a</h1>\n--><!--> <h2>b</h2> <!---> <h4>c</h4>", "  h b @25\n      h c @43\n"},
+        {"<h1>A <!-- <b>note</b> --> &lt;B&gt;</h1>", "h A <B> @0\n"},
+        {"<!-- open <h1>x</h1>", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Show(ScanOutline(c.page, TOutlineLanguage::Html)), c.outline) << c.page;
+}
+
+// The selectors of a style element and the functions and classes of a script element come
+// under the element's entry, each with its place; a ".js" file's at the top.
+TEST(PageOutline, StyleSelectorsAndScriptFunctions) {
+    const std::string page = "<h1>T</h1>\n"                                                // 0
+                             "<style media=print>\n"                                       // 11
+                             "p.a, b { x: '}' }\n"                                         // 31
+                             "@media (x) { i { y: z } }\n"                                 // 49
+                             "</style>\n"                                                  // 75
+                             "<script>\n"                                                  // 84
+                             "function f(a) { return a > 1 }\n"                            // 93
+                             "class C extends B {\n"                                       // 124
+                             "  static s() {}\n"                                           // 144
+                             "  get v() { if (x) {} }\n"                                   // 160
+                             "  n = g(1);\n"                                               // 184
+                             "}\n"                                                         // 196
+                             "const h = (a, {b}) => a, k = 1, m = async function () {};\n" // 198
+                             "let w = q => 2; var u = function* () {}\n"                   // 256
+                             "</script><script type=text/x-tmpl>function no() {}</script>";
+    EXPECT_EQ(Show(ScanOutline(page, TOutlineLanguage::Html)),
+              "h T @0\n"
+              "  e <style media=print> @11\n"
+              "    p.a, b @31\n"
+              "    @ @media (x) @49\n"
+              "      i @62\n"
+              "  e <script> @84\n"
+              "    f f() @102\n"
+              "    c class C @130\n"
+              "      f s() @153\n"
+              "      f v() @166\n"
+              "    f h() @204\n"
+              "    f w() @260\n"
+              "    f u() @276\n"
+              "  e <script type=text/x-tmpl> @305\n");
+    EXPECT_EQ(Show(ScanOutline("function a() {}\nclass B { m() {} }\n", TOutlineLanguage::Js)),
+              "f a() @9\nc class B @22\n  f m() @26\n");
 }
 
 namespace {
@@ -205,14 +266,56 @@ TEST(PageOutline, KeptByBlockEqualsAFullReading) {
          "<html><body>\n<h1 id=top>Title</h1>\n<p>Some <a name=n1>text</a> here.</p>\n"
          "<h2>Part\none</h2>\n<script>var s = '<h1>';\n</script>\n<!-- <h3>x</h3> -->\n"
          "<h3 class=x>Déep</h3>\n<p id=\"p2\">more</p>\n",
-         {"<h1>",    "</h1>",    "<h2 id=a>", "</h2>", "\n",    "\n\n", "<script>",   "</script>",
-          "<style>", "</style>", "<!--",      "-->",   "x",     " ",    "<a name=n>", "é",
-          "\"",      "'",        ">",         "<",     "&amp;", "<p>",  "id=q ",      "</"}},
+         {"<h1>",
+          "</h1>",
+          "<h2 id=a>",
+          "</h2>",
+          "\n",
+          "\n\n",
+          "<script>",
+          "</script>",
+          "<style>",
+          "</style>",
+          "<!--",
+          "-->",
+          "x",
+          " ",
+          "<a name=n>",
+          "é",
+          "\"",
+          "'",
+          ">",
+          "<",
+          "&amp;",
+          "<p>",
+          "id=q ",
+          "</",
+          "title=\"a > b\"",
+          "<!-- <h2 id=c>",
+          "--><h4>",
+          "function f(",
+          "class C {",
+          "}",
+          "{",
+          "m() {",
+          "const g = (a) =>",
+          "= function",
+          "`${",
+          "/*",
+          "*/",
+          "<style>p {",
+          "<script type=x>"}},
         {TOutlineLanguage::Css,
          "body { color: red }\n@media screen {\n  h1, h2 { margin: 0 }\n  p { x: y }\n}\n"
          "@import url(a.css);\n/* note { } */\na:hover\n{ b: c }\n",
          {"{", "}", "@media x", "@font-face", ";", "/*", "*/", "\n", "\n\n", "p", " ", ".c", "é",
           ",", "'", "\"", "@import b;"}},
+        {TOutlineLanguage::Js,
+         "function a(x) {\n  return x;\n}\nclass B extends C {\n  static m() { }\n  get n() {}\n}\n"
+         "const f = (a, b) =>\n  a + b;\nlet s = `x ${ {y: 1}.y }\n z`; /* c\n */\n",
+         {"function ", "class D {", "{",     "}",       "(",      ")",  "=>", "=",
+          "const ",    " g",        "\n",    "`",       "${",     "/*", "*/", "'",
+          "\"",        "//",        "m() {", "static ", "async ", "é"}},
     };
     for (const auto& c : cases) {
         std::mt19937 rng(27);

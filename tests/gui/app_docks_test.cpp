@@ -479,6 +479,34 @@ private slots:
         QCOMPARE(FrameForm->OutlinePanel1->Rows().last(), QStringLiteral("   More"));
     }
 
+    // Style and script elements come with their selectors and functions under them, followed
+    // as the script is typed in; a ".js" file gives its functions at the top.
+    void outlineListsStylesAndScripts() {
+        const QString s3 = QStringLiteral("   ");
+        TEditForm* form =
+            NewDocument(QStringLiteral("page.htm"),
+                        QStringLiteral("<h1>T</h1>\n<style>\np { x: y }\n</style>\n<script>\n"
+                                       "function f() {}\n</script>\n"));
+        QVERIFY(WaitForOutline());
+        QCOMPARE(FrameForm->OutlinePanel1->Rows(),
+                 QStringList({QStringLiteral("T"), s3 + QStringLiteral("<style>"),
+                              s3 + s3 + QStringLiteral("p"), s3 + QStringLiteral("<script>"),
+                              s3 + s3 + QStringLiteral("f()")}));
+        QListView* list = FrameForm->OutlinePanel1->List();
+        emit list->clicked(list->model()->index(4, 0));
+        QCOMPARE(Caret(form), QStringLiteral("6:10"));
+        form->Editor->moveCursor(QTextCursor::EndOfLine);
+        QTest::keyClicks(form->Editor, QStringLiteral(" class C { m() {} }"));
+        QVERIFY(WaitForOutline());
+        QCOMPARE(FrameForm->OutlinePanel1->Rows().mid(4),
+                 QStringList({s3 + s3 + QStringLiteral("f()"), s3 + s3 + QStringLiteral("class C"),
+                              s3 + s3 + s3 + QStringLiteral("m()")}));
+        NewDocument(QStringLiteral("app.js"), QStringLiteral("const a = () => 1;\nclass B {}\n"));
+        QVERIFY(WaitForOutline());
+        QCOMPARE(FrameForm->OutlinePanel1->Rows(),
+                 QStringList({QStringLiteral("a()"), QStringLiteral("class B")}));
+    }
+
     void outlineFollowsTheActiveDocument() {
         TEditForm* sheet = NewDocument(
             QStringLiteral("site.css"),
