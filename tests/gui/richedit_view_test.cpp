@@ -210,9 +210,13 @@ private slots:
         const QByteArray page = "<div class=\"a\">\r\n  <p>hidden</p>\r\n  <!--\r\n  x\r\n  -->\r\n"
                                 "</div>\r\n<style>\r\np {\r\n  color: red;\r\n}\r\n</style>\r\n";
         e.LoadFromFile(Write(QStringLiteral("fold.htm"), page));
+        // Loading finds the regions itself; a scan of the loaded text finds the same.
+        const std::vector<FoldRegion> regions{{0, 5}, {2, 4}, {6, 10}, {7, 9}};
+        QVERIFY(e.FoldRegionsCurrent());
+        QCOMPARE(e.FoldRegions(), regions);
         QSignalSpy changes(&e, &TRichEdit::OnChange);
         e.UpdateFolds();
-        QCOMPARE(e.FoldRegions(), (std::vector<FoldRegion>{{0, 5}, {2, 4}, {6, 10}, {7, 9}}));
+        QCOMPARE(e.FoldRegions(), regions);
         const ColourRole tagRole = e.RoleAt(e.LineStart(1) + 3);
         QVERIFY(e.Fold(2));
         QVERIFY(e.Fold(0));
