@@ -140,6 +140,13 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     if (runs && fmtMap)
         L.AttachRuns(*runs, *fmtMap);
     document()->setUndoRedoEnabled(false);
+    // The gutter takes the width of the new line count before the text goes in: a change of
+    // the viewport's width while the document is full would make a layout for every block.
+    FLinesComing = static_cast<int>(std::count_if(L.FBlocks.begin(), L.FBlocks.end(),
+                                                  [](const BlockInfo& b) { return !b.cont; }));
+    if (!document()->isEmpty())
+        document()->clear();
+    UpdateGutterWidth();
     // Frame marks go in as their stand-ins, marked once the text is in place.
     std::vector<int32_t> marks; // their offsets in text
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -206,6 +213,8 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
     document()->setModified(false);
     if (L.FBlocks.size() != static_cast<size_t>(document()->blockCount()))
         L.Resync(); // cannot happen: the text has exactly these lines
+    FLinesComing = 0;
+    UpdateGutterWidth();
     L.FResetting = false;
     QTextCursor c(document());
     setTextCursor(c);

@@ -556,6 +556,7 @@ private:
     bool FFoldScanning = false; // some block is hidden or
                                 // flagged as a folded region's opener
     int FCaretLine = -1;        // the line the gutter shows as the caret's
+    int FLinesComing = 0;       // lines of a text being put in, for the gutter's width
     QRect FCurrentLineRect;     // where the current line's background was drawn
 };
 

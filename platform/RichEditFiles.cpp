@@ -236,6 +236,12 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
     bool matches = false;
     bool madeColours = false;
     QString failure;
+    // The regions that fold, found in the decoded text while it is at hand, so that no
+    // scan has to copy the whole document once it is loaded.
+    const FoldLanguage foldLanguage =
+        FViewOptions.folding && !FPlainText ? FFoldLanguage : FoldLanguage::None;
+    std::vector<FoldRegion> folds;
+    bool madeFolds = false;
     {
         std::promise<bool> textReady;
         std::future<bool> textReadyLater = textReady.get_future();
@@ -356,8 +362,21 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
         cutIn = cut && (language != LiveLanguage::None || !conversion);
         if (cutIn)
             text = WithCuts(text, pieces, cont);
-        // From here on the text is only read, here and by the thread.
+        // From here on the text is only read, here and by the threads.
         release(true);
+        std::jthread foldWorker;
+        if (foldLanguage != FoldLanguage::None && !cut)
+            foldWorker = std::jthread([&] {
+                try {
+                    folds = ScanFolds(
+                        foldLanguage,
+                        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                                            static_cast<size_t>(text.size())));
+                    madeFolds = true;
+                } catch (...) {
+                    // The scan after loading finds them.
+                }
+            });
 
         FEncoding = fileEncoding;
         FLineBreak = LineBreak::Lf;
@@ -368,6 +387,10 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
             }
         ResetDocument(text, std::move(breaks), nullptr, nullptr, cut ? &pieces : &lengths,
                       cut ? &cont : nullptr, cutIn);
+    }
+    if (madeFolds && foldLanguage == FFoldLanguage) {
+        FFoldTimer->stop();
+        TakeFolds(std::move(folds));
     }
     const bool coloured = madeColours && matches && lineRuns.size() == FLayer->FBlocks.size();
     if (coloured) {

@@ -150,7 +150,7 @@ int TRichEdit::GutterWidthFor() const {
     int width = 4;
     if (FViewOptions.lineNumbers) {
         int digits = 1;
-        for (int n = std::max(1, LineCount()); n >= 10; n /= 10)
+        for (int n = std::max({1, LineCount(), FLinesComing}); n >= 10; n /= 10)
             ++digits;
         width += fm.horizontalAdvance(u'9') * std::max(2, digits) + 4;
     }
@@ -333,23 +333,30 @@ void TRichEdit::ScanFoldsInBackground() {
     // The text as a snapshot (the kept copy's strings when there is one, else one copy of the
     // buffer); the lines are put together on the other thread.
     FFoldScanning = true;
-    FFoldThread =
-        std::thread([this, snapshot = TextSnapshot(), language = FFoldLanguage, edits = FEdits] {
-            const QString raw = snapshot.Joined();
-            std::u16string text;
-            text.reserve(static_cast<size_t>(raw.size()));
+    FFoldThread = std::thread(
+        [this, snapshot = TextSnapshot(), language = FFoldLanguage, edits = FEdits]() mutable {
+            // The lines are put together in place, in the one whole copy of the text.
+            QString raw = snapshot.Joined();
+            snapshot.text = QString();
+            std::vector<QString>().swap(snapshot.blocks);
+            char16_t* text = reinterpret_cast<char16_t*>(raw.data());
+            const size_t size = static_cast<size_t>(raw.size());
+            size_t w = 0;
             size_t block = 0;
-            for (const QChar ch : raw) {
-                if (ch.unicode() != QChar::ParagraphSeparator) {
-                    text += ch.unicode();
+            for (size_t r = 0; r < size; ++r) {
+                const char16_t ch = text[r];
+                if (ch != QChar::ParagraphSeparator) {
+                    text[w++] = ch;
                     continue;
                 }
                 // No break between the pieces of a long line.
                 if (block < snapshot.breaks.size() && snapshot.breaks[block] != LineBreak::None)
-                    text += u'\n';
+                    text[w++] = u'\n';
                 ++block;
             }
-            auto regions = std::make_shared<std::vector<FoldRegion>>(ScanFolds(language, text));
+            auto regions = std::make_shared<std::vector<FoldRegion>>(
+                ScanFolds(language, std::u16string_view(text, w)));
+            raw = QString();
             QMetaObject::invokeMethod(
                 this,
                 [this, regions, language, edits] {

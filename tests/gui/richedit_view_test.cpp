@@ -97,6 +97,48 @@ private slots:
         QCOMPARE(e.viewport()->geometry().left(), e.contentsRect().left());
     }
 
+    // Loading a page takes the gutter to the width of its line count before the text goes in:
+    // the viewport keeps one width throughout, since a change of it with the document full
+    // would lay out every block. Loading over a loaded page (fewer lines, then more) alike.
+    void loadingKeepsTheViewportWidth() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        Show(e);
+        // The document's block count at each resize of the viewport.
+        struct Watch : QObject {
+            TRichEdit* e = nullptr;
+            QList<int> blocksAtResize;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Resize)
+                    blocksAtResize << e->document()->blockCount();
+                return false;
+            }
+        } watch;
+        watch.e = &e;
+        e.viewport()->installEventFilter(&watch);
+        struct Case {
+            int lines;
+            bool cut; // one more line, long enough to be held in pieces
+        };
+        for (const Case c : {Case{20000, false}, Case{50, true}, Case{120000, false}}) {
+            QByteArray page;
+            for (int i = 0; i < c.lines; ++i)
+                page += "<p>line " + QByteArray::number(i) + "</p>\n";
+            if (c.cut)
+                page += QByteArray(9000, 'x') + '\n';
+            watch.blocksAtResize.clear();
+            e.LoadFromFile(Write(QStringLiteral("lines.htm"), page));
+            QCOMPARE(watch.blocksAtResize.size(), 1);
+            QCOMPARE(watch.blocksAtResize.front(), 1);
+            QCOMPARE(e.LineCount(), c.lines + (c.cut ? 2 : 1));
+            // The gutter fits the largest number.
+            const int digits = int(QString::number(e.LineCount()).size());
+            QVERIFY(e.Gutter()->width() > e.fontMetrics().horizontalAdvance(QString(digits, u'9')));
+            QCOMPARE(e.viewport()->geometry().left(), e.Gutter()->geometry().right() + 1);
+        }
+        e.viewport()->removeEventFilter(&watch);
+    }
+
     // The current line's background is drawn, but is no format, no edit, no undo step.
     void currentLineIsOnlyPainted() {
         TRichEdit e;
@@ -168,9 +210,13 @@ private slots:
         const QByteArray page = "<div class=\"a\">\r\n  <p>hidden</p>\r\n  <!--\r\n  x\r\n  -->\r\n"
                                 "</div>\r\n<style>\r\np {\r\n  color: red;\r\n}\r\n</style>\r\n";
         e.LoadFromFile(Write(QStringLiteral("fold.htm"), page));
+        // Loading finds the regions itself; a scan of the loaded text finds the same.
+        const std::vector<FoldRegion> regions{{0, 5}, {2, 4}, {6, 10}, {7, 9}};
+        QVERIFY(e.FoldRegionsCurrent());
+        QCOMPARE(e.FoldRegions(), regions);
         QSignalSpy changes(&e, &TRichEdit::OnChange);
         e.UpdateFolds();
-        QCOMPARE(e.FoldRegions(), (std::vector<FoldRegion>{{0, 5}, {2, 4}, {6, 10}, {7, 9}}));
+        QCOMPARE(e.FoldRegions(), regions);
         const ColourRole tagRole = e.RoleAt(e.LineStart(1) + 3);
         QVERIFY(e.Fold(2));
         QVERIFY(e.Fold(0));
