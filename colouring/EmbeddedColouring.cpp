@@ -544,15 +544,21 @@ private:
             const char quote = S.cssQuote == 1 ? '\'' : '"';
             size_t e = p;
             while (e < To && T[e] != quote && (T[e] != '<' || !element)) {
-                if (T[e] == '\\')
-                    ++e;
+                if (T[e] == '\\') {
+                    if (e + 1 == To && !Last)
+                        break; // the byte it escapes is not read yet
+                    // A "<" stays itself: the element's end tag ends the string too.
+                    if (e + 1 < To && !(element && T[e + 1] == '<'))
+                        ++e;
+                }
                 ++e;
             }
             if (e < To && T[e] == quote) {
                 ++e;
                 S.cssQuote = 0;
             }
-            e = std::min(e, To);
+            if (e == p && T[p] == '\\')
+                return p; // read on to tell
             if (e == p)
                 return Style0(p, body); // a "<" that is no end tag
             Emit(p, e, body);

@@ -72,6 +72,7 @@ TEST(EmbeddedColouring, RolesAsBrowsersRead) {
         {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "color", R::CssBlock},
         {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "i{", R::Selector},
         {"<style>a{content:'</style>'}</style>b", "'}", R::Text},
+        {"<style>a{content:'\\</style>'}b", "'}", R::Text},
         {"<p style=\"color:&quot;red&quot;;/*c*/\">", "color", R::CssBlock},
         {"<p style=\"color:&quot;red&quot;;/*c*/\">", "&quot;", R::Entity},
         {"<p style=\"color:&quot;red&quot;;/*c*/\">", "c*/", R::Comment},
@@ -106,6 +107,7 @@ constexpr std::string_view kPage =
     "<!DOCTYPE html>\n<html><head><title>t &amp; u</title>\n"
     "<style media=\"screen\">\n@media (min-width: 1px) {\n  a[href=\"}\"] { color: red; }\n"
     "  /* a comment\n  over lines } */\n  p { margin: 0; background: url(a;b.png) }\n}\n"
+    "q::after { content: 'a quoted text long enough to be cut inside, \\'escaped\\' }' }\n"
     "</style>\n<script>\nvar t = `line ${a + `in ${b}`}\n more ${ {k: 1}.k } end`;\n"
     "/* comment\n</p> */ if (a / b > /x\\/y/g.exec(s)) { s = \"</scr\" + 'ipt>'; }\n"
     "</script>\n<script type=\"text/x-template\">\n<b>{{ x }}</b>\n</script>\n"
