@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -269,6 +271,69 @@ void BM_PageWithScriptsAsTheFilterColours(benchmark::State& state) {
 }
 BENCHMARK(BM_PageWithScriptsAsTheFilterColours)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Opens the page with scripts in a new widget as the editor shows it (embedded) or as the
+// filter colours it, and paints it; the wall and processor milliseconds that took (processor
+// time counts the colouring thread).
+std::pair<double, double> OpenScriptsPage(const QString& path, bool embedded, bool& coloured) {
+    brindle::ui::TRichEdit e;
+    e.resize(900, 700);
+    e.show();
+    e.SetEmbeddedColouring(embedded);
+    e.SetLiveColouring(embedded ? brindle::LiveLanguage::Page : brindle::LiveLanguage::Html);
+    QApplication::processEvents();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer t;
+    t.start();
+    e.LoadFromFile(path);
+    e.repaint();
+    const double wall = t.nsecsElapsed() / 1e6;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    auto ms = [](const rusage& r) {
+        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+               (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+    };
+    coloured = e.LastLoadColoured();
+    return {wall, ms(after) - ms(before)};
+}
+
+// The open of the page with scripts, as the editor shows it and as the filter colours it,
+// alternately in one run: the medians of both and their ratio, in wall and processor time.
+void BM_PageWithScriptsOpenVersusFilter(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = PageWithScripts(dir);
+    bool coloured = false;
+    OpenScriptsPage(path, true, coloured); // warm-up: fonts, allocator
+    std::vector<double> layer, filter, layerCpu, filterCpu;
+    for (auto _ : state) {
+        const auto [fw, fc] = OpenScriptsPage(path, false, coloured);
+        const auto [lw, lc] = OpenScriptsPage(path, true, coloured);
+        if (!coloured) {
+            state.SkipWithError("the page did not load coloured");
+            return;
+        }
+        filter.push_back(fw);
+        filterCpu.push_back(fc);
+        layer.push_back(lw);
+        layerCpu.push_back(lc);
+        state.SetIterationTime(lw / 1000.0);
+    }
+    using brindle::bench::Median;
+    state.counters["filter_ms"] = Median(filter);
+    state.counters["embedded_ms"] = Median(layer);
+    state.counters["ratio"] = Median(layer) / Median(filter);
+    state.counters["ratio_of_best"] = *std::min_element(layer.begin(), layer.end()) /
+                                      *std::min_element(filter.begin(), filter.end());
+    state.counters["filter_cpu_ms"] = Median(filterCpu);
+    state.counters["embedded_cpu_ms"] = Median(layerCpu);
+    state.counters["cpu_ratio"] = Median(layerCpu) / Median(filterCpu);
+}
+BENCHMARK(BM_PageWithScriptsOpenVersusFilter)
+    ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,8 @@
 
 namespace brindle {
 
+static_assert(kLiveCut == kJsCut, "a script reads the layer's cut as its own");
+
 namespace {
 
 // The reading's state, packed in 32 bits (see Pack): where in the page it stands, and inside
@@ -49,6 +51,8 @@ struct State {
     JsState js = 0;
 };
 
+static_assert(12 + kJsStateBits <= 31, "the script's state fits beside the page's");
+
 uint32_t Pack(const State& s) {
     uint32_t v = s.mode | s.element << 4 | (s.nonJs ? 1u : 0u) << 6 | s.phase << 7 | s.attr << 10;
     if (s.mode == mScript || s.mode == mJsFile)
@@ -66,7 +70,7 @@ State Unpack(uint32_t v) {
     s.phase = static_cast<Phase>(std::min<uint32_t>((v >> 7) & 7, pSingle));
     s.attr = static_cast<Attr>((v >> 10) & 3);
     if (s.mode == mScript || s.mode == mJsFile) {
-        s.js = static_cast<JsState>((v >> 12) & 0xFFFF);
+        s.js = (v >> 12) & ((1u << kJsStateBits) - 1);
     } else {
         s.css = static_cast<CssMode>((v >> 12) & 1);
         s.cssComment = (v >> 13) & 1;
@@ -84,7 +88,7 @@ bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == kLiveCut;
 }
 
 // Whether text at p starts with word (lower case), in any case.
@@ -168,8 +172,8 @@ size_t EntityLength(std::string_view t, size_t p, size_t to) {
 
 class Scanner {
 public:
-    Scanner(std::string_view t, int64_t at, State s, LiveScanResult& r)
-        : S(s), T(t), At(at), R(r) {}
+    Scanner(std::string_view t, int64_t at, State s, bool textLast, LiveScanResult& r)
+        : S(s), T(t), At(at), R(r), TextLast(textLast) {}
 
     // Reads [p, to), a line with its line break or, without lineLast, the bytes read so far of
     // one, and returns where it stopped: to, or before a step that the bytes after to could
@@ -480,10 +484,26 @@ private:
                 end = std::max(p, To > 9 ? To - 9 : 0); // "</script" may be on its way
             }
         }
-        std::vector<JsToken> tokens;
+        // A line held in pieces goes on over the cut that ends these bytes: an expression
+        // that the cut divides is told from the rest of the line, up to the script's end.
+        size_t lookTo = 0;
+        bool lookLast = false;
+        if (end == To && !closes && Last && To > 0 && T[To - 1] == kLiveCut) {
+            const size_t nl = T.find('\n', To);
+            lookTo = nl == std::string_view::npos ? T.size() : nl;
+            lookLast = nl != std::string_view::npos || TextLast;
+            if (S.mode == mScript) {
+                const size_t tag = FindEndTag(T, To, lookTo, "script");
+                if (tag != std::string_view::npos) {
+                    lookLast = lookLast || tag + 8 < T.size();
+                    lookTo = tag;
+                }
+            }
+        }
+        JsTokens.clear();
         JsState js = S.js;
-        const size_t stop = JsScan(T, p, end, js, Last || closes, tokens);
-        for (const JsToken& t : tokens)
+        const size_t stop = JsScan(T, p, end, js, Last || closes, JsTokens, lookTo, lookLast);
+        for (const JsToken& t : JsTokens)
             Emit(t.start, t.end, JsKindOf(t.kind));
         S.js = js;
         if (closes && stop == end) {
@@ -547,15 +567,21 @@ private:
             const char quote = S.cssQuote == 1 ? '\'' : '"';
             size_t e = p;
             while (e < To && T[e] != quote && (T[e] != '<' || !element)) {
-                if (T[e] == '\\')
-                    ++e;
+                if (T[e] == '\\') {
+                    if (e + 1 == To && !Last)
+                        break; // the byte it escapes is not read yet
+                    // A "<" stays itself: the element's end tag ends the string too.
+                    if (e + 1 < To && !(element && T[e + 1] == '<'))
+                        ++e;
+                }
                 ++e;
             }
             if (e < To && T[e] == quote) {
                 ++e;
                 S.cssQuote = 0;
             }
-            e = std::min(e, To);
+            if (e == p && T[p] == '\\')
+                return p; // read on to tell
             if (e == p)
                 return Style0(p, body); // a "<" that is no end tag
             Emit(p, e, body);
@@ -629,8 +655,10 @@ private:
     std::string_view T;
     int64_t At;
     LiveScanResult& R;
+    bool TextLast; // the bytes reach the text's end
     size_t To = 0;
     bool Last = false;
+    std::vector<JsToken> JsTokens; // kept for its room
 };
 
 } // namespace
@@ -643,14 +671,18 @@ LiveScanResult EmbeddedScan(LiveLanguage language, int64_t at, uint32_t state,
         s.mode = mJsFile;
     if (at == 0 && state == 0 && language == LiveLanguage::Sheet)
         s.mode = mSheet;
-    Scanner scanner(bytes, at, s, r);
+    Scanner scanner(bytes, at, s, last, r);
     size_t p = 0;
     const size_t n = bytes.size();
+    // A line held in pieces is read piece by piece, each as a line of its own but for what a
+    // line break ends in a script.
+    const bool cuts = std::memchr(bytes.data(), kLiveCut, n) != nullptr;
     // The last place read whose state holds all a reading needs, where the next may start.
     size_t exactAt = 0;
     uint32_t exactState = state;
     while (p < n) {
-        const size_t nl = bytes.find('\n', p);
+        const size_t nl =
+            cuts ? bytes.find_first_of(std::string_view("\n\0", 2), p) : bytes.find('\n', p);
         const size_t to = nl == std::string_view::npos ? n : nl + 1;
         const bool lineLast = nl != std::string_view::npos || last;
         const size_t stop = scanner.Line(p, to, lineLast);

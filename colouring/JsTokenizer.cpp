@@ -8,7 +8,17 @@ namespace brindle {
 
 namespace {
 
-enum Mode : uint8_t { kCode, kBlockComment, kLineComment, kSingle, kDouble, kTemplate };
+// kRegex and kRegexClass: inside a regular expression that a kJsCut divides (in a class).
+enum Mode : uint8_t {
+    kCode,
+    kBlockComment,
+    kLineComment,
+    kSingle,
+    kDouble,
+    kTemplate,
+    kRegex,
+    kRegexClass
+};
 
 // The unpacked state: the mode, whether an operand was just read (a "/" then divides), and for
 // each "${" open inside a template literal the braces open inside it.
@@ -17,6 +27,8 @@ struct State {
     bool afterOperand = false;
     bool afterDot = false;           // a word after "." names a property, never a keyword
     bool midLine = false;            // a token stands between the line's start and here
+    bool afterCondWord = false;      // "if", "while", "for" or "with" was the last token
+    uint8_t condParens = 0;          // parentheses open in such a word's condition, up to 7
     uint8_t depth = 0;               // "${" open, up to kLevels counted
     std::array<uint8_t, 8> braces{}; // per level, up to 7 each
 };
@@ -30,6 +42,8 @@ constexpr size_t kLook = 4;
 // Whether the state fits its packing whole: no more "${" open than kLevels, no more braces
 // open in each than 3.
 bool Exact(const State& s) {
+    if (s.mode == kRegex || s.mode == kRegexClass)
+        return false; // told from the bytes after a cut, which may change
     if (s.depth > kLevels)
         return false;
     for (uint8_t i = 0; i < s.depth; ++i)
@@ -39,33 +53,36 @@ bool Exact(const State& s) {
 }
 
 // Bits: 0-2 mode, 3 afterOperand, 4-5 depth, 6-11 braces of each level (up to 3 counted),
-// 12 afterDot, 13 midLine, 15 kJsInexact.
+// 12 afterDot, 13 midLine, 14 afterCondWord, 15-17 condParens, and kJsInexact.
+static_assert(kJsStateBits >= 18);
 JsState Pack(const State& s) {
-    unsigned v = s.mode | (s.afterOperand ? 8u : 0u) |
-                 static_cast<unsigned>(std::min<uint8_t>(s.depth, kLevels)) << 4 |
-                 (s.afterDot ? 1u : 0u) << 12 | (s.midLine ? 1u : 0u) << 13 |
-                 (Exact(s) ? 0u : kJsInexact);
+    JsState v = s.mode | (s.afterOperand ? 8u : 0u) |
+                static_cast<unsigned>(std::min<uint8_t>(s.depth, kLevels)) << 4 |
+                (s.afterDot ? 1u : 0u) << 12 | (s.midLine ? 1u : 0u) << 13 |
+                (s.afterCondWord ? 1u : 0u) << 14 | static_cast<unsigned>(s.condParens) << 15 |
+                (Exact(s) ? 0u : kJsInexact);
     for (uint8_t i = 0; i < kLevels && i < s.depth; ++i)
         v |= static_cast<unsigned>(std::min<uint8_t>(s.braces[i], 3)) << (6 + 2 * i);
-    return static_cast<JsState>(v);
+    return v;
 }
 
 State Unpack(JsState v) {
     State s;
     s.mode = v & 7;
-    if (s.mode > kTemplate)
-        s.mode = kCode;
     s.afterOperand = (v & 8) != 0;
     s.depth = (v >> 4) & 3;
     for (uint8_t i = 0; i < s.depth; ++i)
         s.braces[i] = (v >> (6 + 2 * i)) & 3;
     s.afterDot = (v >> 12) & 1;
     s.midLine = (v >> 13) & 1;
+    s.afterCondWord = (v >> 14) & 1;
+    s.condParens = (v >> 15) & 7;
     return s;
 }
 
 bool IsSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' ||
+           c == static_cast<unsigned char>(kJsCut);
 }
 bool IsIdentStart(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
@@ -114,6 +131,13 @@ struct Read {
     bool closed = true;
     bool splittable = false;
     size_t cut = 0;
+    bool undecided = false; // a "/" that the bytes after the look's end tell
+};
+
+// How far past the reading's end the line may be read to tell a "/" (see JsScan's lookTo).
+struct Look {
+    size_t to = 0;
+    bool last = false;
 };
 
 // Reads the text of a string, comment or template from p (inside it, in mode s.mode) to its
@@ -205,6 +229,45 @@ Read Continue(std::string_view t, size_t p, size_t to, State& s) {
         r.end = std::min(q, to);
         return r;
     }
+    case kRegex:
+    case kRegexClass: {
+        // The rest of an expression told from the bytes after a cut.
+        r.kind = JsKind::Regex;
+        r.splittable = false;
+        bool inClass = s.mode == kRegexClass;
+        size_t q = p;
+        while (q < to) {
+            const char d = t[q];
+            if (d == '\n' || d == '\r') {
+                r.closed = true;
+                break;
+            }
+            if (d == '\\') {
+                q += 2;
+                continue;
+            }
+            if (d == '[') {
+                inClass = true;
+            } else if (d == ']') {
+                inClass = false;
+            } else if (d == '/' && !inClass) {
+                ++q;
+                while (q < to && IsIdentPart(static_cast<unsigned char>(t[q])))
+                    ++q;
+                r.closed = true;
+                break;
+            }
+            ++q;
+        }
+        if (r.closed) {
+            s.mode = kCode;
+            s.afterOperand = true;
+        } else {
+            s.mode = inClass ? kRegexClass : kRegex;
+        }
+        r.end = std::min(q, to);
+        return r;
+    }
     default:
         break;
     }
@@ -212,9 +275,17 @@ Read Continue(std::string_view t, size_t p, size_t to, State& s) {
 }
 
 // Reads the token starting at p (not white space) in code.
-Read Next(std::string_view t, size_t p, size_t to, State& s) {
+Read Next(std::string_view t, size_t p, size_t to, State& s, const Look& look) {
     const unsigned char c = static_cast<unsigned char>(t[p]);
     const unsigned char c1 = p + 1 < to ? static_cast<unsigned char>(t[p + 1]) : 0;
+    // A condition's word counts for the token after it; comments leave it standing.
+    const bool afterCondWord = s.afterCondWord;
+    s.afterCondWord = false;
+    const bool comment = (c == '/' && (c1 == '/' || c1 == '*')) ||
+                         (c == '<' && t.substr(p, 4) == "<!--" && p + 4 <= to) ||
+                         (c == '-' && t.substr(p, 3) == "-->" && p + 3 <= to && !s.midLine);
+    if (comment)
+        s.afterCondWord = afterCondWord;
     Read r;
     auto single = [&](JsKind kind) {
         r.end = p + 1;
@@ -273,8 +344,11 @@ Read Next(std::string_view t, size_t p, size_t to, State& s) {
         const bool property = s.afterDot;
         if (!property && IsJsKeyword(word)) {
             r.kind = JsKind::Keyword;
-            s.afterOperand = !StartsExpression(word) && word != "if" && word != "while" &&
-                             word != "for" && word != "with";
+            const bool condWord =
+                word == "if" || word == "while" || word == "for" || word == "with";
+            s.afterOperand = !StartsExpression(word) && !condWord;
+            // "for await (" has its condition after "await".
+            s.afterCondWord = condWord || (word == "await" && afterCondWord);
             if (word == "this" || word == "super" || word == "true" || word == "false" ||
                 word == "null")
                 s.afterOperand = true;
@@ -286,9 +360,10 @@ Read Next(std::string_view t, size_t p, size_t to, State& s) {
     }
     if (c == '/' && !s.afterOperand) {
         // A regular expression: to the "/" outside a class, on this line.
+        const size_t end = std::max(to, look.to);
         bool inClass = false;
         size_t q = p + 1;
-        for (; q < to && q - p < kLongestRegex; ++q) {
+        for (; q < end && q - p < kLongestRegex; ++q) {
             const char d = t[q];
             if (d == '\n' || d == '\r')
                 break;
@@ -303,6 +378,7 @@ Read Next(std::string_view t, size_t p, size_t to, State& s) {
             else if (d == '/' && !inClass)
                 break;
         }
+        q = std::min(q, end); // an escape may have stepped past it
         if (q < to && q - p < kLongestRegex && t[q] == '/') {
             ++q;
             while (q < to && IsIdentPart(static_cast<unsigned char>(t[q])))
@@ -310,6 +386,27 @@ Read Next(std::string_view t, size_t p, size_t to, State& s) {
             r.end = q;
             r.kind = JsKind::Regex;
             s.afterOperand = true;
+            return r;
+        }
+        if (q < end && q - p < kLongestRegex && t[q] == '/') {
+            // It ends past a cut: read to the cut, the rest goes on from there.
+            bool cls = false;
+            for (size_t i = p + 1; i < to; ++i) {
+                if (t[i] == '\\')
+                    ++i;
+                else if (t[i] == '[')
+                    cls = true;
+                else if (t[i] == ']')
+                    cls = false;
+            }
+            s.mode = cls ? kRegexClass : kRegex;
+            r.end = to;
+            r.kind = JsKind::Regex;
+            r.closed = false;
+            return r;
+        }
+        if (q == end && q - p < kLongestRegex && !look.last) {
+            r.undecided = true;
             return r;
         }
         s.afterOperand = false;
@@ -345,7 +442,17 @@ Read Next(std::string_view t, size_t p, size_t to, State& s) {
         s.afterOperand = false;
         return r;
     }
-    s.afterOperand = c == ')' || c == ']';
+    bool closesCondition = false;
+    if (c == '(') {
+        if (s.condParens > 0)
+            s.condParens = s.condParens < 7 ? s.condParens + 1 : 0; // too deep: let it go
+        else if (afterCondWord)
+            s.condParens = 1;
+    } else if (c == ')' && s.condParens > 0) {
+        closesCondition = --s.condParens == 0;
+    }
+    // After a condition's ")" a statement starts, so a "/" begins a regular expression.
+    s.afterOperand = (c == ')' && !closesCondition) || c == ']';
     return single(JsKind::Punctuation);
 }
 
@@ -364,8 +471,12 @@ bool IsJsKeyword(std::string_view w) {
 }
 
 size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, bool last,
-              std::vector<JsToken>& out) {
+              std::vector<JsToken>& out, size_t lookTo, bool lookLast) {
     to = std::min(to, text.size());
+    Look look{to, last};
+    if (last && lookTo >= to && lookTo > 0)
+        look = Look{std::min(lookTo, text.size()), lookLast};
+    bool undecided = false;
     State s = Unpack(state);
     size_t p = from;
     size_t resume = from;
@@ -390,7 +501,12 @@ size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, boo
         const State before = s;
         const bool inCode = s.mode == kCode;
         const bool dot = inCode && text[p] == '.';
-        const Read r = inCode ? Next(text, p, to, s) : Continue(text, p, to, s);
+        const Read r = inCode ? Next(text, p, to, s, look) : Continue(text, p, to, s);
+        if (r.undecided) {
+            s = before;
+            undecided = true;
+            break;
+        }
         s.midLine = true;
         s.afterDot = dot && r.kind == JsKind::Punctuation && r.end == p + 1;
         const bool mayChange = !r.closed || (r.end + kLook > to && !r.splittable);
@@ -417,7 +533,7 @@ size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, boo
             kept = out.size();
         }
     }
-    if (last) {
+    if (last && !undecided) {
         resume = p;
         resumeState = Pack(s);
         kept = out.size();

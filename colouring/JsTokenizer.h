@@ -30,12 +30,18 @@ struct JsToken {
     JsKind kind = JsKind::Punctuation;
 };
 
-// Where a reading stands, packed in 16 bits (0 is the start of a script). It holds template
-// literals nested three deep, with up to three braces open in each "${"; a reading stops only
-// where its state fits, but for its end with last, whose state has kJsInexact set when it
-// does not fit (a reading taken up from it may colour what follows otherwise).
-using JsState = uint16_t;
-constexpr JsState kJsInexact = 0x8000;
+// Where a reading stands, packed in the low kJsStateBits bits (0 is the start of a script). It
+// holds template literals nested three deep, with up to three braces open in each "${"; a
+// reading stops only where its state fits, but for its end with last, whose state has
+// kJsInexact set when it does not fit or lies inside a regular expression (a reading taken up
+// from it may colour what follows otherwise).
+using JsState = uint32_t;
+constexpr int kJsStateBits = 19;
+constexpr JsState kJsInexact = 0x80000000u;
+
+// A byte that stands for no character: where a long line is held in pieces, the break between
+// two of them. The line goes on over it; in code it reads as white space.
+constexpr char kJsCut = '\0';
 
 // Reads text[from, to) from state, appending its tokens (rising, not overlapping; the bytes
 // between them are white space) to out, and returns where the reading stopped, with state
@@ -43,8 +49,12 @@ constexpr JsState kJsInexact = 0x8000;
 // that the bytes after to could still change is left for the next call, which starts where
 // this one stopped: a comment or a template's text is read up to a few bytes before to, any
 // other token is left whole. The reading stops at from when no token could be read for good.
+// With lookTo >= to > 0 (and last), text[to, lookTo) is the rest of the line after a kJsCut at
+// to - 1, which a later call reads: a regular expression that the cut divides is told from it,
+// the line ending at lookTo when lookLast (else the reading stops before such a "/" and wants
+// more bytes), and the state then lies inside the expression.
 size_t JsScan(std::string_view text, size_t from, size_t to, JsState& state, bool last,
-              std::vector<JsToken>& out);
+              std::vector<JsToken>& out, size_t lookTo = 0, bool lookLast = false);
 
 // Whether word is one of JavaScript's reserved words or literals.
 bool IsJsKeyword(std::string_view word);

@@ -204,9 +204,22 @@ LiveLanguage LanguageOf(const TConversion& conversion) {
 }
 
 void LiveStyleText(LiveLanguage language, std::u16string_view text,
-                   const std::vector<int32_t>& blocks, const LiveBlockSink& sink) {
+                   const std::vector<int32_t>& blocks, const LiveBlockSink& sink,
+                   const std::vector<uint8_t>* cont) {
     if (blocks.empty())
         return;
+    // Where the layer reads a cut in place of the "\n" after a piece, rising.
+    std::vector<int64_t> cuts;
+    if (cont && IsLayered(language)) {
+        int64_t end = 0;
+        for (size_t k = 0; k + 1 < blocks.size(); ++k) {
+            end += blocks[k];
+            if (k < cont->size() && (*cont)[k])
+                cuts.push_back(end);
+            ++end;
+        }
+    }
+    size_t nextCut = 0;
     const LiveStyles& styles = LiveStylesFor(language);
     // The block being given its runs, where it starts, and where it ends with its line break.
     size_t block = 0;
@@ -252,6 +265,10 @@ void LiveStyleText(LiveLanguage language, std::u16string_view text,
         const char16_t* units = text.data() + at;
         for (size_t i = 0; i < take; ++i)
             bytes[i] = LiveByte(units[i]);
+        while (nextCut < cuts.size() && cuts[nextCut] < at)
+            ++nextCut;
+        for (size_t k = nextCut; k < cuts.size() && cuts[k] < at + static_cast<int64_t>(take); ++k)
+            bytes[static_cast<size_t>(cuts[k] - at)] = kLiveCut;
         const LiveScanResult r = LiveScan(language, at, open, bytes, last);
         if (!last && r.resume == at) {
             want *= 2; // one token does not fit: read more at once

@@ -94,15 +94,24 @@ using LiveBlockSink =
     std::function<void(size_t block, LiveScanState scan, const std::vector<LiveStyleRun>& runs)>;
 
 // Reads a whole text as LiveScan does and gives each of its blocks its styles: text is UTF-16
-// with a "\n" after each block but the last, and blocks holds the blocks' lengths. The
-// formats are those the live colouring gives the same blocks.
+// with a "\n" after each block but the last, and blocks holds the blocks' lengths; with cont,
+// a block whose cont is set is a piece of a long line that goes on in the next block (its
+// "\n" is read as kLiveCut in the editor's layer). The formats are those the live colouring
+// gives the same blocks.
 void LiveStyleText(LiveLanguage language, std::u16string_view text,
-                   const std::vector<int32_t>& blocks, const LiveBlockSink& sink);
+                   const std::vector<int32_t>& blocks, const LiveBlockSink& sink,
+                   const std::vector<uint8_t>* cont = nullptr);
 
 // The byte a tokenizer sees for a UTF-16 unit of the text: the unit itself below 0x80; above, a
 // byte that is a token of its own, as each byte of a character of several bytes is.
 inline char LiveByte(char16_t unit) {
     return unit < 0x80 && unit != 0 ? static_cast<char>(unit) : static_cast<char>(0x80);
 }
+
+// What the editor's layer (IsLayered) reads between two blocks that hold pieces of one long
+// line, where the others read a line break: no byte of the text gives it. The line goes on
+// over it (a script's line comment, a regular expression), and a reading may start after it
+// as at a line's start.
+constexpr char kLiveCut = '\0';
 
 } // namespace brindle

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> whole(text.size(), 0);
     Paint(tokens, 0, whole);
     for (size_t i = 0; i < text.size(); ++i)
-        Check(whole[i] != 0 || std::string_view(" \t\r\n\f\v").find(text[i]) != std::string::npos);
+        Check(whole[i] != 0 ||
+              std::string_view(" \t\r\n\f\v\0", 7).find(text[i]) != std::string::npos);
 
     std::vector<uint8_t> pieces(text.size(), 0);
     state = 0;

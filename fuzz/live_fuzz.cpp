@@ -3,8 +3,9 @@
 // resuming where the one before stopped, colours every byte as one read of the whole text
 // does. The first input byte chooses the chunk size and the language (with its top bit, one
 // of the editor's layer: a page with its style sheets and scripts, a script, a style sheet);
-// the rest is the text, its bytes as the control hands them over. For the layer, a reading
-// started at any line start in the state the whole reading gave it colours the rest alike.
+// the rest is the text, its bytes as the control hands them over (for the layer, a 0 byte is
+// the cut between two pieces of a long line). For the layer, a reading started at any line or
+// piece start in the state the whole reading gave it colours the rest alike.
 #include "colouring/LiveColouring.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string text;
     for (size_t i = 1; i < size; ++i)
-        text.push_back(LiveByte(data[i]));
+        text.push_back(data[i] == 0 && IsLayered(language) ? kLiveCut : LiveByte(data[i]));
     const int64_t n = static_cast<int64_t>(text.size());
 
     std::vector<uint8_t> whole(text.size(), 0);
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Line starts rise, and each one's state is all a reading from there needs.
         int64_t prev = 0;
         for (const LiveLineState& start : all.starts) {
-            Check(start.at > prev && start.at <= n && text[size_t(start.at - 1)] == '\n');
+            Check(start.at > prev && start.at <= n &&
+                  (text[size_t(start.at - 1)] == '\n' || text[size_t(start.at - 1)] == kLiveCut));
             prev = start.at;
         }
         for (size_t k = 0; k < all.starts.size(); k += 1 + all.starts.size() / 8) {

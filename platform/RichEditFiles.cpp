@@ -268,7 +268,8 @@ void TRichEdit::LoadFromBytes(std::string bytes, const QString& fileName,
                                 out.push_back(Run{run.start, run.style});
                             scans[block] = scan;
                             ++given;
-                        });
+                        },
+                        cut ? &cont : nullptr);
                     formats = LiveStylesFor(language).formats;
                     roles = LiveStylesFor(language).roles;
                     madeColours = true;

@@ -240,7 +240,9 @@ bool TRichEdit::LiveChunk(size_t want, int layoutLine, bool& changed) {
         }
         if (bytes.size() >= want)
             break;
-        bytes.push_back('\n');
+        // The layer reads on over the cut between two pieces of a long line.
+        const bool cut = IsLayered(S.language) && blocks[static_cast<size_t>(b.blockNumber())].cont;
+        bytes.push_back(cut ? kLiveCut : '\n');
     }
 
     const LiveScanResult r = LiveScan(S.language, at, S.pass.Open(), bytes, last);

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace brindle;
+using namespace std::literals;
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST(EmbeddedColouring, RolesAsBrowsersRead) {
         {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "color", R::CssBlock},
         {"<style>@media print{p{color:red}h1{x:y}}i{}</style>", "i{", R::Selector},
         {"<style>a{content:'</style>'}</style>b", "'}", R::Text},
+        {"<style>a{content:'\\</style>'}b", "'}", R::Text},
         {"<p style=\"color:&quot;red&quot;;/*c*/\">", "color", R::CssBlock},
         {"<p style=\"color:&quot;red&quot;;/*c*/\">", "&quot;", R::Entity},
         {"<p style=\"color:&quot;red&quot;;/*c*/\">", "c*/", R::Comment},
@@ -101,30 +103,70 @@ TEST(EmbeddedColouring, RolesAsBrowsersRead) {
     EXPECT_EQ(RoleAt(LiveLanguage::Sheet, "@supports (x:y){a{b:c}}", "a{"), R::Selector);
 }
 
+// A long line held in pieces is read on over the cuts between them (\0 here).
+TEST(EmbeddedColouring, ScriptsReadOnOverCutsInALongLine) {
+    using R = ColourRole;
+    struct Case {
+        LiveLanguage language;
+        std::string_view text;
+        std::string_view what;
+        R role;
+    };
+    constexpr LiveLanguage kScript = LiveLanguage::Script;
+    constexpr LiveLanguage kHtml = LiveLanguage::Page;
+    const Case cases[] = {
+        {kScript, "a=1; // a note, \0still the note\nb"sv, "still", R::Comment},
+        {kScript, "a=1; // a note, \0still the note\nb"sv, "b", R::EmbeddedScript},
+        {kScript, "x=s.split(/, \0|; /g, z)"sv, "|;", R::ScriptRegex},
+        {kScript, "x=s.split(/, \0|; /g, z)"sv, "g,", R::ScriptRegex},
+        {kScript, "x=s.split(/, \0|; /g, z)"sv, "z)", R::EmbeddedScript},
+        {kScript, "x=/[a, \0/]/;y"sv, "]/", R::ScriptRegex},
+        {kScript, "x=/[a, \0/]/;y"sv, "y", R::EmbeddedScript},
+        {kScript, "x=a / b, \0c / d"sv, "c /", R::EmbeddedScript},
+        {kScript, "x=a / b, \0c / d"sv, "/ d", R::EmbeddedScript},
+        {kScript, "x=/a, \0b\nc/"sv, "b", R::EmbeddedScript}, // a line break ends it
+        {kHtml, "<script>a; // c, \0d</script>e"sv, "d", R::Comment},
+        {kHtml, "<script>a; // c, \0d</script>e"sv, "</script>", R::EndTag},
+        {kHtml, "<script>a; // c, \0d</script>e"sv, "e", R::Text},
+        {kHtml, "<script>s.split(/, \0/)</script>"sv, "/)", R::ScriptRegex},
+        {kHtml, "<script>s= / \0</script>/b"sv, "</script>", R::EndTag},
+        {kHtml, "<script>s= / \0</script>/b"sv, "b", R::Text},
+        {kHtml, "<p \0title=x>"sv, "title", R::AttributeName},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoleAt(c.language, c.text, c.what), c.role)
+            << c.text << " at " << c.what << ": " << RoleName(c.role);
+}
+
 // A page of the cases that carry a state over lines.
 constexpr std::string_view kPage =
     "<!DOCTYPE html>\n<html><head><title>t &amp; u</title>\n"
     "<style media=\"screen\">\n@media (min-width: 1px) {\n  a[href=\"}\"] { color: red; }\n"
     "  /* a comment\n  over lines } */\n  p { margin: 0; background: url(a;b.png) }\n}\n"
+    "q::after { content: 'a quoted text long enough to be cut inside, \\'escaped\\' }' }\n"
     "</style>\n<script>\nvar t = `line ${a + `in ${b}`}\n more ${ {k: 1}.k } end`;\n"
     "/* comment\n</p> */ if (a / b > /x\\/y/g.exec(s)) { s = \"</scr\" + 'ipt>'; }\n"
+    "x = s.replace(/a, b\0c/g, ''), y = 1; // a note, \0still it\nif (x) /re/.test(y)\n"
     "</script>\n<script type=\"text/x-template\">\n<b>{{ x }}</b>\n</script>\n"
     "</head><body>\n<!-- <h2>Hidden</h2>\n<ul><li>a</li></ul> -->\n"
     "<p title=\"a > b\n c\" style=\"color: red; /* c\n */ margin: 0\">x</p>\n"
-    "<#template name=\"x\n y\">\n</body></html>\n";
+    "<#template name=\"x\n y\">\n</body></html>\n"sv;
 
 TEST(EmbeddedColouring, ReadingFromAnyLineOrPieceColoursAlike) {
     for (LiveLanguage language : {LiveLanguage::Page, LiveLanguage::Script, LiveLanguage::Sheet}) {
         LiveScanResult whole;
         const std::vector<uint8_t> all = KindsOf(language, kPage, 0, 0, &whole);
-        // From each line's start, in the state the whole reading gave it.
+        // From each line's (or piece's) start, in the state the whole reading gave it.
         size_t line = 0;
-        for (size_t p = kPage.find('\n'); p != std::string_view::npos;
-             p = kPage.find('\n', p + 1), ++line) {
+        constexpr std::string_view breaks = "\n\0"sv;
+        for (size_t p = kPage.find_first_of(breaks); p != std::string_view::npos;
+             p = kPage.find_first_of(breaks, p + 1), ++line) {
             if (p + 1 >= kPage.size())
                 break;
             ASSERT_LT(line, whole.starts.size());
             ASSERT_EQ(whole.starts[line].at, static_cast<int64_t>(p + 1));
+            if (whole.starts[line].state & kInexactScan)
+                continue; // no reading starts there
             const std::vector<uint8_t> rest =
                 KindsOf(language, kPage, p + 1, whole.starts[line].state);
             ASSERT_EQ(rest, std::vector<uint8_t>(all.begin() + static_cast<long>(p + 1), all.end()))

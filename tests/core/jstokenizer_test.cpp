@@ -67,7 +67,13 @@ TEST(JsTokenizer, KindsOfTokens) {
         {"x = a / b / c", "i.p.i.p.i.p.i"},
         {"x = /a[/]b/g.test(s)", "i.p.rrrrrrrrpiiiipip"},
         {"return /re/.source", "kkkkkk.rrrrpiiiiii"},
-        {"a = (b) / 2", "i.p.pip.p.n"},  // after ")" too
+        {"a = (b) / 2", "i.p.pip.p.n"}, // after ")" too
+        // After the ")" of a condition a statement starts.
+        {"if (x) /re/.test(s)", "kk.pip.rrrrpiiiipip"},
+        {"while (f(a)) /b/g", "kkkkk.pipipp.rrrr"},
+        {"for await (x of y) /z/", "kkk.kkkkk.pi.kk.ip.rrr"},
+        {"if /* c */ (a) /b/", "kk.ccccccc.pip.rrr"},
+        {"if (a) x = (b) / 2", "kk.pip.i.p.pip.p.n"},
         {"a = b\n/re/i", "i.p.i.piipi"}, // after an operand a "/" divides, lines or not
         {"'it\\'s' + \"q\"", "sssssss.p.sss"},
         {"`a${b + `c${d}`}e`", "tttti.p.ttttittttt"},

@@ -240,6 +240,14 @@ private slots:
         QTest::newRow("the minified page, live")
             << minifiedPage << "html"
             << "select 2048 2048,type <!-- x,select 4100 4100,type <b>,undo,redo,undo,undo" << true;
+        // A minified script whose pieces are cut inside regular expressions and a comment.
+        QString minifiedScript = QStringLiteral("<script>");
+        while (minifiedScript.size() < 5000)
+            minifiedScript += QStringLiteral("a = s.split(/, |; /g), b = 1; ");
+        minifiedScript += QStringLiteral("// the end, of it; all</script><p>x</p>");
+        QTest::newRow("the minified script, live")
+            << minifiedScript << "html"
+            << "select 2100 2100,type x,select 4090 4090,type //,undo,undo" << true;
         QTest::newRow("typing -->, live")
             << QStringLiteral("<!-- a\nb <b>x</b> &lt;\n<i>y</i>") << "html"
             << "select 6 6,type -->" << true;
