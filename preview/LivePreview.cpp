@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLibrary>
 #include <QTimer>
@@ -60,18 +62,42 @@ const char* const kTieScript = R"JS(
     if (scroll) el.scrollIntoView({block: 'nearest', inline: 'nearest'});
     return el.tagName;
   };
+  // Replaces the element whose start tag is at place at by markup, once the marks of the
+  // elements at or after from have moved by shift; false if the page has no such element.
+  window.__brindlePatch = function (at, name, from, shift, markup) {
+    var el = document.querySelector('[' + attr + '="' + at + '"]');
+    if (!el || el.localName !== name) return false;
+    if (shift) {
+      var all = document.querySelectorAll('[' + attr + ']');
+      for (var i = 0; i < all.length; ++i) {
+        var p = +all[i].getAttribute(attr);
+        if (p >= from) all[i].setAttribute(attr, p + shift);
+      }
+    }
+    el.outerHTML = markup;
+    return true;
+  };
 })();
 )JS";
 
 // The page's copy for the engine from a snapshot of its text, as UTF-8 with a byte-order mark
 // (which tells the engine the encoding whatever the page declares). Places are those of the
 // control's Text(): CR LF between lines, none between the pieces of a long line.
-struct TBuiltCopy {
+} // namespace
+
+struct TLivePreview::TBuiltCopy {
     QByteArray Bytes;
-    std::vector<TPreviewTag> Tags;
+    std::shared_ptr<const TShownPage> Page;
+    // How the page shown becomes this one in place, if it can.
+    std::optional<TPreviewPatch> Patch;
 };
 
-TBuiltCopy BuildCopy(const ui::TRichEdit::TTextSnapshot& snapshot) {
+namespace {
+
+// shown: the page the engine shows, to find the change from (null: it is loaded whole).
+std::shared_ptr<TLivePreview::TBuiltCopy>
+BuildCopy(const ui::TRichEdit::TTextSnapshot& snapshot,
+          const std::shared_ptr<const TLivePreview::TShownPage>& shown) {
     const QString joined = snapshot.Joined();
     std::u16string text;
     text.reserve(size_t(joined.size()) + snapshot.breaks.size());
@@ -87,13 +113,17 @@ TBuiltCopy BuildCopy(const ui::TRichEdit::TTextSnapshot& snapshot) {
         ++line;
     }
     TPreviewCopy copy = MakePreviewCopy(text);
-    std::u16string().swap(text);
-    TBuiltCopy built;
-    built.Tags = std::move(copy.Tags);
+    auto page = std::make_shared<TLivePreview::TShownPage>();
+    page->Text = std::move(text);
+    page->Tags = std::move(copy.Tags);
+    auto built = std::make_shared<TLivePreview::TBuiltCopy>();
+    if (shown)
+        built->Patch = FindPreviewPatch(shown->Text, shown->Tags, page->Text, page->Tags);
+    built->Page = std::move(page);
     // Encoded straight from the copy: a QString of it first would be one more copy of the
-    // whole page on the way to an update.
-    built.Bytes = QStringView(copy.Text.data(), qsizetype(copy.Text.size())).toUtf8();
-    built.Bytes.prepend("\xEF\xBB\xBF");
+    // whole page on the way to an update. Made for a patch too, which the page may refuse.
+    built->Bytes = QStringView(copy.Text.data(), qsizetype(copy.Text.size())).toUtf8();
+    built->Bytes.prepend("\xEF\xBB\xBF");
     return built;
 }
 
@@ -155,6 +185,7 @@ TLivePreview::TLivePreview(QWidget* parent) : QWidget(parent) {
     connect(FScripts, &QAction::toggled, this, [this](bool on) {
         if (FEngine) {
             FEngine->SetScripts(on);
+            FWhole = true;
             Update();
         }
     });
@@ -164,6 +195,7 @@ TLivePreview::TLivePreview(QWidget* parent) : QWidget(parent) {
         FEngine->SetRemoteAllowed(on && !FRoot.isEmpty());
         if (SetRemoteAllowedIn && !FRoot.isEmpty())
             SetRemoteAllowedIn(FRoot, on);
+        FWhole = true;
         Update();
     });
 }
@@ -272,7 +304,8 @@ void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
     disconnect(FCaretConnection);
     FPage = editor;
     ++FVersion;
-    FTags.clear();
+    FShown.reset();
+    FWhole = true;
     FOutlined = -2;
     // While the panel is hidden the caret's moves cost nothing: it is outlined when shown.
     FCaretConnection = connect(editor, &QPlainTextEdit::cursorPositionChanged, FCaretTimer, [this] {
@@ -295,8 +328,10 @@ void TLivePreview::DocumentChanged(ui::TRichEdit* editor) {
         return;
     const QString name = FileNameOf ? FileNameOf(editor) : QString();
     // The page's files are few; a changed one of them shows again.
-    if (QFileInfo(name).isAbsolute() && FEngine->Serves(Canonical(name)))
+    if (QFileInfo(name).isAbsolute() && FEngine->Serves(Canonical(name))) {
+        FWhole = true;
         FUpdateTimer->start();
+    }
 }
 
 QString TLivePreview::FolderOf(const ui::TRichEdit* editor) const {
@@ -317,7 +352,7 @@ void TLivePreview::Update() {
     }
     FAgain = false;
     if (!FPage) {
-        FTags.clear();
+        FShown.reset();
         Load({});
         return;
     }
@@ -327,22 +362,20 @@ void TLivePreview::Update() {
     auto snapshot = std::make_shared<ui::TRichEdit::TTextSnapshot>(FPage->TextSnapshot());
     const uint64_t version = FVersion;
     const ui::TRichEdit* editor = FPage;
-    FWorker.start([this, snapshot, version, editor] {
+    std::shared_ptr<const TShownPage> shown = FWhole || !InPlace ? nullptr : FShown;
+    FWorker.start([this, snapshot, version, editor, shown] {
         if (gBuildHook)
             gBuildHook();
-        auto built = std::make_shared<TBuiltCopy>(BuildCopy(*snapshot));
+        std::shared_ptr<TBuiltCopy> built = BuildCopy(*snapshot, shown);
         snapshot->text.clear();
         QMetaObject::invokeMethod(
-            this,
-            [this, built, version, editor] {
-                Built(version, editor, std::move(built->Bytes), std::move(built->Tags));
-            },
+            this, [this, built, version, editor] { Built(version, editor, built); },
             Qt::QueuedConnection);
     });
 }
 
-void TLivePreview::Built(uint64_t version, const ui::TRichEdit* editor, QByteArray bytes,
-                         std::vector<TPreviewTag> tags) {
+void TLivePreview::Built(uint64_t version, const ui::TRichEdit* editor,
+                         std::shared_ptr<TBuiltCopy> built) {
     FBuilding = false;
     if (version != FVersion || editor != FPage || FAgain) {
         // Made from text that has changed since: the change's own update follows (its timer
@@ -351,8 +384,45 @@ void TLivePreview::Built(uint64_t version, const ui::TRichEdit* editor, QByteArr
             Update();
         return;
     }
-    FTags = std::move(tags);
-    Load(bytes);
+    if (built->Patch && !FWhole && InPlace) {
+        Patch(std::move(built));
+        return;
+    }
+    FShown = built->Page;
+    Load(built->Bytes);
+}
+
+void TLivePreview::Patch(std::shared_ptr<TBuiltCopy> built) {
+    const TPreviewPatch& patch = *built->Patch;
+    if (patch.Element < 0) { // the text is as shown
+        FShown = built->Page;
+        Shown();
+        return;
+    }
+    const QJsonArray arguments = {patch.Element, QString::fromStdU16String(patch.Name), patch.From,
+                                  patch.Shift, QString::fromStdU16String(patch.Markup)};
+    QString list = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+    list = list.mid(1, list.size() - 2); // the arguments without the brackets
+    FLoading = true;
+    FEngine->RunScript(
+        QStringLiteral("window.__brindlePatch ? window.__brindlePatch(%1) : false").arg(list),
+        [self = QPointer<TLivePreview>(this), built](const QVariant& done) {
+            if (!self)
+                return;
+            self->FLoading = false;
+            self->FShown = built->Page;
+            if (!done.toBool()) {
+                self->Load(built->Bytes);
+                return;
+            }
+            ++self->FInPlaceUpdates;
+            if (self->FAgain) {
+                self->Update();
+                return;
+            }
+            self->FOutlined = -2;
+            self->Shown();
+        });
 }
 
 void TLivePreview::Load(const QByteArray& bytes) {
@@ -384,6 +454,8 @@ void TLivePreview::Load(const QByteArray& bytes) {
     FBlockedAtLoad = FEngine->Blocked();
     UpdateStatus();
     FLoading = true;
+    FWhole = false;
+    ++FWholeLoads;
     FOutlined = -2;
     FEngine->Load(path, bytes, root);
 }
@@ -397,8 +469,12 @@ void TLivePreview::Loaded(bool ok) {
     if (FKeepScroll && !FScroll.isNull())
         FEngine->RunScript(
             QStringLiteral("window.scrollTo(%1, %2)").arg(FScroll.x()).arg(FScroll.y()));
+    Shown(ok);
+}
+
+void TLivePreview::Shown(bool ok) {
     ShowCaret(false);
-    // The second animation frame after the load comes once the first has been drawn.
+    // The second animation frame after the update comes once the first has been drawn.
     FEngine->RunScript(
         QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () {"
                        " console.log('brindle-painted'); }); })"));
@@ -408,7 +484,9 @@ void TLivePreview::Loaded(bool ok) {
 void TLivePreview::ShowCaret(bool scroll) {
     if (!FEngine || !FPage || FLoading)
         return;
-    const int32_t element = ElementAt(FTags, FPage->SelStart());
+    if (!FShown)
+        return;
+    const int32_t element = ElementAt(FShown->Tags, FPage->SelStart());
     if (element == FOutlined)
         return;
     FOutlined = element;

@@ -80,13 +80,27 @@ public:
     bool Building() const { return FBuilding; }
     // For the tests: run on the worker thread before each copy is made.
     static void SetBuildHook(std::function<void()> hook);
+    // Whether a change inside one element replaces that element in the page shown (on), or
+    // every change loads the page whole (off; for the benchmark's comparison).
+    bool InPlace = true;
+    // Updates made by loading the page whole, and in place, since the engine started.
+    int WholeLoads() const { return FWholeLoads; }
+    int InPlaceUpdates() const { return FInPlaceUpdates; }
     // Network requests refused since the engine started.
     int BlockedRequests() const;
     QAction* ScriptsAction() const { return FScripts; }
     QAction* RemoteAction() const { return FRemote; }
 
+    // A page's text (as the control's Text() gives it) and its tags; and an update's copy of
+    // it, made on the worker thread.
+    struct TShownPage {
+        std::u16string Text;
+        std::vector<TPreviewTag> Tags;
+    };
+    struct TBuiltCopy;
+
 signals:
-    // A page finished loading in the engine (ok: without error).
+    // An update is shown: the page loaded (ok: without error), or changed in place.
     void Updated(bool ok);
     // The page of the last update has been drawn.
     void Painted();
@@ -96,8 +110,11 @@ private:
     // Makes the page's copy on the worker thread, then loads it.
     void Update();
     // The copy made from the page's text at version, for the page in editor.
-    void Built(uint64_t version, const ui::TRichEdit* editor, QByteArray bytes,
-               std::vector<TPreviewTag> tags);
+    void Built(uint64_t version, const ui::TRichEdit* editor, std::shared_ptr<TBuiltCopy> built);
+    // Replaces the changed element in the page shown; loads the page whole if it cannot.
+    void Patch(std::shared_ptr<TBuiltCopy> built);
+    // The page shown has been updated (by a load or in place).
+    void Shown(bool ok = true);
     void Load(const QByteArray& bytes);
     void Loaded(bool ok);
     // Outlines the caret's element; scroll: bring it into view.
@@ -124,7 +141,12 @@ private:
     bool FKeepScroll = false;
     QPointF FScroll;
     QString FRoot; // the folder tree the page shown may read (empty: none)
-    std::vector<TPreviewTag> FTags;
+    // The page's text and tags as the engine shows them (null: unknown, the next update loads
+    // the page whole).
+    std::shared_ptr<const TShownPage> FShown;
+    bool FWhole = true; // the next update loads the page whole
+    int FWholeLoads = 0;
+    int FInPlaceUpdates = 0;
     int32_t FOutlined = -2; // the place of the element outlined (-1: none, -2: unknown)
     int FBlockedAtLoad = 0; // the guard's count when the page last loaded
 

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     virtual void Load(const QString& path, const QByteArray& bytes, const QString& root) = 0;
     // Runs a script beside the page's own, whether or not those may run.
     virtual void RunScript(const QString& script) = 0;
+    // The same, with the script's value handed to done once it has run.
+    virtual void RunScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 
 // The library's one entry: makes the engine with its view in parent, the page's scripts on or

@@ -146,6 +146,9 @@ public:
     void RunScript(const QString& script) override {
         FPage->runJavaScript(script, QWebEngineScript::ApplicationWorld);
     }
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        FPage->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+    }
 
 private:
     TTies FTies;
