@@ -127,6 +127,10 @@ BuildCopy(const ui::TRichEdit::TTextSnapshot& snapshot,
     return built;
 }
 
+QString NoPageText() {
+    return TLivePreview::tr("Open a page to see it here as you write it.");
+}
+
 QString Canonical(const QString& path) {
     return QFileInfo(path).canonicalFilePath();
 }
@@ -170,6 +174,14 @@ TLivePreview::TLivePreview(QWidget* parent) : QWidget(parent) {
     FStatus->setContentsMargins(8, 0, 4, 0);
     FBar->addWidget(FStatus);
     layout->addWidget(FBar);
+    FNoPage = NoPageText();
+    FMessage = new QLabel(this);
+    FMessage->setObjectName(QStringLiteral("LivePreviewMessage"));
+    FMessage->setAlignment(Qt::AlignCenter);
+    FMessage->setWordWrap(true);
+    FMessage->setContentsMargins(16, 16, 16, 16);
+    FMessage->hide();
+    layout->addWidget(FMessage, 1);
 
     FWorker.setMaxThreadCount(1);
 
@@ -292,15 +304,59 @@ void TLivePreview::SetDocument(ui::TRichEdit* editor) {
     // A window that is opening a file is active before it has its name: it is judged once
     // the opening is done.
     QTimer::singleShot(0, this, [this, editor = QPointer<ui::TRichEdit>(editor)] {
-        if (!editor || !IsPage(editor) || editor == FPage)
+        if (!editor || editor == FPage)
             return;
-        FollowCaret(editor);
+        if (IsPage(editor)) {
+            FollowCaret(editor);
+            if (FActive)
+                Update();
+            return;
+        }
+        // A file a page loads, such as a style sheet: the page shown, if it loaded the file,
+        // or the page shown last that did.
+        const QString name = FileNameOf ? FileNameOf(editor) : QString();
+        const QString path = QFileInfo(name).isAbsolute() ? Canonical(name) : QString();
+        NoteServedFiles();
+        if (path.isEmpty() || (FPage && FEngine && FEngine->Serves(path)))
+            return;
+        if (const QPointer<ui::TRichEdit> page = FLoadedBy.value(path)) {
+            FollowCaret(page);
+            if (FActive)
+                Update();
+            return;
+        }
+        if (FPage)
+            return; // another page stays in view
+        FNoPage = tr("No page has been shown yet that uses %1. Show a page that links it, and "
+                     "the page is shown here with the file's changes as you write them.")
+                      .arg(QFileInfo(name).fileName());
         if (FActive)
-            Update();
+            ShowMessage(FNoPage);
     });
 }
 
+void TLivePreview::NoteServedFiles() {
+    // The engine's files are those of the page shown once the page's update has been made.
+    if (!FEngine || !FPage || !FShown)
+        return;
+    for (const QString& path : FEngine->ServedFiles())
+        FLoadedBy.insert(path, FPage);
+}
+
+QString TLivePreview::Message() const {
+    return FMessage->isHidden() ? QString() : FMessage->text();
+}
+
+void TLivePreview::ShowMessage(const QString& text) {
+    FMessage->setText(text);
+    FMessage->setVisible(!text.isEmpty());
+    if (FEngine)
+        FEngine->Widget()->setVisible(text.isEmpty());
+}
+
 void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
+    NoteServedFiles();
+    FNoPage = NoPageText();
     disconnect(FCaretConnection);
     FPage = editor;
     ++FVersion;
@@ -353,7 +409,7 @@ void TLivePreview::Update() {
     FAgain = false;
     if (!FPage) {
         FShown.reset();
-        Load({});
+        ShowMessage(FNoPage);
         return;
     }
     // Only the snapshot is taken here; the copy is made and encoded on the worker thread, so
@@ -453,6 +509,7 @@ void TLivePreview::Load(const QByteArray& bytes) {
     FRemote->setEnabled(!root.isEmpty());
     FBlockedAtLoad = FEngine->Blocked();
     UpdateStatus();
+    ShowMessage({});
     FLoading = true;
     FWhole = false;
     ++FWholeLoads;

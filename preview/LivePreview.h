@@ -9,6 +9,7 @@
 #include "platform/RichEdit.h"
 #include "preview/PreviewMarkup.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointF>
@@ -57,8 +58,9 @@ public:
     // Opens an address in the author's browser.
     std::function<void(const QUrl& url)> OpenExternal;
 
-    // The active document changed (nullptr: none). A page is shown; a style sheet keeps the
-    // page shown last, which picks up the sheet's changes when it loaded it.
+    // The active document changed (nullptr: none). A page is shown; another file (a style
+    // sheet, a script) shows the page last shown that loaded it, with the file's changes, or
+    // keeps the page shown; before any page has been shown, the panel says what it shows.
     void SetDocument(ui::TRichEdit* editor);
     // A document's text changed: the page, or a file it loaded, is shown again once typing
     // pauses.
@@ -90,6 +92,8 @@ public:
     int BlockedRequests() const;
     QAction* ScriptsAction() const { return FScripts; }
     QAction* RemoteAction() const { return FRemote; }
+    // The words the panel shows in place of a page, if it shows them.
+    QString Message() const;
 
     // A page's text (as the control's Text() gives it) and its tags; and an update's copy of
     // it, made on the worker thread.
@@ -124,11 +128,18 @@ private:
     QString FolderOf(const ui::TRichEdit* editor) const;
     void FollowCaret(ui::TRichEdit* editor);
     void UpdateStatus();
+    // Shows text in place of the page (empty: the page again).
+    void ShowMessage(const QString& text);
+    // Notes the files the page shown has loaded, for the files' own windows.
+    void NoteServedFiles();
 
     QToolBar* FBar;
     QAction* FScripts;
     QAction* FRemote;
     QLabel* FStatus;
+    QLabel* FMessage;
+    // What the panel says while it has no page to show.
+    QString FNoPage;
     QTimer* FUpdateTimer;
     QTimer* FCaretTimer;
     QPointer<ui::TRichEdit> FPage;
@@ -149,6 +160,8 @@ private:
     int FInPlaceUpdates = 0;
     int32_t FOutlined = -2; // the place of the element outlined (-1: none, -2: unknown)
     int FBlockedAtLoad = 0; // the guard's count when the page last loaded
+    // The page last shown that loaded a file, by the file's canonical path.
+    QHash<QString, QPointer<ui::TRichEdit>> FLoadedBy;
 
     // The engine, made at the first show.
     std::unique_ptr<TPreviewEngine> FEngine;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
@@ -55,6 +56,8 @@ public:
     virtual QString PagePath() const = 0;
     virtual bool Serves(const QString& path) const = 0;
     virtual bool ServesAny() const = 0;
+    // The canonical paths of the files the page loaded last has read.
+    virtual QStringList ServedFiles() const = 0;
     // Shows the page at path from bytes, with the files of the folder tree at root (empty:
     // none): loaded, or reloaded past the engine's caches when it is the page shown.
     virtual void Load(const QString& path, const QByteArray& bytes, const QString& root) = 0;

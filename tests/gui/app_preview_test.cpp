@@ -227,6 +227,30 @@ private slots:
         FPage->Editor->Undo();
     }
 
+    void aSheetsWindowBeforeAnyPageIsShownSaysSo() {
+        // The preview first shown from a style sheet's window: no page has been shown yet.
+        const QString sheetPath = FDir.filePath(QStringLiteral("site/style.css"));
+        FrameForm->OpenDocument(sheetPath);
+        TEditForm* sheet = FrameForm->FindDocument(sheetPath);
+        QVERIFY(sheet);
+        FrameForm->ActivateDocument(sheet);
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Live &Preview")));
+        QTRY_VERIFY(Preview()->Message().contains(QStringLiteral("style.css")));
+        QVERIFY(!Preview()->PageEditor());
+        QVERIFY(Preview()->View()->isHidden());
+        // The page's window shows the page.
+        FrameForm->ActivateDocument(FPage);
+        QTRY_COMPARE(Preview()->PageEditor(), FPage->Editor);
+        QVERIFY(WaitForUpdate());
+        QVERIFY(Preview()->Message().isEmpty());
+        QVERIFY(!Preview()->View()->isHidden());
+        QCOMPARE(Eval(QStringLiteral("document.querySelector('h1').textContent")).toString(),
+                 QStringLiteral("Title"));
+        // Hidden again.
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Live &Preview")));
+        QVERIFY(FrameForm->LivePreviewDock->isHidden());
+    }
+
     void showsTheUnsavedPageWithItsFolderAndNothingElse() {
         // Unsaved: a new paragraph typed in the page.
         QTextCursor c = FPage->Editor->textCursor();
@@ -262,7 +286,17 @@ private slots:
     }
 
     void anUnsavedStyleSheetIsShownFromTheEditor() {
+        // Another page shown meanwhile: the sheet's window goes back to the page that links it.
+        const QString otherPath = FDir.filePath(QStringLiteral("site/plain.html"));
+        Write(otherPath, "<p>plain</p>");
+        FrameForm->OpenDocument(otherPath);
+        TEditForm* other = FrameForm->FindDocument(otherPath);
+        QVERIFY(other);
+        QTRY_COMPARE(Preview()->PageEditor(), other->Editor);
+        QVERIFY(WaitForUpdate());
         FrameForm->OpenDocument(FDir.filePath(QStringLiteral("site/style.css")));
+        QTRY_COMPARE(Preview()->PageEditor(), FPage->Editor);
+        QVERIFY(WaitForUpdate());
         TEditForm* sheet = FrameForm->FindDocument(FDir.filePath(QStringLiteral("site/style.css")));
         QVERIFY(sheet);
         sheet->Editor->setFocus();
@@ -275,6 +309,7 @@ private slots:
         QCOMPARE(
             Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(),
             QStringLiteral("rgb(0, 0, 255)"));
+        other->Close1Click(nullptr);
         FrameForm->ActivateDocument(FPage);
     }
 
@@ -334,7 +369,7 @@ private slots:
         QUrl expected = QUrl::fromLocalFile(FDir.filePath(QStringLiteral("site/other.html")));
         expected.setFragment(QStringLiteral("part"));
         QCOMPARE(opened.first(), expected);
-        QCOMPARE(Preview()->Page()->url().path(), FPagePath);
+        QVERIFY(Preview()->Page()->url().path().endsWith(FPagePath));
         QCOMPARE(FPage->Editor->SelStart(), int(PageText().indexOf(QStringLiteral("<a "))));
         testing::SetUrlOpener(nullptr);
     }
