@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace brindle {
@@ -75,6 +76,39 @@ const char* const kTieScript = R"JS(
       }
     }
     el.outerHTML = markup;
+    return true;
+  };
+  // Loads the style sheets of the pages paths (without the address's leading folder) again
+  // through their links, each new link in its old one's place once it has loaded; false,
+  // changing nothing, if one of them has no link here.
+  window.__brindleRestyle = function (paths, stamp) {
+    var links = document.querySelectorAll('link[rel~="stylesheet" i][href]');
+    var fresh = [], found = {}, left = 0;
+    var painted = function () {
+      requestAnimationFrame(function () { requestAnimationFrame(function () {
+        console.log('brindle-painted'); }); });
+    };
+    for (var i = 0; i < links.length; ++i) {
+      var u = new URL(links[i].href);
+      var path = decodeURIComponent(u.pathname).replace(/^\/~\d+/, '');
+      if (paths.indexOf(path) < 0) continue;
+      found[path] = true;
+      var copy = links[i].cloneNode(false);
+      u.search = '?brindle=' + stamp;
+      copy.href = u.href;
+      fresh.push([links[i], copy]);
+    }
+    for (var k = 0; k < paths.length; ++k) if (!found[paths[k]]) return false;
+    fresh.forEach(function (pair) {
+      ++left;
+      var done = function () {
+        pair[0].remove();
+        if (--left === 0) painted();
+      };
+      pair[1].addEventListener('load', done);
+      pair[1].addEventListener('error', done);
+      pair[0].after(pair[1]);
+    });
     return true;
   };
 })();
@@ -362,6 +396,7 @@ void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
     ++FVersion;
     FShown.reset();
     FWhole = true;
+    FChangedFiles.clear();
     FOutlined = -2;
     // While the panel is hidden the caret's moves cost nothing: it is outlined when shown.
     FCaretConnection = connect(editor, &QPlainTextEdit::cursorPositionChanged, FCaretTimer, [this] {
@@ -384,8 +419,9 @@ void TLivePreview::DocumentChanged(ui::TRichEdit* editor) {
         return;
     const QString name = FileNameOf ? FileNameOf(editor) : QString();
     // The page's files are few; a changed one of them shows again.
-    if (QFileInfo(name).isAbsolute() && FEngine->Serves(Canonical(name))) {
-        FWhole = true;
+    const QString path = QFileInfo(name).isAbsolute() ? Canonical(name) : QString();
+    if (!path.isEmpty() && FEngine->Serves(path)) {
+        FChangedFiles.insert(path);
         FUpdateTimer->start();
     }
 }
@@ -411,6 +447,19 @@ void TLivePreview::Update() {
         FShown.reset();
         ShowMessage(FNoPage);
         return;
+    }
+    if (!FChangedFiles.isEmpty()) {
+        const QStringList changed = FChangedFiles.values();
+        FChangedFiles.clear();
+        // Only style sheets changed, with the page as shown: restyled without a load.
+        const bool sheets = std::all_of(changed.begin(), changed.end(), [](const QString& path) {
+            return path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+        });
+        if (sheets && FShown && FShownVersion == FVersion && !FWhole && InPlace) {
+            Restyle(changed);
+            return;
+        }
+        FWhole = true;
     }
     // Only the snapshot is taken here; the copy is made and encoded on the worker thread, so
     // that keys typed meanwhile are not kept waiting.
@@ -441,17 +490,40 @@ void TLivePreview::Built(uint64_t version, const ui::TRichEdit* editor,
         return;
     }
     if (built->Patch && !FWhole && InPlace) {
-        Patch(std::move(built));
+        Patch(std::move(built), version);
         return;
     }
     FShown = built->Page;
+    FShownVersion = version;
     Load(built->Bytes);
 }
 
-void TLivePreview::Patch(std::shared_ptr<TBuiltCopy> built) {
+void TLivePreview::Restyle(const QStringList& paths) {
+    FLoading = true;
+    const QString list = QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact));
+    FEngine->RunScript(
+        QStringLiteral("window.__brindleRestyle ? window.__brindleRestyle(%1, %2) : false")
+            .arg(list, QString::number(++FRestyles)),
+        [self = QPointer<TLivePreview>(this)](const QVariant& done) {
+            if (!self)
+                return;
+            self->FLoading = false;
+            if (!done.toBool() || self->FAgain) {
+                self->FWhole = self->FWhole || !done.toBool();
+                self->Update();
+                return;
+            }
+            // The page tells when the new sheets have been drawn.
+            emit self->Updated(true);
+        });
+}
+
+void TLivePreview::Patch(std::shared_ptr<TBuiltCopy> built, uint64_t version) {
     const TPreviewPatch& patch = *built->Patch;
     if (patch.Element < 0) { // the text is as shown
         FShown = built->Page;
+        FShownVersion = version;
         Shown();
         return;
     }
@@ -462,11 +534,12 @@ void TLivePreview::Patch(std::shared_ptr<TBuiltCopy> built) {
     FLoading = true;
     FEngine->RunScript(
         QStringLiteral("window.__brindlePatch ? window.__brindlePatch(%1) : false").arg(list),
-        [self = QPointer<TLivePreview>(this), built](const QVariant& done) {
+        [self = QPointer<TLivePreview>(this), built, version](const QVariant& done) {
             if (!self)
                 return;
             self->FLoading = false;
             self->FShown = built->Page;
+            self->FShownVersion = version;
             if (!done.toBool()) {
                 self->Load(built->Bytes);
                 return;

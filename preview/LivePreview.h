@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
@@ -116,7 +117,10 @@ private:
     // The copy made from the page's text at version, for the page in editor.
     void Built(uint64_t version, const ui::TRichEdit* editor, std::shared_ptr<TBuiltCopy> built);
     // Replaces the changed element in the page shown; loads the page whole if it cannot.
-    void Patch(std::shared_ptr<TBuiltCopy> built);
+    void Patch(std::shared_ptr<TBuiltCopy> built, uint64_t version);
+    // Style sheets at the canonical paths changed: their links in the page shown load them
+    // again; the page is loaded whole if it does not link them all itself.
+    void Restyle(const QStringList& paths);
     // The page shown has been updated (by a load or in place).
     void Shown(bool ok = true);
     void Load(const QByteArray& bytes);
@@ -155,7 +159,10 @@ private:
     // The page's text and tags as the engine shows them (null: unknown, the next update loads
     // the page whole).
     std::shared_ptr<const TShownPage> FShown;
-    bool FWhole = true; // the next update loads the page whole
+    bool FWhole = true;          // the next update loads the page whole
+    uint64_t FShownVersion = 0;  // the version of the page's text shown
+    QSet<QString> FChangedFiles; // files of the page shown changed since it was updated
+    int FRestyles = 0;
     int FWholeLoads = 0;
     int FInPlaceUpdates = 0;
     int32_t FOutlined = -2; // the place of the element outlined (-1: none, -2: unknown)

@@ -297,6 +297,9 @@ private slots:
         FrameForm->OpenDocument(FDir.filePath(QStringLiteral("site/style.css")));
         QTRY_COMPARE(Preview()->PageEditor(), FPage->Editor);
         QVERIFY(WaitForUpdate());
+        // The sheet's changes restyle the page without loading it again.
+        Eval(QStringLiteral("window.kept = 1"));
+        const int loads = Preview()->WholeLoads();
         TEditForm* sheet = FrameForm->FindDocument(FDir.filePath(QStringLiteral("site/style.css")));
         QVERIFY(sheet);
         sheet->Editor->setFocus();
@@ -306,9 +309,11 @@ private slots:
         QVERIFY(WaitForUpdate());
         // The sheet's window keeps the page that links it.
         QCOMPARE(Preview()->PageEditor(), FPage->Editor);
-        QCOMPARE(
+        QTRY_COMPARE(
             Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(),
             QStringLiteral("rgb(0, 0, 255)"));
+        QCOMPARE(Preview()->WholeLoads(), loads);
+        QCOMPARE(Eval(QStringLiteral("window.kept")).toInt(), 1);
         other->Close1Click(nullptr);
         FrameForm->ActivateDocument(FPage);
     }
