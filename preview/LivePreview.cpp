@@ -394,7 +394,7 @@ void TLivePreview::FollowCaret(ui::TRichEdit* editor) {
     disconnect(FCaretConnection);
     FPage = editor;
     ++FVersion;
-    FShown.reset();
+    SetShown(nullptr, 0);
     FWhole = true;
     FChangedFiles.clear();
     FOutlined = -2;
@@ -444,7 +444,7 @@ void TLivePreview::Update() {
     }
     FAgain = false;
     if (!FPage) {
-        FShown.reset();
+        SetShown(nullptr, 0);
         ShowMessage(FNoPage);
         return;
     }
@@ -493,9 +493,17 @@ void TLivePreview::Built(uint64_t version, const ui::TRichEdit* editor,
         Patch(std::move(built), version);
         return;
     }
-    FShown = built->Page;
-    FShownVersion = version;
+    SetShown(built->Page, version);
     Load(built->Bytes);
+}
+
+void TLivePreview::SetShown(std::shared_ptr<const TShownPage> page, uint64_t version) {
+    // The text and tags shown before are freed on the worker thread: for a large page the
+    // tags alone are many small blocks.
+    if (FShown && FShown.use_count() == 1)
+        FWorker.start([old = std::move(FShown)]() mutable { old.reset(); });
+    FShown = std::move(page);
+    FShownVersion = version;
 }
 
 void TLivePreview::Restyle(const QStringList& paths) {
@@ -522,8 +530,7 @@ void TLivePreview::Restyle(const QStringList& paths) {
 void TLivePreview::Patch(std::shared_ptr<TBuiltCopy> built, uint64_t version) {
     const TPreviewPatch& patch = *built->Patch;
     if (patch.Element < 0) { // the text is as shown
-        FShown = built->Page;
-        FShownVersion = version;
+        SetShown(built->Page, version);
         Shown();
         return;
     }
@@ -538,8 +545,7 @@ void TLivePreview::Patch(std::shared_ptr<TBuiltCopy> built, uint64_t version) {
             if (!self)
                 return;
             self->FLoading = false;
-            self->FShown = built->Page;
-            self->FShownVersion = version;
+            self->SetShown(built->Page, version);
             if (!done.toBool()) {
                 self->Load(built->Bytes);
                 return;

@@ -118,6 +118,8 @@ private:
     void Built(uint64_t version, const ui::TRichEdit* editor, std::shared_ptr<TBuiltCopy> built);
     // Replaces the changed element in the page shown; loads the page whole if it cannot.
     void Patch(std::shared_ptr<TBuiltCopy> built, uint64_t version);
+    // Makes page (of the text at version) the page shown.
+    void SetShown(std::shared_ptr<const TShownPage> page, uint64_t version);
     // Style sheets at the canonical paths changed: their links in the page shown load them
     // again; the page is loaded whole if it does not link them all itself.
     void Restyle(const QStringList& paths);
