@@ -202,8 +202,11 @@ void BM_PreviewHidden_1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewHidden_1MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Argument 1: a key in a paragraph changes it in place; 0: the page is loaded whole, as
+// before in-place updates.
 void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     Bench b("r-exts.html");
+    b.preview->InPlace = state.range(0) != 0;
     if (!b.Show()) {
         state.SkipWithError("the preview did not load the page");
         return;
@@ -251,8 +254,13 @@ void BM_PreviewUpdateAfterLastKey_1MB(benchmark::State& state) {
     }();
     state.counters["delay_ms"] = brindle::TLivePreview::UpdateDelay;
     state.counters["limit_ms"] = 300;
+    state.counters["in_place"] = b.preview->InPlaceUpdates();
+    state.counters["whole"] = b.preview->WholeLoads() - 1; // less the first show
 }
 BENCHMARK(BM_PreviewUpdateAfterLastKey_1MB)
+    ->ArgName("in_place")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -9,10 +9,12 @@
 #include "platform/RichEdit.h"
 #include "preview/PreviewMarkup.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
@@ -57,8 +59,9 @@ public:
     // Opens an address in the author's browser.
     std::function<void(const QUrl& url)> OpenExternal;
 
-    // The active document changed (nullptr: none). A page is shown; a style sheet keeps the
-    // page shown last, which picks up the sheet's changes when it loaded it.
+    // The active document changed (nullptr: none). A page is shown; another file (a style
+    // sheet, a script) shows the page last shown that loaded it, with the file's changes, or
+    // keeps the page shown; before any page has been shown, the panel says what it shows.
     void SetDocument(ui::TRichEdit* editor);
     // A document's text changed: the page, or a file it loaded, is shown again once typing
     // pauses.
@@ -80,13 +83,29 @@ public:
     bool Building() const { return FBuilding; }
     // For the tests: run on the worker thread before each copy is made.
     static void SetBuildHook(std::function<void()> hook);
+    // Whether a change inside one element replaces that element in the page shown (on), or
+    // every change loads the page whole (off; for the benchmark's comparison).
+    bool InPlace = true;
+    // Updates made by loading the page whole, and in place, since the engine started.
+    int WholeLoads() const { return FWholeLoads; }
+    int InPlaceUpdates() const { return FInPlaceUpdates; }
     // Network requests refused since the engine started.
     int BlockedRequests() const;
     QAction* ScriptsAction() const { return FScripts; }
     QAction* RemoteAction() const { return FRemote; }
+    // The words the panel shows in place of a page, if it shows them.
+    QString Message() const;
+
+    // A page's text (as the control's Text() gives it) and its tags; and an update's copy of
+    // it, made on the worker thread.
+    struct TShownPage {
+        std::u16string Text;
+        std::vector<TPreviewTag> Tags;
+    };
+    struct TBuiltCopy;
 
 signals:
-    // A page finished loading in the engine (ok: without error).
+    // An update is shown: the page loaded (ok: without error), or changed in place.
     void Updated(bool ok);
     // The page of the last update has been drawn.
     void Painted();
@@ -96,8 +115,16 @@ private:
     // Makes the page's copy on the worker thread, then loads it.
     void Update();
     // The copy made from the page's text at version, for the page in editor.
-    void Built(uint64_t version, const ui::TRichEdit* editor, QByteArray bytes,
-               std::vector<TPreviewTag> tags);
+    void Built(uint64_t version, const ui::TRichEdit* editor, std::shared_ptr<TBuiltCopy> built);
+    // Replaces the changed element in the page shown; loads the page whole if it cannot.
+    void Patch(std::shared_ptr<TBuiltCopy> built, uint64_t version);
+    // Makes page (of the text at version) the page shown.
+    void SetShown(std::shared_ptr<const TShownPage> page, uint64_t version);
+    // Style sheets at the canonical paths changed: their links in the page shown load them
+    // again; the page is loaded whole if it does not link them all itself.
+    void Restyle(const QStringList& paths);
+    // The page shown has been updated (by a load or in place).
+    void Shown(bool ok = true);
     void Load(const QByteArray& bytes);
     void Loaded(bool ok);
     // Outlines the caret's element; scroll: bring it into view.
@@ -107,11 +134,18 @@ private:
     QString FolderOf(const ui::TRichEdit* editor) const;
     void FollowCaret(ui::TRichEdit* editor);
     void UpdateStatus();
+    // Shows text in place of the page (empty: the page again).
+    void ShowMessage(const QString& text);
+    // Notes the files the page shown has loaded, for the files' own windows.
+    void NoteServedFiles();
 
     QToolBar* FBar;
     QAction* FScripts;
     QAction* FRemote;
     QLabel* FStatus;
+    QLabel* FMessage;
+    // What the panel says while it has no page to show.
+    QString FNoPage;
     QTimer* FUpdateTimer;
     QTimer* FCaretTimer;
     QPointer<ui::TRichEdit> FPage;
@@ -124,9 +158,19 @@ private:
     bool FKeepScroll = false;
     QPointF FScroll;
     QString FRoot; // the folder tree the page shown may read (empty: none)
-    std::vector<TPreviewTag> FTags;
+    // The page's text and tags as the engine shows them (null: unknown, the next update loads
+    // the page whole).
+    std::shared_ptr<const TShownPage> FShown;
+    bool FWhole = true;          // the next update loads the page whole
+    uint64_t FShownVersion = 0;  // the version of the page's text shown
+    QSet<QString> FChangedFiles; // files of the page shown changed since it was updated
+    int FRestyles = 0;
+    int FWholeLoads = 0;
+    int FInPlaceUpdates = 0;
     int32_t FOutlined = -2; // the place of the element outlined (-1: none, -2: unknown)
     int FBlockedAtLoad = 0; // the guard's count when the page last loaded
+    // The page last shown that loaded a file, by the file's canonical path.
+    QHash<QString, QPointer<ui::TRichEdit>> FLoadedBy;
 
     // The engine, made at the first show.
     std::unique_ptr<TPreviewEngine> FEngine;

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -54,11 +56,15 @@ public:
     virtual QString PagePath() const = 0;
     virtual bool Serves(const QString& path) const = 0;
     virtual bool ServesAny() const = 0;
+    // The canonical paths of the files the page loaded last has read.
+    virtual QStringList ServedFiles() const = 0;
     // Shows the page at path from bytes, with the files of the folder tree at root (empty:
     // none): loaded, or reloaded past the engine's caches when it is the page shown.
     virtual void Load(const QString& path, const QByteArray& bytes, const QString& root) = 0;
     // Runs a script beside the page's own, whether or not those may run.
     virtual void RunScript(const QString& script) = 0;
+    // The same, with the script's value handed to done once it has run.
+    virtual void RunScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 
 // The library's one entry: makes the engine with its view in parent, the page's scripts on or

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,29 @@ struct TPreviewCopy {
 };
 
 // Reads page as browsers do (scripts and styles as text, comments skipped) and gives the copy
-// with the attribute in every start tag.
-TPreviewCopy MakePreviewCopy(std::u16string_view page);
+// with the attribute in every start tag. base is added to every place: page is the part of a
+// larger page that starts there (at a tag's "<" or in text).
+TPreviewCopy MakePreviewCopy(std::u16string_view page, int32_t base = 0);
+
+// A change of the page shown that one element's new markup carries: the element is replaced
+// where it stands, and the marks of the elements after the change move along.
+struct TPreviewPatch {
+    int32_t Element = -1;  // place of the element's "<" (the same before and after); -1: no change
+    std::u16string Name;   // its name, lower case
+    int32_t From = 0;      // marks at or after this place (before the change) ...
+    int32_t Shift = 0;     // ... move by this much
+    std::u16string Markup; // the element's new markup, marked, with its end tag
+};
+
+// The patch that turns the page shown (before, with its tags) into after (with its tags), if
+// one element holds the whole change and browsers read that element's markup the same
+// wherever it stands: no head, script, style, table structure or form control in it, no
+// element that closes others by itself, and nothing before it that a browser would carry
+// into it. Without such an element, nothing: the page is loaded whole.
+std::optional<TPreviewPatch> FindPreviewPatch(std::u16string_view before,
+                                              const std::vector<TPreviewTag>& beforeTags,
+                                              std::u16string_view after,
+                                              const std::vector<TPreviewTag>& afterTags);
 
 // The place of the start tag of the innermost element that holds the 0-based place pos (a
 // place inside a start tag is that element's), or -1 for none. End tags close the element of

@@ -128,14 +128,17 @@ public:
     QString PagePath() const override { return FSite->PagePath; }
     bool Serves(const QString& path) const override { return FSite->Served.contains(path); }
     bool ServesAny() const override { return !FSite->Served.isEmpty(); }
+    QStringList ServedFiles() const override { return FSite->Served.values(); }
 
     void Load(const QString& path, const QByteArray& bytes, const QString& root) override {
-        if (path != FSite->PagePath)
+        if (path != FSite->PagePath) {
             FSite->Served.clear();
+            ++FGeneration;
+        }
         FSite->PagePath = path;
         FSite->PageBytes = bytes;
         FSite->Root = root;
-        const QUrl url = TPreviewSite::UrlOf(path);
+        const QUrl url = TPreviewSite::UrlOf(path, FGeneration);
         // The same page again: reloaded in the same renderer, its files asked for afresh.
         if (FPage->url().adjusted(QUrl::RemoveFragment) == url)
             FPage->triggerAction(QWebEnginePage::ReloadAndBypassCache);
@@ -146,6 +149,9 @@ public:
     void RunScript(const QString& script) override {
         FPage->runJavaScript(script, QWebEngineScript::ApplicationWorld);
     }
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        FPage->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+    }
 
 private:
     TTies FTies;
@@ -154,6 +160,7 @@ private:
     TPreviewGuard* FGuard = nullptr;
     TPreviewPage* FPage = nullptr;
     QWebEngineView* FView = nullptr;
+    int FGeneration = 0; // counts the pages shown anew
 };
 
 } // namespace

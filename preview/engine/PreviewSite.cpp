@@ -66,18 +66,26 @@ void TPreviewSite::RegisterScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl TPreviewSite::UrlOf(const QString& path) {
+QUrl TPreviewSite::UrlOf(const QString& path, int generation) {
     QUrl url;
     url.setScheme(QString::fromLatin1(Scheme));
     url.setHost(kHost);
-    url.setPath(QDir::cleanPath(path));
+    url.setPath(QStringLiteral("/~%1").arg(generation) + QDir::cleanPath(path));
     return url;
 }
 
 QString TPreviewSite::PathOf(const QUrl& url) {
     if (url.scheme() != QLatin1String(Scheme) || url.host() != kHost)
         return {};
-    return QDir::cleanPath(url.path());
+    QString path = url.path();
+    if (path.startsWith(QLatin1String("/~"))) {
+        qsizetype end = 2;
+        while (end < path.size() && path[end].isDigit())
+            ++end;
+        if (end > 2 && (end == path.size() || path[end] == QLatin1Char('/')))
+            path = path.mid(end);
+    }
+    return QDir::cleanPath(QLatin1Char('/') + path);
 }
 
 void TPreviewSite::requestStarted(QWebEngineUrlRequestJob* job) {

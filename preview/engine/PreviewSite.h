@@ -28,8 +28,10 @@ public:
     static void RegisterScheme();
     // The address of the file path under the scheme, and back (empty: not the scheme's).
     // Every load has the same host, so that the engine keeps one renderer for the preview;
-    // updates reload past the engine's caches instead.
-    static QUrl UrlOf(const QString& path);
+    // updates reload past the engine's caches instead. The addresses of a page shown anew
+    // start with a folder of their own ("/~generation"), so that the renderer's memory of
+    // the files an earlier page loaded is never taken for the files' text now.
+    static QUrl UrlOf(const QString& path, int generation);
     static QString PathOf(const QUrl& url);
 
     explicit TPreviewSite(QObject* parent = nullptr) : QWebEngineUrlSchemeHandler(parent) {}

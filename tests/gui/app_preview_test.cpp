@@ -111,6 +111,67 @@ private slots:
                                 "<!-- <i> --></P><x-y data-brindle-pos=\"32\">"));
     }
 
+    // Which element an edit replaces where it stands ("-": none, the page is loaded whole;
+    // "": nothing changed). No engine needed.
+    void anEditInsideOneElementIsPatched_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("replaced");
+        const QString page = QStringLiteral("<html><head><title>T</title></head><body>%1</body>");
+        const auto row = [&](const char* name, const char* before, const char* after,
+                             const char* replaced) {
+            QTest::addRow("%s", name)
+                << page.arg(QString::fromUtf8(before)) << page.arg(QString::fromUtf8(after))
+                << QString::fromUtf8(replaced);
+        };
+        row("no change", "<p>ab</p>", "<p>ab</p>", "");
+        row("paragraph text", "<p>ab</p><p>c</p>", "<p>aXb</p><p>c</p>", "p");
+        row("start tag attribute", "<p class=a>ab</p>", "<p class=bb>ab</p>", "p");
+        row("phrase in a phrase", "<p>a<b>bold</b></p>", "<p>a<b>bo ld</b></p>", "b");
+        row("element added inside", "<p>ab</p>", "<p>a<i>x</i>b</p>", "p");
+        row("picture's address", "<p><img src=a.png></p>", "<p><img src=b.png></p>", "img");
+        row("table cell", "<table><tr><td>a</td></tr></table>",
+            "<table><tr><td>ab</td></tr></table>", "td");
+        row("list item", "<ul><li>a</li></ul>", "<ul><li>b</li></ul>", "li");
+        row("comment in a paragraph", "<p>a</p>", "<p><!-- x -->a</p>", "p");
+        row("paragraph split", "<p>ab</p>", "<p>a</p><p>b</p>", "-");
+        row("block in a paragraph", "<div><p>ab</p></div>", "<div><p>a<div>x</div>b</p></div>",
+            "-");
+        row("link in a link", "<p><a href=x>ab</a></p>", "<p><a href=x>a<a>y</a>b</a></p>", "-");
+        row("element renamed", "<p>ab</p>", "<h1>ab</p>", "-");
+        row("comment opened", "<p>ab</p><p>c</p>", "<p>a<!--b</p><p>c</p>", "-");
+        row("script text", "<p>a</p><script>var a;</script>", "<p>a</p><script>var ab;</script>",
+            "-");
+        row("formatting left open before", "<p><b>x</p><p>y</p>", "<p><b>x</p><p>yz</p>", "-");
+        row("list item without end tag", "<ul><li>a<li>b</ul>", "<ul><li>ax<li>b</ul>", "-");
+        QTest::addRow("title changed")
+            << page.arg(QString())
+            << page.arg(QString()).replace(QStringLiteral(">T<"), QStringLiteral(">Tx<")) << "-";
+    }
+    void anEditInsideOneElementIsPatched() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, replaced);
+        const std::u16string old = before.toStdU16String();
+        const std::u16string now = after.toStdU16String();
+        const std::optional<TPreviewPatch> patch =
+            FindPreviewPatch(old, MakePreviewCopy(old).Tags, now, MakePreviewCopy(now).Tags);
+        QCOMPARE(patch ? QString::fromStdU16String(patch->Name) : QStringLiteral("-"), replaced);
+    }
+
+    void aPatchCarriesTheMarkedElementAndMovesTheMarksAfterIt() {
+        const std::u16string old = u"<body><p>ab</p><p>c</p></body>";
+        const std::u16string now = u"<body><p>aXYb</p><p>c</p></body>";
+        const std::optional<TPreviewPatch> patch =
+            FindPreviewPatch(old, MakePreviewCopy(old).Tags, now, MakePreviewCopy(now).Tags);
+        QVERIFY(patch);
+        QCOMPARE(patch->Element, 6);
+        QCOMPARE(QString::fromStdU16String(patch->Markup),
+                 QStringLiteral("<p data-brindle-pos=\"6\">aXYb</p>"));
+        QCOMPARE(patch->From, 10); // the "b" on: the second paragraph's mark moves
+        QCOMPARE(patch->Shift, 2);
+    }
+
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path()));
         QVERIFY(FRemote.listen(QHostAddress::LocalHost));
@@ -166,6 +227,30 @@ private slots:
         FPage->Editor->Undo();
     }
 
+    void aSheetsWindowBeforeAnyPageIsShownSaysSo() {
+        // The preview first shown from a style sheet's window: no page has been shown yet.
+        const QString sheetPath = FDir.filePath(QStringLiteral("site/style.css"));
+        FrameForm->OpenDocument(sheetPath);
+        TEditForm* sheet = FrameForm->FindDocument(sheetPath);
+        QVERIFY(sheet);
+        FrameForm->ActivateDocument(sheet);
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Live &Preview")));
+        QTRY_VERIFY(Preview()->Message().contains(QStringLiteral("style.css")));
+        QVERIFY(!Preview()->PageEditor());
+        QVERIFY(Preview()->View()->isHidden());
+        // The page's window shows the page.
+        FrameForm->ActivateDocument(FPage);
+        QTRY_COMPARE(Preview()->PageEditor(), FPage->Editor);
+        QVERIFY(WaitForUpdate());
+        QVERIFY(Preview()->Message().isEmpty());
+        QVERIFY(!Preview()->View()->isHidden());
+        QCOMPARE(Eval(QStringLiteral("document.querySelector('h1').textContent")).toString(),
+                 QStringLiteral("Title"));
+        // Hidden again.
+        QVERIFY(ChooseMenu(QStringLiteral("&View"), QStringLiteral("Live &Preview")));
+        QVERIFY(FrameForm->LivePreviewDock->isHidden());
+    }
+
     void showsTheUnsavedPageWithItsFolderAndNothingElse() {
         // Unsaved: a new paragraph typed in the page.
         QTextCursor c = FPage->Editor->textCursor();
@@ -201,7 +286,20 @@ private slots:
     }
 
     void anUnsavedStyleSheetIsShownFromTheEditor() {
+        // Another page shown meanwhile: the sheet's window goes back to the page that links it.
+        const QString otherPath = FDir.filePath(QStringLiteral("site/plain.html"));
+        Write(otherPath, "<p>plain</p>");
+        FrameForm->OpenDocument(otherPath);
+        TEditForm* other = FrameForm->FindDocument(otherPath);
+        QVERIFY(other);
+        QTRY_COMPARE(Preview()->PageEditor(), other->Editor);
+        QVERIFY(WaitForUpdate());
         FrameForm->OpenDocument(FDir.filePath(QStringLiteral("site/style.css")));
+        QTRY_COMPARE(Preview()->PageEditor(), FPage->Editor);
+        QVERIFY(WaitForUpdate());
+        // The sheet's changes restyle the page without loading it again.
+        Eval(QStringLiteral("window.kept = 1"));
+        const int loads = Preview()->WholeLoads();
         TEditForm* sheet = FrameForm->FindDocument(FDir.filePath(QStringLiteral("site/style.css")));
         QVERIFY(sheet);
         sheet->Editor->setFocus();
@@ -211,9 +309,12 @@ private slots:
         QVERIFY(WaitForUpdate());
         // The sheet's window keeps the page that links it.
         QCOMPARE(Preview()->PageEditor(), FPage->Editor);
-        QCOMPARE(
+        QTRY_COMPARE(
             Eval(QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(),
             QStringLiteral("rgb(0, 0, 255)"));
+        QCOMPARE(Preview()->WholeLoads(), loads);
+        QCOMPARE(Eval(QStringLiteral("window.kept")).toInt(), 1);
+        other->Close1Click(nullptr);
         FrameForm->ActivateDocument(FPage);
     }
 
@@ -273,9 +374,77 @@ private slots:
         QUrl expected = QUrl::fromLocalFile(FDir.filePath(QStringLiteral("site/other.html")));
         expected.setFragment(QStringLiteral("part"));
         QCOMPARE(opened.first(), expected);
-        QCOMPARE(Preview()->Page()->url().path(), FPagePath);
+        QVERIFY(Preview()->Page()->url().path().endsWith(FPagePath));
         QCOMPARE(FPage->Editor->SelStart(), int(PageText().indexOf(QStringLiteral("<a "))));
         testing::SetUrlOpener(nullptr);
+    }
+
+    void smallEditsChangeThePageInPlaceAndTheTiesFollow() {
+        // A value set on the page lives as long as the page is not loaded again.
+        Eval(QStringLiteral("window.kept = 7"));
+        const int loads = Preview()->WholeLoads();
+        const int inPlace = Preview()->InPlaceUpdates();
+        const auto type = [&](const QString& before, const QString& keys) {
+            QVERIFY(PageText().contains(before));
+            FPage->Editor->SetSelStart(int(PageText().indexOf(before)));
+            FPage->Editor->textCursor().insertText(keys); // past the typing aids
+            QTRY_VERIFY(Preview()->Busy());
+            QVERIFY(WaitForUpdate());
+        };
+        // Text in a paragraph, a new phrase in it, an attribute, text after them all.
+        type(QStringLiteral("bold</b>"), QStringLiteral("very "));
+        type(QStringLiteral(" word</p>"), QStringLiteral(" <i id=\"added\">new</i>"));
+        type(QStringLiteral(">Low"), QStringLiteral(" class=\"c\""));
+        type(QStringLiteral("Lower"), QStringLiteral("Much "));
+        QCOMPARE(Preview()->InPlaceUpdates(), inPlace + 4);
+        QCOMPARE(Preview()->WholeLoads(), loads);
+        QCOMPARE(Eval(QStringLiteral("window.kept")).toInt(), 7);
+        QCOMPARE(Eval(QStringLiteral("document.getElementById('first').textContent")).toString(),
+                 QStringLiteral("One very bold new word"));
+        QCOMPARE(Eval(QStringLiteral("document.getElementById('low').textContent")).toString(),
+                 QStringLiteral("Much Lower "));
+
+        // Every mark in the page still names its element's start tag in the text.
+        const QVariantList marks =
+            Eval(QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                                "'[data-brindle-pos]'), function (e) {"
+                                "return [+e.getAttribute('data-brindle-pos'), e.localName]; })"))
+                .toList();
+        QVERIFY(marks.size() > 10);
+        for (const QVariant& mark : marks) {
+            const QVariantList pair = mark.toList();
+            QCOMPARE(PageText().mid(pair[0].toInt(), pair[1].toString().size() + 1),
+                     QLatin1Char('<') + pair[1].toString());
+        }
+        // The caret finds the elements, changed or moved, and a click finds the caret.
+        FPage->Editor->SetSelStart(int(PageText().indexOf(QStringLiteral(">new"))));
+        QTRY_COMPARE(
+            Eval(QStringLiteral("document.querySelector('[data-brindle-caret]').id")).toString(),
+            QStringLiteral("added"));
+        FPage->Editor->SetSelStart(int(PageText().indexOf(QStringLiteral("Much"))));
+        QTRY_COMPARE(
+            Eval(QStringLiteral("document.querySelector('[data-brindle-caret]').id")).toString(),
+            QStringLiteral("low"));
+        FPage->Editor->SetSelStart(0);
+        const QVariantList box =
+            Eval(QStringLiteral(
+                     "(function(){var e=document.getElementById('low');"
+                     "e.scrollIntoView();var r=e.getBoundingClientRect();return [r.left+r.width/2,"
+                     "r.top+r.height/2]})()"))
+                .toList();
+        QCOMPARE(box.size(), 2);
+        QTest::mouseClick(Preview()->View()->focusProxy(), Qt::LeftButton, {},
+                          QPoint(box[0].toInt(), box[1].toInt()));
+        QTRY_COMPARE(FPage->Editor->SelStart(), int(PageText().indexOf(QStringLiteral("<h2"))));
+
+        // A paragraph split in two changes the page's structure: loaded whole.
+        type(QStringLiteral(" <i id"), QStringLiteral("</p><p id=\"split\">"));
+        QCOMPARE(Preview()->WholeLoads(), loads + 1);
+        QCOMPARE(Eval(QStringLiteral("typeof window.kept")).toString(),
+                 QStringLiteral("undefined"));
+        QCOMPARE(Eval(QStringLiteral("document.getElementById('split').parentNode.localName"))
+                     .toString(),
+                 QStringLiteral("body"));
     }
 
     void keysTypedWhileTheCopyIsMadeGoInAndAreShown() {
