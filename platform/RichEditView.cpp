@@ -194,7 +194,27 @@ QRect TRichEdit::CurrentLineRect() const {
     const QTextBlock block = c.block();
     if (!block.isValid() || !block.isVisible())
         return {};
-    QRectF r = blockBoundingGeometry(block).translated(contentOffset());
+    // Only a block in view has a rectangle: asking the geometry of one out of it lays it out
+    // again, and a piece of a long line costs its whole shaping on each move.
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid() || block.blockNumber() < first.blockNumber())
+        return {};
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    QRectF r;
+    for (QTextBlock b = first;; b = b.next()) {
+        if (!b.isValid())
+            return {};
+        if (!b.isVisible())
+            continue;
+        const QRectF g = blockBoundingGeometry(b).translated(offset);
+        if (g.top() > height)
+            return {};
+        if (b == block) {
+            r = g;
+            break;
+        }
+    }
     // A piece of a long line is many rows: only the caret's is drawn.
     const int n = block.blockNumber();
     if (FLayer->FMap.HasCuts() && (FLayer->Continues(n) || (n > 0 && FLayer->Continues(n - 1)))) {

@@ -5,6 +5,7 @@
 #include "platform/RichEdit.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -116,6 +117,20 @@ private slots:
         QVERIFY(!e.CanUndo());
         QCOMPARE(changes.count(), 0);
         QCOMPARE(e.RoleAt(e.LineStart(1) + 2), ColourRole::Text);
+
+        // Scrolled out of view and back, the caret's line has its background again.
+        QString many;
+        for (int i = 0; i < 300; ++i)
+            many += QStringLiteral("line %1\n").arg(i);
+        e.SetText(many);
+        e.SetSelStart(e.LineStart(1) + 2);
+        e.verticalScrollBar()->setValue(e.verticalScrollBar()->maximum());
+        e.viewport()->repaint();
+        e.verticalScrollBar()->setValue(0);
+        const QImage back = e.viewport()->grab().toImage();
+        QCOMPARE(back.pixelColor(e.viewport()->width() - 5, e.cursorRect().center().y()), want);
+        QVERIFY(back.pixelColor(e.viewport()->width() - 5,
+                                e.cursorRect().center().y() + e.cursorRect().height() * 2) != want);
     }
 
     // Lines typed in or deleted from are marked until the document is saved, or until undo
