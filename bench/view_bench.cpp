@@ -54,12 +54,28 @@ void Settle(TRichEdit& e) {
     QApplication::processEvents();
 }
 
+// The wall time of a step and the processor time of the thread that runs it (the UI thread),
+// in milliseconds; the second tells the control's own work from the wait of a loaded machine.
+struct TStepClock {
+    QElapsedTimer wall;
+    double cpu0 = ThreadCpuMs();
+    TStepClock() { wall.start(); }
+    double Wall() const { return wall.nsecsElapsed() / 1e6; }
+    double Cpu() const { return ThreadCpuMs() - cpu0; }
+    static double ThreadCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+};
+
 // A key typed in text in the middle of the page, with the live highlighting that follows it
 // and the paint, alternately in a control with the furniture and in one without; a few
 // regions folded above the caret in the first.
 void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
     std::unique_ptr<TRichEdit> editors[2] = {Editor(false), Editor(true)};
     double scanMs = 0;
+    std::vector<double> foldMs; // each region folded above the caret
     for (auto& e : editors) {
         e->LoadFromFile(kPage);
         if (!e->LastLoadColoured()) {
@@ -77,21 +93,25 @@ void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
         e->SetSelStart(static_cast<int>(at + 3));
         const int line = e->LineFromChar(static_cast<int>(at));
         for (const brindle::FoldRegion& r : e->FoldRegions())
-            if (r.last < line - 10 && r.first > line - 2000)
+            if (r.last < line - 10 && r.first > line - 2000) {
+                const TStepClock clock;
                 e->Fold(r.first);
+                foldMs.push_back(clock.Wall());
+            }
         e->ensureCursorVisible();
         Settle(*e);
     }
     std::vector<double> times[2];
+    std::vector<double> cpu[2];
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
-            QElapsedTimer t;
-            t.start();
+            const TStepClock clock;
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
             QApplication::sendEvent(editors[k].get(), &press);
             editors[k]->repaint();
             QApplication::processEvents();
-            times[k].push_back(t.nsecsElapsed() / 1e6);
+            times[k].push_back(clock.Wall());
+            cpu[k].push_back(clock.Cpu());
         }
         state.SetIterationTime(times[1].back() / 1000.0);
     }
@@ -100,7 +120,13 @@ void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
     state.counters["furnished_median_ms"] = Median(times[1]);
     state.counters["furnished_p99_ms"] = Percentile99(times[1]);
     state.counters["furnished_max_ms"] = *std::max_element(times[1].begin(), times[1].end());
+    state.counters["plain_cpu_median_ms"] = Median(cpu[0]);
+    state.counters["plain_cpu_p99_ms"] = Percentile99(cpu[0]);
+    state.counters["furnished_cpu_median_ms"] = Median(cpu[1]);
+    state.counters["furnished_cpu_p99_ms"] = Percentile99(cpu[1]);
     state.counters["fold_scan_ms"] = scanMs;
+    if (!foldMs.empty())
+        state.counters["fold_median_ms"] = Median(foldMs);
     state.counters["folds"] = static_cast<double>(editors[1]->FoldRegions().size());
 }
 BENCHMARK(BM_KeystrokeFurnishedVersusPlain)
@@ -134,21 +160,6 @@ BENCHMARK(BM_OpenFurnishedVersusPlain)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// The wall time of a step and the processor time of the thread that runs it (the UI thread),
-// in milliseconds; the second tells the control's own work from the wait of a loaded machine.
-struct TStepClock {
-    QElapsedTimer wall;
-    double cpu0 = ThreadCpuMs();
-    TStepClock() { wall.start(); }
-    double Wall() const { return wall.nsecsElapsed() / 1e6; }
-    double Cpu() const { return ThreadCpuMs() - cpu0; }
-    static double ThreadCpuMs() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-    }
-};
 
 void KeyAndPaint(TRichEdit& e, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
