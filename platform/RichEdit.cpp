@@ -130,6 +130,9 @@ void TRichEdit::ResetDocument(const QString& text, std::vector<LineBreak> breaks
         cutText = WithCuts(text, *lengths, *cont);
     const QString& shownText = copy && !cutIn ? cutText : text;
 
+    // The gutter takes its width for the new lines now: widening it later would lay out the
+    // whole new text again for the narrower view.
+    UpdateGutterWidth(static_cast<int>(line));
     L.FResetting = true;
     L.FHistory.Clear();
     L.FScannedAs = LiveLanguage::None;

@@ -529,8 +529,10 @@ private:
     void InitView();
     void ViewContentsChange(int from, int removed, int added);
     void ViewCaretMoved();
-    void UpdateGutterWidth();
-    int GutterWidthFor() const;
+    // The gutter's width for the document's lines, or for lines when given (a text about to
+    // be put in, so that the view is not narrowed again once it is there).
+    void UpdateGutterWidth(int lines = -1);
+    int GutterWidthFor(int lines = -1) const;
     void PaintGutter(QPaintEvent* event);
     void GutterPressed(const QPoint& at);
     QRect CurrentLineRect() const;

@@ -137,7 +137,7 @@ void TRichEdit::SetFoldLanguage(FoldLanguage language) {
     FGutter->update();
 }
 
-int TRichEdit::GutterWidthFor() const {
+int TRichEdit::GutterWidthFor(int lines) const {
     const bool folds = FViewOptions.folding && FFoldLanguage != FoldLanguage::None;
     if (!FViewOptions.lineNumbers && !FViewOptions.changeMarks && !folds)
         return 0;
@@ -145,7 +145,7 @@ int TRichEdit::GutterWidthFor() const {
     int width = 4;
     if (FViewOptions.lineNumbers) {
         int digits = 1;
-        for (int n = std::max(1, LineCount()); n >= 10; n /= 10)
+        for (int n = std::max(1, lines < 0 ? LineCount() : lines); n >= 10; n /= 10)
             ++digits;
         width += fm.horizontalAdvance(u'9') * std::max(2, digits) + 4;
     }
@@ -156,10 +156,10 @@ int TRichEdit::GutterWidthFor() const {
     return width;
 }
 
-void TRichEdit::UpdateGutterWidth() {
+void TRichEdit::UpdateGutterWidth(int lines) {
     if (!FGutter)
         return;
-    const int width = GutterWidthFor();
+    const int width = GutterWidthFor(lines);
     if (width != FGutter->width() || viewportMargins().left() != width) {
         setViewportMargins(width, 0, 0, 0);
         const QRect area = contentsRect();
