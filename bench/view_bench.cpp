@@ -19,7 +19,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,12 +54,28 @@ void Settle(TRichEdit& e) {
     QApplication::processEvents();
 }
 
+// The wall time of a step and the processor time of the thread that runs it (the UI thread),
+// in milliseconds; the second tells the control's own work from the wait of a loaded machine.
+struct TStepClock {
+    QElapsedTimer wall;
+    double cpu0 = ThreadCpuMs();
+    TStepClock() { wall.start(); }
+    double Wall() const { return wall.nsecsElapsed() / 1e6; }
+    double Cpu() const { return ThreadCpuMs() - cpu0; }
+    static double ThreadCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+};
+
 // A key typed in text in the middle of the page, with the live highlighting that follows it
 // and the paint, alternately in a control with the furniture and in one without; a few
 // regions folded above the caret in the first.
 void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
     std::unique_ptr<TRichEdit> editors[2] = {Editor(false), Editor(true)};
     double scanMs = 0;
+    std::vector<double> foldMs; // each region folded above the caret
     for (auto& e : editors) {
         e->LoadFromFile(kPage);
         if (!e->LastLoadColoured()) {
@@ -75,21 +93,25 @@ void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
         e->SetSelStart(static_cast<int>(at + 3));
         const int line = e->LineFromChar(static_cast<int>(at));
         for (const brindle::FoldRegion& r : e->FoldRegions())
-            if (r.last < line - 10 && r.first > line - 2000)
+            if (r.last < line - 10 && r.first > line - 2000) {
+                const TStepClock clock;
                 e->Fold(r.first);
+                foldMs.push_back(clock.Wall());
+            }
         e->ensureCursorVisible();
         Settle(*e);
     }
     std::vector<double> times[2];
+    std::vector<double> cpu[2];
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
-            QElapsedTimer t;
-            t.start();
+            const TStepClock clock;
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
             QApplication::sendEvent(editors[k].get(), &press);
             editors[k]->repaint();
             QApplication::processEvents();
-            times[k].push_back(t.nsecsElapsed() / 1e6);
+            times[k].push_back(clock.Wall());
+            cpu[k].push_back(clock.Cpu());
         }
         state.SetIterationTime(times[1].back() / 1000.0);
     }
@@ -98,7 +120,13 @@ void BM_KeystrokeFurnishedVersusPlain(benchmark::State& state) {
     state.counters["furnished_median_ms"] = Median(times[1]);
     state.counters["furnished_p99_ms"] = Percentile99(times[1]);
     state.counters["furnished_max_ms"] = *std::max_element(times[1].begin(), times[1].end());
+    state.counters["plain_cpu_median_ms"] = Median(cpu[0]);
+    state.counters["plain_cpu_p99_ms"] = Percentile99(cpu[0]);
+    state.counters["furnished_cpu_median_ms"] = Median(cpu[1]);
+    state.counters["furnished_cpu_p99_ms"] = Percentile99(cpu[1]);
     state.counters["fold_scan_ms"] = scanMs;
+    if (!foldMs.empty())
+        state.counters["fold_median_ms"] = Median(foldMs);
     state.counters["folds"] = static_cast<double>(editors[1]->FoldRegions().size());
 }
 BENCHMARK(BM_KeystrokeFurnishedVersusPlain)
@@ -133,25 +161,25 @@ BENCHMARK(BM_OpenFurnishedVersusPlain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-double KeyAndPaint(TRichEdit& e, int key, Qt::KeyboardModifiers mods) {
-    QElapsedTimer t;
-    t.start();
+void KeyAndPaint(TRichEdit& e, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(&e, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(&e, &release);
     e.repaint();
     QApplication::processEvents();
-    return t.nsecsElapsed() / 1e6;
 }
 
 // The longest wait for twenty Page Downs, twenty wheel turns and ten scroll-bar positions in
-// the 5 MB minified line, with its paint, wrapped and not, without and with the furniture.
+// the 5 MB minified line, with its paint, wrapped and not, without and with the furniture:
+// in all and for each kind of move, with the UI thread's processor time beside the wait.
 void BM_MinifiedNavigationFurnishedVersusPlain(benchmark::State& state) {
     const QString sheet = QString::fromStdString(brindle::bench::MinifiedSheets()[2].path.string());
     const bool wrap = state.range(0) != 0;
+    static const char* const kKinds[3] = {"pgdn", "wheel", "bar"};
     for (auto _ : state) {
-        double worst[2] = {0, 0};
+        double wall[2][3] = {{0, 0, 0}, {0, 0, 0}};
+        double cpu[2][3] = {{0, 0, 0}, {0, 0, 0}};
         for (int k = 0; k < 2; ++k) {
             std::unique_ptr<TRichEdit> e = Editor(k == 1);
             TViewOptions o = e->ViewOptions();
@@ -161,30 +189,38 @@ void BM_MinifiedNavigationFurnishedVersusPlain(benchmark::State& state) {
             e->LoadFromFile(sheet);
             Settle(*e);
             e->UpdateFolds();
+            auto step = [&](int kind, auto&& move) {
+                const TStepClock clock;
+                move();
+                Settle(*e);
+                wall[k][kind] = std::max(wall[k][kind], clock.Wall());
+                cpu[k][kind] = std::max(cpu[k][kind], clock.Cpu());
+            };
             for (int i = 0; i < 20; ++i)
-                worst[k] = std::max(worst[k], KeyAndPaint(*e, Qt::Key_PageDown, Qt::NoModifier));
-            for (int i = 0; i < 20; ++i) {
-                QElapsedTimer t;
-                t.start();
-                const QPointF at(100, 100);
-                QWheelEvent w(at, e->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(e->viewport(), &w);
-                Settle(*e);
-                worst[k] = std::max(worst[k], t.nsecsElapsed() / 1e6);
-            }
+                step(0, [&] { KeyAndPaint(*e, Qt::Key_PageDown, Qt::NoModifier); });
+            for (int i = 0; i < 20; ++i)
+                step(1, [&] {
+                    const QPointF at(100, 100);
+                    QWheelEvent w(at, e->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(e->viewport(), &w);
+                });
             QScrollBar* bar = e->verticalScrollBar();
-            for (int i = 1; i <= 10; ++i) {
-                QElapsedTimer t;
-                t.start();
-                bar->setValue(bar->maximum() * i / 10);
-                Settle(*e);
-                worst[k] = std::max(worst[k], t.nsecsElapsed() / 1e6);
-            }
+            for (int i = 1; i <= 10; ++i)
+                step(2, [&] { bar->setValue(bar->maximum() * i / 10); });
         }
+        const double worst[2] = {*std::max_element(wall[0], wall[0] + 3),
+                                 *std::max_element(wall[1], wall[1] + 3)};
         state.SetIterationTime(worst[1] / 1000.0);
         state.counters["plain_worst_ms"] = worst[0];
         state.counters["furnished_worst_ms"] = worst[1];
+        for (int j = 0; j < 3; ++j) {
+            const std::string kind = kKinds[j];
+            state.counters["plain_" + kind + "_ms"] = wall[0][j];
+            state.counters["furnished_" + kind + "_ms"] = wall[1][j];
+            state.counters["plain_" + kind + "_cpu_ms"] = cpu[0][j];
+            state.counters["furnished_" + kind + "_cpu_ms"] = cpu[1][j];
+        }
     }
 }
 BENCHMARK(BM_MinifiedNavigationFurnishedVersusPlain)

@@ -664,6 +664,8 @@ void TRichEdit::paintEvent(QPaintEvent* event) {
             break;
     }
     QPlainTextEdit::paintEvent(event);
+    if (FViewOptions.whiteSpace || (FAnyFolded && FViewOptions.folding))
+        PaintViewMarks(event->rect());
 }
 
 } // namespace brindle::ui

@@ -25,6 +25,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -126,7 +127,7 @@ private:
 // or the modified state.
 struct TViewOptions {
     bool wordWrap = true;     // long lines wrap at the window's edge
-    bool whiteSpace = false;  // tabs, spaces and line ends are drawn
+    bool whiteSpace = false;  // tabs, spaces ending a line and line ends are drawn
     bool lineNumbers = false; // in the gutter
     bool currentLine = false; // the caret's line has a background of its own
     bool changeMarks = false; // in the gutter
@@ -533,12 +534,16 @@ private:
     void PaintGutter(QPaintEvent* event);
     void GutterPressed(const QPoint& at);
     QRect CurrentLineRect() const;
+    // Drawn over the text in area: the white space shown (tabs, spaces ending a line, line
+    // ends) and the mark after a line whose folded region hides the lines below it.
+    void PaintViewMarks(const QRect& area);
     // The region opening on line, or nullptr.
     const FoldRegion* FoldAt(int line) const;
     // The block of the first line region hides, which keeps its folded flag.
     QTextBlock FirstHidden(const FoldRegion& region) const;
-    // Shows and hides the blocks as the folded regions want them.
-    void ApplyFolds();
+    // Shows and hides the blocks of lines [from, to] as the folded regions want them. Over the
+    // whole text (the default) it also drops the flags no folded region accounts for any more.
+    void ApplyFolds(int from = 0, int to = std::numeric_limits<int>::max());
     void ScanFoldsInBackground();
     void TakeFolds(std::vector<FoldRegion> regions);
     // Unfolds every folded region whose hidden lines meet [first, last].
@@ -548,8 +553,8 @@ private:
     FoldLanguage FFoldLanguage = FoldLanguage::None;
     std::vector<FoldRegion> FFolds;
     QTimer* FFoldTimer = nullptr;
-    int FFoldLineCount = 0; // the lines the regions were counted in
-    bool FAnyFolded = false;
+    int FFoldLineCount = 0;     // the lines the regions were counted in
+    bool FAnyFolded = false;    // some region may be folded (false: none is)
     bool FFoldsStale = false;   // the text changed since the last scan
     uint64_t FEdits = 0;        // changes of the text, counted
     std::thread FFoldThread;    // the background scan

@@ -5,6 +5,7 @@
 #include "platform/RichEdit.h"
 
 #include "platform/FormatLayer.h"
+#include "tools/CodeEditing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace brindle::ui {
@@ -106,13 +108,6 @@ void TRichEdit::SetViewOptions(const TViewOptions& options) {
     FViewOptions = options;
     if (options.wordWrap != old.wordWrap)
         setLineWrapMode(options.wordWrap ? WidgetWidth : NoWrap);
-    if (options.whiteSpace != old.whiteSpace) {
-        QTextOption option = document()->defaultTextOption();
-        const QTextOption::Flags shown =
-            QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
-        option.setFlags(options.whiteSpace ? option.flags() | shown : option.flags() & ~shown);
-        document()->setDefaultTextOption(option);
-    }
     if (options.folding != old.folding) {
         if (options.folding) {
             FFoldTimer->start(0);
@@ -194,7 +189,27 @@ QRect TRichEdit::CurrentLineRect() const {
     const QTextBlock block = c.block();
     if (!block.isValid() || !block.isVisible())
         return {};
-    QRectF r = blockBoundingGeometry(block).translated(contentOffset());
+    // Only a block in view has a rectangle: asking the geometry of one out of it lays it out
+    // again, and a piece of a long line costs its whole shaping on each move.
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid() || block.blockNumber() < first.blockNumber())
+        return {};
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    QRectF r;
+    for (QTextBlock b = first;; b = b.next()) {
+        if (!b.isValid())
+            return {};
+        if (!b.isVisible())
+            continue;
+        const QRectF g = blockBoundingGeometry(b).translated(offset);
+        if (g.top() > height)
+            return {};
+        if (b == block) {
+            r = g;
+            break;
+        }
+    }
     // A piece of a long line is many rows: only the caret's is drawn.
     const int n = block.blockNumber();
     if (FLayer->FMap.HasCuts() && (FLayer->Continues(n) || (n > 0 && FLayer->Continues(n - 1)))) {
@@ -388,9 +403,10 @@ bool TRichEdit::Fold(int line) {
     const FoldRegion* region = FoldAt(line);
     if (!region)
         return false;
-    SetFlag(FirstHidden(*region), kFoldedFirst, true);
+    const FoldRegion r = *region;
+    SetFlag(FirstHidden(r), kFoldedFirst, true);
     FAnyFolded = true;
-    ApplyFolds();
+    ApplyFolds(r.first + 1, r.last - 1);
     return true;
 }
 
@@ -398,8 +414,9 @@ bool TRichEdit::Unfold(int line) {
     const FoldRegion* region = FoldAt(line);
     if (!region)
         return false;
-    SetFlag(FirstHidden(*region), kFoldedFirst, false);
-    ApplyFolds();
+    const FoldRegion r = *region;
+    SetFlag(FirstHidden(r), kFoldedFirst, false);
+    ApplyFolds(r.first + 1, r.last - 1);
     return true;
 }
 
@@ -436,7 +453,9 @@ bool TRichEdit::UnfoldAround(int first, int last) {
     // The regions must be those of the text as it is now.
     if (FFoldsStale)
         UpdateFolds();
-    bool any = false;
+    // The lines of the regions unfolded, whose blocks show again.
+    int from = std::numeric_limits<int>::max();
+    int to = -1;
     for (const FoldRegion& r : FFolds) {
         if (r.first >= last)
             break;
@@ -445,36 +464,68 @@ bool TRichEdit::UnfoldAround(int first, int last) {
         QTextBlock hidden = FirstHidden(r);
         if (StateOf(hidden) & kFoldedFirst) {
             SetFlag(hidden, kFoldedFirst, false);
-            any = true;
+            from = std::min(from, r.first + 1);
+            to = std::max(to, r.last - 1);
         }
     }
-    ApplyFolds();
-    return any;
+    if (to < 0) {
+        // Blocks left hidden by a region an edit took away: the whole text is put right.
+        ApplyFolds();
+        return false;
+    }
+    ApplyFolds(from, to);
+    return true;
 }
 
-void TRichEdit::ApplyFolds() {
-    // The lines each folded region hides, merged: [from, to] rising; and the first line of
+void TRichEdit::ApplyFolds(int from, int to) {
+    const bool whole = from <= 0 && to == std::numeric_limits<int>::max();
+    QTextDocument* doc = document();
+    // The lines each folded region hides, merged: [first, last] rising; and the first line of
     // each, whose block keeps the flag.
     std::vector<std::pair<int, int>> hidden;
     std::vector<int> flagged;
-    for (const FoldRegion& r : FFolds) {
-        if (!(StateOf(FirstHidden(r)) & kFoldedFirst))
-            continue;
+    auto hide = [&](const FoldRegion& r) {
         flagged.push_back(r.first + 1);
         if (!hidden.empty() && r.first + 1 <= hidden.back().second + 1)
             hidden.back().second = std::max(hidden.back().second, r.last - 1);
         else
             hidden.emplace_back(r.first + 1, r.last - 1);
+    };
+    if (whole) {
+        // One walk finds the flagged lines, rather than a search for each region's block.
+        std::vector<int> lines;
+        int n = 0;
+        int line = 0;
+        bool starts = true;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++n) {
+            if (starts && (StateOf(b) & kFoldedFirst))
+                lines.push_back(line);
+            starts = !FLayer->Continues(n);
+            if (starts)
+                ++line;
+        }
+        if (!lines.empty())
+            for (const FoldRegion& r : FFolds)
+                if (std::binary_search(lines.begin(), lines.end(), r.first + 1))
+                    hide(r);
+    } else {
+        // Only the regions whose hidden lines meet the range: those nested in it and the few
+        // around it.
+        for (const FoldRegion& r : FFolds) {
+            if (r.first + 1 > to)
+                break;
+            if (r.last - 1 >= from && (StateOf(FirstHidden(r)) & kFoldedFirst))
+                hide(r);
+        }
     }
     std::sort(flagged.begin(), flagged.end());
-    QTextDocument* doc = document();
     int dirtyFrom = -1;
     int dirtyTo = -1;
     size_t k = 0;
-    int n = 0;
-    int line = 0;
+    int n = whole ? 0 : FLayer->FMap.FirstBlockOfLine(from);
+    int line = whole ? 0 : from;
     bool starts = true;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++n) {
+    for (QTextBlock b = doc->findBlockByNumber(n); b.isValid() && line <= to; b = b.next(), ++n) {
         while (k < hidden.size() && hidden[k].second < line)
             ++k;
         const bool hide = k < hidden.size() && hidden[k].first <= line;
@@ -485,19 +536,92 @@ void TRichEdit::ApplyFolds() {
             dirtyTo = b.position() + b.length();
         }
         // A flag no folded region accounts for any more goes.
-        if ((StateOf(b) & kFoldedFirst) &&
+        if (whole && (StateOf(b) & kFoldedFirst) &&
             !(starts && std::binary_search(flagged.begin(), flagged.end(), line)))
             SetFlag(b, kFoldedFirst, false);
         starts = !FLayer->Continues(n);
         if (starts)
             ++line;
     }
-    FAnyFolded = !hidden.empty();
+    // A range tells only of itself: regions folded elsewhere may remain.
+    FAnyFolded = whole ? !hidden.empty() : FAnyFolded || !hidden.empty();
     if (dirtyFrom >= 0) {
         doc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
         viewport()->update();
     }
     FGutter->update();
+}
+
+void TRichEdit::PaintViewMarks(const QRect& area) {
+    QPainter p(viewport());
+    const brindle::ColourScheme& scheme = SchemeOf(FScheme);
+    const QColor ink = Rgb(scheme.Of(ColourRole::Gutter).ink);
+    const qreal unit = QFontMetricsF(font()).height();
+    const qreal dot = std::max<qreal>(2, std::round(unit / 8));
+    p.setPen(QPen(ink, 1));
+    const QPointF offset = contentOffset();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > area.bottom())
+            break;
+        const QTextLayout* layout = b.layout();
+        if (r.bottom() < area.top() || !layout || layout->lineCount() == 0)
+            continue;
+        const bool endsLine = !FLayer->Continues(b.blockNumber());
+        const bool breakFollows = endsLine && b.next().isValid();
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        // Where the line's text ends: the line end's mark goes there, the fold's after it.
+        qreal endX = r.left() + last.x() + last.naturalTextWidth() + 2;
+        const qreal lastMiddle = r.top() + last.y() + last.height() / 2;
+        if (FViewOptions.whiteSpace) {
+            const QString text = b.text();
+            const std::u16string_view view(reinterpret_cast<const char16_t*>(text.constData()),
+                                           static_cast<size_t>(text.size()));
+            for (const TBlankMark& m : BlankMarks(view, endsLine)) {
+                const QTextLine line = layout->lineForTextPosition(m.at);
+                if (!line.isValid())
+                    continue;
+                const qreal x0 = r.left() + line.cursorToX(m.at);
+                const qreal x1 = r.left() + line.cursorToX(m.at + 1);
+                const qreal y = std::round(r.top() + line.y() + line.height() / 2);
+                if (m.kind == TBlankKind::TrailingSpace) {
+                    p.fillRect(QRectF(std::round((x0 + x1 - dot) / 2), y - dot / 2, dot, dot), ink);
+                } else { // an arrow across the tab
+                    const qreal from = x0 + 2;
+                    const qreal to = std::max(from + dot * 2, x1 - 2);
+                    p.drawLine(QPointF(from, y), QPointF(to, y));
+                    p.drawLine(QPointF(to - dot * 1.5, y - dot * 1.5), QPointF(to, y));
+                    p.drawLine(QPointF(to - dot * 1.5, y + dot * 1.5), QPointF(to, y));
+                }
+            }
+            if (breakFollows) { // a return arrow
+                const qreal w = unit / 2;
+                const qreal y = std::round(lastMiddle + unit / 6);
+                p.drawLine(QPointF(endX + w, y - unit / 3), QPointF(endX + w, y));
+                p.drawLine(QPointF(endX + w, y), QPointF(endX, y));
+                p.drawLine(QPointF(endX + dot * 1.5, y - dot * 1.5), QPointF(endX, y));
+                p.drawLine(QPointF(endX + dot * 1.5, y + dot * 1.5), QPointF(endX, y));
+                endX += w + 2;
+            }
+        }
+        // The line below is hidden: a region folded on this line. A box with three dots
+        // after its text says so.
+        if (FViewOptions.folding && breakFollows && !b.next().isVisible()) {
+            const QRectF box(std::round(endX + unit / 3), std::round(lastMiddle - unit * 0.35),
+                             std::round(unit * 1.6), std::round(unit * 0.7));
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(Rgb(scheme.Of(ColourRole::Gutter).background));
+            p.drawRoundedRect(box, unit / 6, unit / 6);
+            p.setBrush(Qt::NoBrush);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            for (int i = -1; i <= 1; ++i)
+                p.fillRect(QRectF(std::round(box.center().x() + i * unit * 0.4 - dot / 2),
+                                  std::round(box.center().y() - dot / 2), dot, dot),
+                           ink);
+        }
+    }
 }
 
 std::vector<TRichEdit::TGutterRow> TRichEdit::GutterRows(int top, int bottom) const {

@@ -590,4 +590,19 @@ std::optional<TMatch> FindMatch(const TTextSource& T, int32_t caret, TSourceKind
     return match;
 }
 
+std::vector<TBlankMark> BlankMarks(std::u16string_view text, bool endsLine) {
+    size_t trailing = text.size();
+    if (endsLine)
+        while (trailing > 0 && (text[trailing - 1] == u' ' || text[trailing - 1] == u'\t'))
+            --trailing;
+    std::vector<TBlankMark> marks;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\t')
+            marks.push_back({static_cast<int32_t>(i), TBlankKind::Tab});
+        else if (text[i] == u' ' && i >= trailing)
+            marks.push_back({static_cast<int32_t>(i), TBlankKind::TrailingSpace});
+    }
+    return marks;
+}
+
 } // namespace brindle

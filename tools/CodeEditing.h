@@ -108,4 +108,15 @@ using TVoidElementTest = bool (*)(std::string_view name);
 std::optional<TMatch> FindMatch(const TTextSource& T, int32_t caret, TSourceKind kind,
                                 TVoidElementTest isVoid, int32_t limit = 200000);
 
+// The white space a view shows when it shows white space: every tab, and the spaces that end
+// a line (a space inside the text is left alone). endsLine false: the text is a piece of a
+// longer line, whose last spaces are not its end. Positions in text, rising.
+enum class TBlankKind { Tab, TrailingSpace };
+struct TBlankMark {
+    int32_t at = 0;
+    TBlankKind kind = TBlankKind::Tab;
+    bool operator==(const TBlankMark&) const = default;
+};
+std::vector<TBlankMark> BlankMarks(std::u16string_view text, bool endsLine);
+
 } // namespace brindle

@@ -252,3 +252,25 @@ TEST(CodeEditing, MatchingSearchesOnlySoFar) {
     EXPECT_TRUE(FindMatch(source, 2, TSourceKind::Page, markup::IsVoidElement, 6000));
     EXPECT_FALSE(FindMatch(source, 2, TSourceKind::Page, markup::IsVoidElement, 4000));
 }
+
+TEST(CodeEditing, ShowsTabsAndTrailingSpacesOnly) {
+    using K = TBlankKind;
+    struct Case {
+        std::u16string_view text;
+        bool endsLine;
+        std::vector<TBlankMark> marks;
+    };
+    const Case cases[] = {
+        {u"a b c", true, {}},
+        {u"a b  ", true, {{3, K::TrailingSpace}, {4, K::TrailingSpace}}},
+        {u"\tx\ty", true, {{0, K::Tab}, {2, K::Tab}}},
+        {u"x \t ", true, {{1, K::TrailingSpace}, {2, K::Tab}, {3, K::TrailingSpace}}},
+        {u"   ", true, {{0, K::TrailingSpace}, {1, K::TrailingSpace}, {2, K::TrailingSpace}}},
+        {u"", true, {}},
+        // A piece of a long line: its last spaces are inside the line.
+        {u"a, b, ", false, {}},
+        {u"a,\t", false, {{2, K::Tab}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlankMarks(c.text, c.endsLine), c.marks) << U8(c.text) << " " << c.endsLine;
+}

@@ -5,6 +5,7 @@
 #include "platform/RichEdit.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -158,6 +159,20 @@ private slots:
         QVERIFY(!e.CanUndo());
         QCOMPARE(changes.count(), 0);
         QCOMPARE(e.RoleAt(e.LineStart(1) + 2), ColourRole::Text);
+
+        // Scrolled out of view and back, the caret's line has its background again.
+        QString many;
+        for (int i = 0; i < 300; ++i)
+            many += QStringLiteral("line %1\n").arg(i);
+        e.SetText(many);
+        e.SetSelStart(e.LineStart(1) + 2);
+        e.verticalScrollBar()->setValue(e.verticalScrollBar()->maximum());
+        e.viewport()->repaint();
+        e.verticalScrollBar()->setValue(0);
+        const QImage back = e.viewport()->grab().toImage();
+        QCOMPARE(back.pixelColor(e.viewport()->width() - 5, e.cursorRect().center().y()), want);
+        QVERIFY(back.pixelColor(e.viewport()->width() - 5,
+                                e.cursorRect().center().y() + e.cursorRect().height() * 2) != want);
     }
 
     // Lines typed in or deleted from are marked until the document is saved, or until undo
@@ -261,6 +276,55 @@ private slots:
         QVERIFY(e.Text().contains(QStringLiteral("  y\r\n")));
     }
 
+    // Folding and unfolding, nested either way and over a long line held in pieces, show and
+    // hide just the lines the regions folded at the time want hidden; the bytes stay.
+    void foldTogglesNestedRegions() {
+        TRichEdit e;
+        e.SetViewOptions(AllOn());
+        e.SetFoldLanguage(FoldLanguage::Html);
+        Show(e);
+        const QByteArray page = "<div>\n<section>\n" + QByteArray(7000, 'x') +
+                                "\n</section>\n<ul>\n<li>a</li>\n</ul>\n</div>\nend";
+        e.LoadFromFile(Write(QStringLiteral("nested.htm"), page));
+        e.UpdateFolds();
+        QCOMPARE(e.FoldRegions(), (std::vector<FoldRegion>{{0, 7}, {1, 3}, {4, 6}}));
+        const int pieces = e.document()->blockCount() - 8; // the blocks of line 2
+        QVERIFY(pieces > 1);
+        struct Step {
+            bool fold;
+            int line;
+            QList<int> hidden;
+        };
+        const Step steps[] = {
+            {true, 1, {2}},
+            {true, 0, {1, 2, 3, 4, 5, 6}},
+            {false, 1, {1, 2, 3, 4, 5, 6}}, // still inside the folded outer region
+            {true, 4, {1, 2, 3, 4, 5, 6}},
+            {false, 0, {5}},
+            {false, 4, {}},
+            {true, 4, {5}},
+            {true, 1, {2, 5}},
+        };
+        for (const Step& step : steps) {
+            QVERIFY(step.fold ? e.Fold(step.line) : e.Unfold(step.line));
+            QList<int> hidden;
+            int hiddenBlocks = 0;
+            for (int line = 0; line < e.LineCount(); ++line)
+                if (e.LineHidden(line)) {
+                    hidden << line;
+                    hiddenBlocks += line == 2 ? pieces : 1;
+                }
+            QCOMPARE(hidden, step.hidden);
+            int invisible = 0;
+            for (QTextBlock b = e.document()->begin(); b.isValid(); b = b.next())
+                invisible += !b.isVisible();
+            QCOMPARE(invisible, hiddenBlocks);
+        }
+        QVERIFY(e.IsFolded(1) && e.IsFolded(4) && !e.IsFolded(0));
+        QCOMPARE(QByteArray::fromStdString(e.SavedBytes()), page);
+        QVERIFY(!e.Modified());
+    }
+
     // The scan that follows typing reads the text on another thread: keys typed while it runs
     // send it round again, and the regions taken are those of the text as it ends up.
     void foldScanFollowsKeysTypedWhileItRuns() {
@@ -292,22 +356,97 @@ private slots:
         QCOMPARE(e.FoldRegions().front(), (FoldRegion{0, 8}));
     }
 
-    // Word wrap and white space are the document's text options.
+    // Word wrap is the control's; white space shows tabs, the spaces that end a line and line
+    // ends, drawn over the text: a space inside the text shows nothing.
     void wrapAndWhiteSpace() {
         TRichEdit e;
         QCOMPARE(e.lineWrapMode(), QPlainTextEdit::WidgetWidth);
         TViewOptions o;
         o.wordWrap = false;
+        e.SetViewOptions(o);
+        QCOMPARE(e.lineWrapMode(), QPlainTextEdit::NoWrap);
+        Show(e);
+        e.SetText(QStringLiteral("ab cd\tef  \nlast"));
+        e.SetSelStart(e.TextLength());
+        const QImage plain = e.viewport()->grab().toImage();
         o.whiteSpace = true;
         e.SetViewOptions(o);
-        e.SetText(QStringLiteral("a\tb \nc"));
-        QCOMPARE(e.lineWrapMode(), QPlainTextEdit::NoWrap);
-        QVERIFY(e.document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces);
-        QVERIFY(e.document()->defaultTextOption().flags() &
-                QTextOption::ShowLineAndParagraphSeparators);
+        const QImage shown = e.viewport()->grab().toImage();
+        QVERIFY(!(e.document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces));
+        // Whether anything was drawn between the caret's places at from and to on the line.
+        auto drawn = [&](int from, int to) {
+            QTextCursor c(e.document());
+            c.setPosition(from);
+            const QRect a = e.cursorRect(c);
+            c.setPosition(to);
+            const QRect b = e.cursorRect(c);
+            for (int x = a.center().x() + 1; x < b.center().x(); ++x)
+                for (int y = a.top(); y <= a.bottom(); ++y)
+                    if (plain.pixel(x, y) != shown.pixel(x, y))
+                        return true;
+            return false;
+        };
+        struct Case {
+            int from, to;
+            bool marked;
+        };
+        const Case cases[] = {
+            {2, 3, false}, // the space between words
+            {5, 6, true},  // the tab
+            {8, 9, true},  // a space that ends the line
+            {9, 10, true}, // and the next
+            {0, 2, false}, // text
+        };
+        for (const Case& c : cases)
+            QVERIFY2(drawn(c.from, c.to) == c.marked, qPrintable(QString::number(c.from)));
+        // The line break after the first line has its mark; the last line has none.
+        QTextCursor end(e.document());
+        end.setPosition(10);
+        const QRect atEnd = e.cursorRect(end);
+        bool lineEnd = false;
+        for (int x = atEnd.center().x() + 1; x < atEnd.center().x() + 30; ++x)
+            for (int y = atEnd.top(); y <= atEnd.bottom(); ++y)
+                lineEnd |= plain.pixel(x, y) != shown.pixel(x, y);
+        QVERIFY(lineEnd);
+        end.setPosition(e.document()->characterCount() - 1);
+        const QRect atLast = e.cursorRect(end);
+        for (int x = atLast.center().x() + 1; x < atLast.center().x() + 30; ++x)
+            for (int y = atLast.top(); y <= atLast.bottom(); ++y)
+                QCOMPARE(plain.pixel(x, y), shown.pixel(x, y));
+
         e.SetViewOptions(TViewOptions{});
         QCOMPARE(e.lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QVERIFY(!(e.document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces));
+    }
+
+    // A folded region leaves a mark after the text of its first line, gone when it unfolds.
+    void foldedLineHasAMark() {
+        TRichEdit e;
+        TViewOptions o;
+        o.folding = true;
+        e.SetViewOptions(o);
+        e.SetFoldLanguage(FoldLanguage::Html);
+        Show(e);
+        e.SetText(QStringLiteral("<div>\n<p>a</p>\n<p>b</p>\n</div>\nend"));
+        e.UpdateFolds();
+        e.SetSelStart(e.TextLength());
+        // Whether anything is drawn in the line's row past its text (the row of line 0).
+        auto marked = [&e] {
+            const QImage shot = e.viewport()->grab().toImage();
+            QTextCursor c(e.document());
+            c.setPosition(5);
+            const QRect r = e.cursorRect(c);
+            const QRgb page = shot.pixel(shot.width() - 2, r.center().y());
+            for (int x = r.right() + 2; x < shot.width() - 2; ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (shot.pixel(x, y) != page)
+                        return true;
+            return false;
+        };
+        QVERIFY(!marked());
+        QVERIFY(e.Fold(0));
+        QVERIFY(marked());
+        QVERIFY(e.Unfold(0));
+        QVERIFY(!marked());
     }
 };
 
