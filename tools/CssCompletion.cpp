@@ -463,9 +463,9 @@ TCssCompletion CssCompletionAt(std::u16string_view before, const EmbeddedWhere& 
                (where.place == EmbeddedPlace::StyleAttribute && ch == where.quote);
     };
     const size_t lead = SkipBackBlank(before, word);
-    if (lead == 0 || opens(before[lead - 1])) {
-        if (lead == 0 && where.place == EmbeddedPlace::StyleAttribute)
-            return result; // the value's opening lies before what was read
+    if (lead == 0)
+        return result; // the declaration's start lies before what was read
+    if (opens(before[lead - 1])) {
         result.kind = TCssCompletionKind::Property;
         result.prefixLength = int32_t(typed.size());
         return result;
