@@ -682,6 +682,7 @@ EmbeddedWhere EmbeddedWhereOf(uint32_t packed) {
     case mRawScript:
     case mJsFile:
         where.place = EmbeddedPlace::Script;
+        where.otherScript = s.mode == mRawScript;
         return where;
     case mStyle:
     case mSheet:

@@ -71,6 +71,8 @@ struct EmbeddedWhere {
     bool declarations = false;
     // StyleAttribute: the quote that opened the value.
     char16_t quote = 0;
+    // Script: a script element of a type that is not JavaScript (a template, data).
+    bool otherScript = false;
 };
 
 // The place where a reading stands in state (a state EmbeddedScan gives).

@@ -214,6 +214,12 @@ TEST(EmbeddedPlaces, TellsWhereAPlaceLies) {
     const std::u16string attr = u"<p style='x";
     TEmbeddedPlaces places;
     EXPECT_EQ(places.At(TUtf16TextSource(attr), int32_t(attr.size())).quote, u'\'');
+    for (const std::u16string_view script : {u"<script type=text/html>", u"<script>"}) {
+        const EmbeddedWhere where =
+            places.At(TUtf16TextSource(script), static_cast<int32_t>(script.size()));
+        EXPECT_EQ(where.otherScript, script.find(u"html") != std::u16string_view::npos);
+        places.Forget(1);
+    }
 }
 
 TEST(EmbeddedPlaces, StopsAgreeWithAFreshReadingAfterEdits) {
