@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace brindle {
 
@@ -706,6 +707,89 @@ LiveScanResult EmbeddedScan(LiveLanguage language, int64_t at, uint32_t state,
     r.resume = at + static_cast<int64_t>(p);
     r.open = last ? Pack(scanner.S) : exactState;
     return r;
+}
+
+EmbeddedWhere EmbeddedWhereOf(uint32_t packed) {
+    const State s = Unpack(packed & ~kInexactScan);
+    EmbeddedWhere where;
+    switch (s.mode) {
+    case mScript:
+    case mRawScript:
+    case mJsFile:
+        where.place = EmbeddedPlace::Script;
+        where.otherScript = s.mode == mRawScript;
+        return where;
+    case mStyle:
+    case mSheet:
+        where.place = EmbeddedPlace::Style;
+        where.cssComment = s.cssComment;
+        where.cssString = s.cssQuote != 0;
+        where.declarations = s.css == cBlock;
+        return where;
+    case mStartTag:
+        if (s.attr == aStyle && (s.phase == pDouble || s.phase == pSingle)) {
+            where.place = EmbeddedPlace::StyleAttribute;
+            where.cssComment = s.cssComment;
+            where.declarations = true;
+            where.quote = s.phase == pDouble ? u'"' : u'\'';
+        }
+        return where;
+    default:
+        return where;
+    }
+}
+
+namespace {
+
+// Characters read at a time between two stops of TEmbeddedPlaces.
+constexpr int32_t kPlaceStride = 16384;
+
+// The bytes the reading sees for T[first + 1] .. T[first + count].
+std::string BytesOf(const TTextSource& T, int32_t first, int32_t count) {
+    std::u16string units(static_cast<size_t>(count), u'\0');
+    if (count > 0)
+        T.Read(first + 1, count, units.data());
+    std::string bytes(units.size(), '\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        bytes[i] = LiveByte(units[i]);
+    return bytes;
+}
+
+} // namespace
+
+void TEmbeddedPlaces::SetLanguage(LiveLanguage language) {
+    if (language != FLanguage)
+        FStops.clear();
+    FLanguage = language;
+}
+
+EmbeddedWhere TEmbeddedPlaces::At(const TTextSource& T, int32_t c) {
+    c = std::clamp(c, 0, T.Length());
+    if (!IsLayered(FLanguage))
+        return {};
+    auto after = std::upper_bound(FStops.begin(), FStops.end(), c,
+                                  [](int32_t at, const Stop& s) { return at < s.at; });
+    Stop from = after == FStops.begin() ? Stop{} : *(after - 1);
+    // Stops on the way, each a stride's reading on from the last one.
+    while (after == FStops.end() && c - from.at > kPlaceStride) {
+        const std::string bytes = BytesOf(T, from.at, kPlaceStride);
+        const LiveScanResult r = EmbeddedScan(FLanguage, from.at, from.state, bytes, false);
+        if (r.resume <= from.at)
+            break; // one token fills the stride: read it with the rest
+        from = Stop{static_cast<int32_t>(r.resume), r.open};
+        FStops.push_back(from);
+        after = FStops.end();
+    }
+    const std::string bytes = BytesOf(T, from.at, c - from.at);
+    return EmbeddedWhereOf(EmbeddedScan(FLanguage, from.at, from.state, bytes, true).open);
+}
+
+void TEmbeddedPlaces::Forget(int32_t first) {
+    // A stop after T[at] holds while the text changed after what its reading looked at, which
+    // is a token's length past at at most.
+    constexpr int32_t kLookedAhead = 64;
+    while (!FStops.empty() && FStops.back().at + kLookedAhead >= first)
+        FStops.pop_back();
 }
 
 namespace {

@@ -11,9 +11,11 @@
 #pragma once
 
 #include "colouring/LiveColouring.h"
+#include "colouring/LiveHighlight.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace brindle {
 
@@ -57,5 +59,49 @@ LiveStyles MakeEmbeddedStyles();
 
 // The RTF document header whose colour table holds every colour of MakeEmbeddedStyles.
 std::string_view EmbeddedRtfHeader();
+
+// Where a place in a text the layer reads lies, as the typing aids ask: in the page's own
+// markup (text, tags, comments, declarations), in a style sheet (a style element's content or
+// a sheet of its own), in a style attribute's quoted value, or in a script (a script element's
+// content of any type, or a script of its own).
+enum class EmbeddedPlace : uint8_t { Markup, Style, StyleAttribute, Script };
+
+struct EmbeddedWhere {
+    EmbeddedPlace place = EmbeddedPlace::Markup;
+    // Style and StyleAttribute: inside a comment or a quoted string of the sheet, and among
+    // declarations (a rule's block, or the attribute's value) rather than selectors.
+    bool cssComment = false;
+    bool cssString = false;
+    bool declarations = false;
+    // StyleAttribute: the quote that opened the value.
+    char16_t quote = 0;
+    // Script: a script element of a type that is not JavaScript (a template, data).
+    bool otherScript = false;
+};
+
+// The place where a reading stands in state (a state EmbeddedScan gives).
+EmbeddedWhere EmbeddedWhereOf(uint32_t state);
+
+// The place after T[c] (positions as TTextSource's), found by the same reading as the
+// colouring's. Stops of the reading every so many characters are kept while the text before
+// them stays, so that asking about a place reads only from the last stop before it.
+class TEmbeddedPlaces {
+public:
+    explicit TEmbeddedPlaces(LiveLanguage language = LiveLanguage::Page) : FLanguage(language) {}
+    // Page, Sheet or Script; another language forgets what was read.
+    void SetLanguage(LiveLanguage language);
+    LiveLanguage Language() const { return FLanguage; }
+    EmbeddedWhere At(const TTextSource& T, int32_t c);
+    // The text changed from T[first] on: stops after it are forgotten.
+    void Forget(int32_t first);
+
+private:
+    struct Stop {
+        int32_t at = 0; // characters read
+        uint32_t state = 0;
+    };
+    LiveLanguage FLanguage;
+    std::vector<Stop> FStops; // rising, the first after at least kStride characters
+};
 
 } // namespace brindle

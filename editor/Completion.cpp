@@ -42,9 +42,31 @@ QString CharactersOf(const markup::NamedReference& r) {
 
 } // namespace
 
-TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c, TMarkupScanCache* known) {
+TCompletionContext CompletionContextAt(const TTextSource& T, int32_t c, TMarkupScanCache* known,
+                                       TEmbeddedPlaces* places) {
     TCompletionContext context;
     c = std::clamp(c, 0, T.Length());
+    TEmbeddedPlaces page;
+    TEmbeddedPlaces& reading = places ? *places : page;
+    const EmbeddedWhere where = reading.At(T, c);
+    if (where.place == EmbeddedPlace::Style || where.place == EmbeddedPlace::StyleAttribute) {
+        const int32_t first = std::max(1, c - kLookBack + 1);
+        std::u16string before(size_t(std::max(0, c - first + 1)), u'\0');
+        if (!before.empty())
+            T.Read(first, int32_t(before.size()), before.data());
+        const TCssCompletion css = CssCompletionAt(before, where);
+        if (css.kind == TCssCompletionKind::None)
+            return context;
+        context.kind = css.kind == TCssCompletionKind::Property ? TCompletionKind::CssProperty
+                                                                : TCompletionKind::CssValue;
+        context.from = c - css.prefixLength;
+        context.prefix =
+            Q(std::u16string_view(before).substr(before.size() - size_t(css.prefixLength)));
+        context.attribute = css.property;
+        return context;
+    }
+    if (where.place == EmbeddedPlace::Script || reading.Language() != LiveLanguage::Page)
+        return context;
     const TMarkupScan scan = ScanMarkup(T, c, known);
     const TMarkupPlace place = scan.Place();
     if (place != TMarkupPlace::Text && place != TMarkupPlace::TagName &&
@@ -204,6 +226,19 @@ std::vector<TCompletionItem> CompletionItems(const TCompletionContext& context, 
         }
         break;
     }
+    case TCompletionKind::CssProperty:
+        for (std::string_view name : CssPropertyNames()) {
+            const QString q = QString::fromLatin1(name.data(), qsizetype(name.size()));
+            items.push_back({q, q, q + QStringLiteral(": "), 0});
+        }
+        break;
+    case TCompletionKind::CssValue:
+        for (std::string_view value : CssValuesOf(context.attribute)) {
+            const QString q = QString::fromLatin1(value.data(), qsizetype(value.size()));
+            // A function's name goes in with its parentheses, the caret between them.
+            items.push_back({q, q, q, q.endsWith(QStringLiteral("()")) ? 1 : 0});
+        }
+        break;
     case TCompletionKind::Entity:
         for (const markup::NamedReference& r : markup::NamedReferences()) {
             // The legacy forms without their semicolon are left out.

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,6 +88,12 @@ TSourceAids::TSourceAids(TEditForm* form)
         FDetected = false;
     });
     FEditor->installEventFilter(this);
+    QTextDocument* document = FEditor->document();
+    connect(document, &QTextDocument::contentsChange, this, [this, document](int pos, int, int) {
+        // As the typing aids do: the change lies no further back than this in the control's
+        // positions, which count a line break as two characters.
+        FPlaces.Forget(std::max(0, pos - document->findBlock(pos).blockNumber()) + 1);
+    });
     // The marks follow the caret once it rests: a burst of keys or caret moves searches once.
     FMatchTimer->setSingleShot(true);
     FMatchTimer->setInterval(40);
@@ -208,17 +216,25 @@ void TSourceAids::ToggleComment1Click(QObject*) {
         return;
     const auto [first, last] = SelectedLines();
     const std::u16string lines = Read(*FEditor, first, last - first);
-    TCommentSyntax syntax = TCommentSyntax::Css;
-    if (Kind() == TSourceKind::Page) {
-        // Inside a style element a comment is the style sheet's.
-        const TEditorTextSource text(*FEditor);
-        const TMarkupScan scan = ScanMarkup(text, first);
-        std::u16string name = scan.TagName();
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch + 32 : ch; });
-        if (scan.Place() != TMarkupPlace::RawText || name != u"style")
-            syntax = TCommentSyntax::Markup;
-    }
+    // The comment of the language at the lines' first character: a style sheet's, a script's
+    // (JavaScript's line comments), else the page's.
+    const LiveLanguage language =
+        Kind() == TSourceKind::StyleSheet ? LiveLanguage::Sheet
+        : EditorLanguage(LiveLanguage::None, FForm->FileName.toStdString()) == LiveLanguage::Script
+            ? LiveLanguage::Script
+            : LiveLanguage::Page;
+    FPlaces.SetLanguage(language);
+    size_t lead = 0;
+    while (lead < lines.size() && (lines[lead] == u' ' || lines[lead] == u'\t' ||
+                                   lines[lead] == u'\r' || lines[lead] == u'\n'))
+        ++lead;
+    const TEditorTextSource text(*FEditor);
+    const EmbeddedWhere where = FPlaces.At(text, first + int(lead));
+    TCommentSyntax syntax = TCommentSyntax::Markup;
+    if (where.place == EmbeddedPlace::Style)
+        syntax = TCommentSyntax::Css;
+    else if (where.place == EmbeddedPlace::Script && !where.otherScript)
+        syntax = TCommentSyntax::Script;
     const std::vector<TTextEdit> edits = ToggleComment(lines, syntax);
     if (edits.empty())
         return;

@@ -5,6 +5,7 @@
 // the caret, marked on screen, with Edit > Go to Matching Tag and Select Element.
 #pragma once
 
+#include "colouring/EmbeddedColouring.h"
 #include "tools/CodeEditing.h"
 
 #include <QObject>
@@ -81,6 +82,8 @@ private:
     TIndentStyle FStyle;
     bool FDetected = false; // FStyle came from the text, not the View menu
     QTimer* FMatchTimer;
+    // Where places lie among a page's markup, style sheets and scripts, for the comments.
+    TEmbeddedPlaces FPlaces;
 };
 
 } // namespace brindle

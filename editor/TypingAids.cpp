@@ -91,6 +91,7 @@ TTypingAids::TTypingAids(TEditForm* form)
         check(Completion1, "CompleteInTags1", tr("&Attributes after a space in a tag"));
     CompleteAfterAmpersand1 =
         check(Completion1, "CompleteAfterAmpersand1", tr("Character &references after &&"));
+    CompleteCss1 = check(Completion1, "CompleteCss1", tr("&Style sheet properties and values"));
     connect(&TTypingSettings::Instance(), &TTypingSettings::Changed, this,
             &TTypingAids::OptionsChanged);
     OptionsChanged();
@@ -114,7 +115,9 @@ TTypingAids::TTypingAids(TEditForm* form)
         // What was read from the change on is forgotten. The control counts a line break as
         // two characters and the break between two pieces of a long line as none, the
         // document each as one: the change lies no further back than this.
-        FScan.Forget(std::max(0, pos - document->findBlock(pos).blockNumber()) + 1);
+        const int first = std::max(0, pos - document->findBlock(pos).blockNumber()) + 1;
+        FScan.Forget(first);
+        FPlaces.Forget(first);
     });
 }
 
@@ -124,6 +127,7 @@ void TTypingAids::OptionsChanged() {
     CompleteAfterLess1->setChecked(o.CompleteAfterLess);
     CompleteInTags1->setChecked(o.CompleteInTags);
     CompleteAfterAmpersand1->setChecked(o.CompleteAfterAmpersand);
+    CompleteCss1->setChecked(o.CompleteCss);
 }
 
 void TTypingAids::OptionClicked() {
@@ -132,6 +136,7 @@ void TTypingAids::OptionClicked() {
     o.CompleteAfterLess = CompleteAfterLess1->isChecked();
     o.CompleteInTags = CompleteInTags1->isChecked();
     o.CompleteAfterAmpersand = CompleteAfterAmpersand1->isChecked();
+    o.CompleteCss = CompleteCss1->isChecked();
     TTypingSettings::Instance().SetOptions(o);
 }
 
@@ -174,12 +179,28 @@ bool TTypingAids::IsPage() const {
     return judgeText ? kind != TTextKind::StyleSheet : kind == TTextKind::Page;
 }
 
+LiveLanguage TTypingAids::AidLanguage() const {
+    if (IsPage())
+        return LiveLanguage::Page;
+    return FForm->IsStyleSheet() ? LiveLanguage::Sheet : LiveLanguage::None;
+}
+
+EmbeddedWhere TTypingAids::PlaceAt(int caret) {
+    FPlaces.SetLanguage(AidLanguage());
+    const TEditorTextSource text(*FEditor);
+    return FPlaces.At(text, caret);
+}
+
 bool TTypingAids::ShowCompletion(bool asked) {
     if (!Completer->popup()->isVisible())
         FChosen = asked;
     const TEditorTextSource text(*FEditor);
-    FContext = CompletionContextAt(text, FEditor->SelStart(), &FScan);
-    if (FContext.kind == TCompletionKind::None || FEditor->SelLength() > 0 || !IsPage()) {
+    const LiveLanguage language = AidLanguage();
+    FPlaces.SetLanguage(language);
+    if (language != LiveLanguage::None)
+        FContext = CompletionContextAt(text, FEditor->SelStart(), &FScan, &FPlaces);
+    if (language == LiveLanguage::None || FContext.kind == TCompletionKind::None ||
+        FEditor->SelLength() > 0) {
         HideList();
         return false;
     }
@@ -190,8 +211,9 @@ bool TTypingAids::ShowCompletion(bool asked) {
                         QString::number(int(tagCase)) + u'/' + QString::number(FContext.quoted);
     if (key != FModelKey) {
         FModelKey = key;
-        const bool fixed =
-            FContext.kind == TCompletionKind::Element || FContext.kind == TCompletionKind::Entity;
+        const bool fixed = FContext.kind == TCompletionKind::Element ||
+                           FContext.kind == TCompletionKind::Entity ||
+                           FContext.kind == TCompletionKind::CssProperty;
         if (fixed) {
             // The same for every window and the whole run: made once.
             static QHash<QString, QPointer<QStandardItemModel>> shared;
@@ -244,15 +266,27 @@ void TTypingAids::Choose(const QModelIndex& index) {
     // What was typed so far, up to the caret, gives way to the choice.
     const TEditorTextSource text(*FEditor);
     const int caret = FEditor->SelStart();
-    const TCompletionContext context = CompletionContextAt(text, caret, &FScan);
+    FPlaces.SetLanguage(AidLanguage());
+    const TCompletionContext context = CompletionContextAt(text, caret, &FScan, &FPlaces);
     const int from = context.kind == FContext.kind ? context.from : caret;
+    QString put = insert;
+    if (chosen == TCompletionKind::CssProperty) {
+        // A property renamed in front of its ":" keeps that.
+        QString rest =
+            FEditor->CursorFor(caret, std::min(64, FEditor->TextLength() - caret)).selectedText();
+        if (rest.trimmed().startsWith(u':'))
+            put = insert.trimmed().chopped(1);
+    }
     FEditor->SetSelection(from, caret - from);
-    InsertColoured(insert, caretBack);
-    // An attribute chosen with its quotes: its values follow, where they are known, as the
-    // attributes follow an element's name.
+    InsertColoured(put, caretBack);
+    // An attribute chosen with its quotes, or a property with its ":": its values follow,
+    // where they are known, as the attributes follow an element's name.
     if (chosen == TCompletionKind::Attribute && caretBack > 0 &&
         TTypingSettings::Instance().Options().CompleteInTags)
         ShowCompletion();
+    if (chosen == TCompletionKind::CssProperty && put == insert &&
+        TTypingSettings::Instance().Options().CompleteCss)
+        ShowCompletion(false);
 }
 
 void TTypingAids::InsertColoured(const QString& text, int caretBack) {
@@ -267,6 +301,13 @@ void TTypingAids::AfterTyped(QChar ch, bool listWasOpen) {
     const int caret = FEditor->SelStart();
     const bool afterAmpersand = FAmpersandAt >= 0 && caret == FAmpersandAt + 1;
     FAmpersandAt = -1;
+    // End tags and element names stay out of style sheets, style attributes and scripts (the
+    // completion's context tells those places apart for the other keys).
+    if ((ch == u'<' || ch == u'>' || ch == u'/') && PlaceAt(caret).place != EmbeddedPlace::Markup) {
+        if (listWasOpen)
+            ShowCompletion(false);
+        return;
+    }
     if (o.CloseTags && (ch == u'>' || ch == u'/')) {
         const TEditorTextSource text(*FEditor);
         const std::u16string end = ch == u'>' ? EndTagAfterGreater(text, caret, &FScan)
@@ -291,7 +332,27 @@ void TTypingAids::AfterTyped(QChar ch, bool listWasOpen) {
         return;
     }
     if (listWasOpen) {
+        // A style sheet's list follows the word being written: a character that ends it
+        // closes the list, but for the ":" after a property, which opens its values.
+        const bool css = FContext.kind == TCompletionKind::CssProperty ||
+                         FContext.kind == TCompletionKind::CssValue;
+        if (css && !IsIdentChar(ch.unicode()) && ch != u'-' &&
+            !(ch == u':' && FContext.kind == TCompletionKind::CssProperty)) {
+            HideList();
+            return;
+        }
         ShowCompletion(false);
+        return;
+    }
+    if (o.CompleteCss && IsMarkupLetter(ch.unicode()) && !afterAmpersand) {
+        // The first letter of a style sheet's property or value.
+        const TEditorTextSource text(*FEditor);
+        FPlaces.SetLanguage(AidLanguage());
+        const TCompletionContext context = CompletionContextAt(text, caret, &FScan, &FPlaces);
+        if ((context.kind == TCompletionKind::CssProperty ||
+             context.kind == TCompletionKind::CssValue) &&
+            context.from == caret - 1)
+            ShowCompletion(false);
         return;
     }
     const bool wanted = (ch == u'<' && o.CompleteAfterLess) || (ch == u' ' && o.CompleteInTags) ||
@@ -492,6 +553,15 @@ bool TTypingAids::ListKey(QKeyEvent* key) {
     return true;
 }
 
+char16_t TTypingAids::CharBeforeCaret() const {
+    const int caret = FEditor->SelStart();
+    if (caret == 0)
+        return 0;
+    char16_t ch = 0;
+    FEditor->ReadText(caret - 1, 1, &ch);
+    return ch;
+}
+
 bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
@@ -523,9 +593,14 @@ bool TTypingAids::eventFilter(QObject* watched, QEvent* event) {
     // The key after a "&" may open the list of references.
     const bool afterAmpersand =
         FAmpersandAt >= 0 && FEditor->SelStart() == FAmpersandAt && FEditor->SelLength() == 0;
+    // A letter that starts a word may start a style sheet's property or value.
+    const bool wordStart = !listOpen && plain && typed.size() == 1 &&
+                           IsMarkupLetter(typed[0].unicode()) &&
+                           TTypingSettings::Instance().Options().CompleteCss &&
+                           FEditor->SelLength() == 0 && !IsIdentChar(CharBeforeCaret());
     if (plain && typed.size() == 1 && typed[0].isPrint() &&
-        (listOpen || QStringLiteral("<>/ &").contains(typed[0]) || afterAmpersand) &&
-        (listOpen || IsPage())) {
+        (listOpen || QStringLiteral("<>/ &").contains(typed[0]) || afterAmpersand || wordStart) &&
+        (listOpen || (wordStart ? AidLanguage() != LiveLanguage::None : IsPage()))) {
         // The control types the character first; the aids follow it.
         static_cast<QObject*>(FEditor)->event(event);
         Guarded([&] { AfterTyped(typed[0], listOpen); });

@@ -32,6 +32,7 @@ struct TTypingOptions {
     bool CompleteAfterLess = true;      // element names after "<"
     bool CompleteInTags = true;         // attributes after a space inside a start tag
     bool CompleteAfterAmpersand = true; // references after "&"
+    bool CompleteCss = true; // style sheet properties and values as their first letter is typed
     bool operator==(const TTypingOptions&) const = default;
 };
 
@@ -62,6 +63,7 @@ public:
     QAction* CompleteAfterLess1;
     QAction* CompleteInTags1;
     QAction* CompleteAfterAmpersand1;
+    QAction* CompleteCss1;
     QCompleter* Completer;
 
     // Edit > Complete (Ctrl+Space): the list for what is written at the caret.
@@ -76,6 +78,9 @@ public:
     // Whether the document is a page, whose markup the aids help with: by the name's
     // extension, and for new documents and templates by what the text opens with.
     bool IsPage() const;
+    // The language the aids read the document in: Page for pages, Sheet for style sheets
+    // (".css"), None for other files, where they do nothing.
+    LiveLanguage AidLanguage() const;
     // The context the list was last made for.
     const TCompletionContext& Context() const { return FContext; }
 
@@ -115,6 +120,13 @@ private:
     QString FModelKey; // what the model's items were made for
     // The reading of the page up to places asked about, kept while the text before them stays.
     TMarkupScanCache FScan;
+    // Where places lie among the page's markup, style sheets and scripts, read as the colouring
+    // reads them, kept the same way.
+    TEmbeddedPlaces FPlaces;
+    // Where a place lies, read in the document's language.
+    EmbeddedWhere PlaceAt(int caret);
+    // The character before the caret, 0 at the text's start.
+    char16_t CharBeforeCaret() const;
     bool FChosen = false;
     // End tags put in, the last innermost, while the writer may type over them: after the caret
     // (ahead, put in for a ">"; the caret stands after the characters typed over so far) or

@@ -38,6 +38,7 @@ const QString kIndentWidth = QStringLiteral("Indentation/Width");
 const QString kCompleteAfterLess = QStringLiteral("Typing/CompleteElements");
 const QString kCompleteInTags = QStringLiteral("Typing/CompleteAttributes");
 const QString kCompleteAfterAmpersand = QStringLiteral("Typing/CompleteReferences");
+const QString kCompleteCss = QStringLiteral("Typing/CompleteStyleSheets");
 const QString kSession = QStringLiteral("Session");
 const QString kSessionActive = QStringLiteral("SessionActive/Index");
 } // namespace
@@ -253,6 +254,7 @@ TTypingOptions TPreferences::TypingOptions() const {
     o.CompleteInTags = FSettings.value(kCompleteInTags, o.CompleteInTags).toBool();
     o.CompleteAfterAmpersand =
         FSettings.value(kCompleteAfterAmpersand, o.CompleteAfterAmpersand).toBool();
+    o.CompleteCss = FSettings.value(kCompleteCss, o.CompleteCss).toBool();
     return o;
 }
 
@@ -261,6 +263,7 @@ void TPreferences::SetTypingOptions(const TTypingOptions& options) {
     FSettings.setValue(kCompleteAfterLess, options.CompleteAfterLess);
     FSettings.setValue(kCompleteInTags, options.CompleteInTags);
     FSettings.setValue(kCompleteAfterAmpersand, options.CompleteAfterAmpersand);
+    FSettings.setValue(kCompleteCss, options.CompleteCss);
     FSettings.sync();
 }
 

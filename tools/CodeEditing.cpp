@@ -533,7 +533,47 @@ std::optional<TIndentStyle> DetectIndentation(std::u16string_view text, int32_t 
     return style;
 }
 
+namespace {
+
+std::vector<TTextEdit> ToggleLineComments(std::u16string_view lines) {
+    struct Line {
+        size_t start = 0;
+        size_t text = 0; // its first character that is not white space
+    };
+    std::vector<Line> filled;
+    size_t least = std::u16string_view::npos;
+    bool allCommented = true;
+    for (size_t start = 0; start < lines.size();) {
+        size_t end = lines.find(u'\n', start);
+        end = end == std::u16string_view::npos ? lines.size() : end + 1;
+        const std::u16string_view line = lines.substr(start, end - start);
+        const size_t lead = LeadingSpace(line).size();
+        if (!TrimRight(line.substr(lead)).empty()) {
+            filled.push_back({start, start + lead});
+            least = std::min(least, lead);
+            allCommented = allCommented && StartsWith(line.substr(lead), u"//");
+        }
+        start = end;
+    }
+    std::vector<TTextEdit> edits;
+    for (const Line& l : filled) {
+        if (allCommented) {
+            int32_t remove = 2;
+            if (l.text + 2 < lines.size() && lines[l.text + 2] == u' ')
+                remove = 3;
+            edits.push_back({int32_t(l.text), remove, {}});
+        } else {
+            edits.push_back({int32_t(l.start + least), 0, u"// "});
+        }
+    }
+    return edits;
+}
+
+} // namespace
+
 std::vector<TTextEdit> ToggleComment(std::u16string_view lines, TCommentSyntax syntax) {
+    if (syntax == TCommentSyntax::Script)
+        return ToggleLineComments(lines);
     const std::u16string_view open = syntax == TCommentSyntax::Markup ? u"<!--" : u"/*";
     const std::u16string_view close = syntax == TCommentSyntax::Markup ? u"-->" : u"*/";
     size_t first = 0;

@@ -73,13 +73,15 @@ std::vector<TTextEdit> IndentLines(std::u16string_view lines, const TIndentStyle
 std::optional<TIndentStyle> DetectIndentation(std::u16string_view text, int32_t maxLines = 4000);
 
 // The comment syntax for the place: "<!--" "-->" in pages, "/*" "*/" in style sheets and in
-// the content of a style element.
-enum class TCommentSyntax { Markup, Css };
+// the content of a style element, "//" line comments in scripts.
+enum class TCommentSyntax { Markup, Css, Script };
 
 // The edits that put a comment around lines (a text of whole lines), from the first line's
 // first character that is not white space to the end of the last line's text, or take it off
 // when the lines hold one such comment and nothing else. Empty when nothing is to be done: the
 // lines are blank, or hold the comment's end (comments do not nest) and are not one comment.
+// Script: "// " goes in front of each line that holds something, at the least indentation of
+// those lines, and comes off (with one space after it) when every such line starts with "//".
 std::vector<TTextEdit> ToggleComment(std::u16string_view lines, TCommentSyntax syntax);
 
 // A tag or bracket and its partner, as positions into the text searched (0-based, end after

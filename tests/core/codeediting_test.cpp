@@ -163,6 +163,15 @@ TEST(CodeEditing, TogglesCommentsInPagesAndSheets) {
         {u"\t/* p { color: red; } */", S::Css, u"\tp { color: red; }"},
         {u"a { } /* b */", S::Css, u"a { } /* b */"},
         {u"<!-- p -->", S::Css, u"/* <!-- p --> */"},
+        // Scripts: "//" on each line that holds something, at the least indentation.
+        {u"  if (a) {\r\n    b();\r\n\r\n  }\r\n", S::Script,
+         u"  // if (a) {\r\n  //   b();\r\n\r\n  // }\r\n"},
+        {u"  // if (a) {\r\n  //   b();\r\n\r\n  //}", S::Script,
+         u"  if (a) {\r\n    b();\r\n\r\n  }"},
+        {u"\tx = 1; // one\n", S::Script, u"\t// x = 1; // one\n"},
+        {u"// a\nb", S::Script, u"// // a\n// b"}, // not every line is a comment
+        {u"a /* b */", S::Script, u"// a /* b */"},
+        {u"  \r\n", S::Script, u"  \r\n"},
     };
     for (const Case& c : cases) {
         const std::u16string once =
@@ -170,10 +179,11 @@ TEST(CodeEditing, TogglesCommentsInPagesAndSheets) {
         EXPECT_EQ(U8(once), U8(c.expected)) << U8(c.lines);
     }
     // A round trip gives the lines back.
-    for (const std::u16string_view lines : {u"  <p>a</p>\n  <p>b</p>", u"x"}) {
-        const std::u16string on = Apply(std::u16string(lines), ToggleComment(lines, S::Markup));
-        EXPECT_EQ(U8(Apply(on, ToggleComment(on, S::Markup))), U8(lines));
-    }
+    for (const S syntax : {S::Markup, S::Script})
+        for (const std::u16string_view lines : {u"  <p>a</p>\n  <p>b</p>", u"x", u" a\n\n  b"}) {
+            const std::u16string on = Apply(std::u16string(lines), ToggleComment(lines, syntax));
+            EXPECT_EQ(U8(Apply(on, ToggleComment(on, syntax))), U8(lines));
+        }
 }
 
 TEST(CodeEditing, MatchesTagsAndBrackets) {

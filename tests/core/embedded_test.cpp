@@ -200,4 +200,98 @@ TEST(EmbeddedColouring, ReadingFromAnyLineOrPieceColoursAlike) {
     }
 }
 
+// Where the typing aids stand: the reading tells markup, style sheets, style attributes and
+// scripts apart at any place, and a reading kept in stops over a long text agrees with one
+// read from the start after edits anywhere.
+TEST(EmbeddedPlaces, TellsWhereAPlaceLies) {
+    using P = EmbeddedPlace;
+    struct Case {
+        LiveLanguage language;
+        const char16_t* text; // "|" marks the place
+        P place;
+        bool declarations;
+        bool inComment;
+        bool inString;
+    };
+    constexpr LiveLanguage Page = LiveLanguage::Page;
+    const Case cases[] = {
+        {Page, u"<p>|", P::Markup, false, false, false},
+        {Page, u"<!-- <style> |", P::Markup, false, false, false},
+        {Page, u"<p title=\"<style>|", P::Markup, false, false, false},
+        {Page, u"<script>|", P::Script, false, false, false},
+        {Page, u"<script>s = \"<style>|", P::Script, false, false, false},
+        {Page, u"<script type=\"text/template\"><p>|", P::Script, false, false, false},
+        {Page, u"<script>s = \"</script>|", P::Markup, false, false, false},
+        {Page, u"<script src=a.js />|", P::Markup, false, false, false},
+        {Page, u"<style>|", P::Style, false, false, false},
+        {Page, u"<STYLE media=print>p, a:hover |", P::Style, false, false, false},
+        {Page, u"<style>p { color: r|", P::Style, true, false, false},
+        {Page, u"<style>p { a: url(x); }\r\n|", P::Style, false, false, false},
+        {Page, u"<style>p { /* x |", P::Style, true, true, false},
+        {Page, u"<style>p { content: \"}|", P::Style, true, false, true},
+        {Page, u"<style>@media print { |", P::Style, false, false, false},
+        {Page, u"<style>@media print { p { |", P::Style, true, false, false},
+        {Page, u"<style>p{}</style>|", P::Markup, false, false, false},
+        {Page, u"<p style=\"|", P::StyleAttribute, true, false, false},
+        {Page, u"<p style='color: red; /* |", P::StyleAttribute, true, true, false},
+        {Page, u"<p style=\"a:b\" |", P::Markup, false, false, false},
+        {Page, u"<p class=\"|", P::Markup, false, false, false},
+        {LiveLanguage::Sheet, u"|", P::Style, false, false, false},
+        {LiveLanguage::Sheet, u"a {\r\n  col|", P::Style, true, false, false},
+        {LiveLanguage::Script, u"var a = '<p>|", P::Script, false, false, false},
+    };
+    for (const Case& c : cases) {
+        std::u16string text(c.text);
+        const auto caret = static_cast<int32_t>(text.find(u'|'));
+        text.erase(static_cast<size_t>(caret), 1);
+        const TUtf16TextSource source(text);
+        TEmbeddedPlaces places(c.language);
+        const EmbeddedWhere where = places.At(source, caret);
+        const std::string name(text.begin(), text.end());
+        EXPECT_EQ(where.place, c.place) << name;
+        EXPECT_EQ(where.declarations, c.declarations) << name;
+        EXPECT_EQ(where.cssComment, c.inComment) << name;
+        EXPECT_EQ(where.cssString, c.inString) << name;
+    }
+    const std::u16string attr = u"<p style='x";
+    TEmbeddedPlaces places;
+    EXPECT_EQ(places.At(TUtf16TextSource(attr), int32_t(attr.size())).quote, u'\'');
+    for (const std::u16string_view script : {u"<script type=text/html>", u"<script>"}) {
+        const EmbeddedWhere where =
+            places.At(TUtf16TextSource(script), static_cast<int32_t>(script.size()));
+        EXPECT_EQ(where.otherScript, script.find(u"html") != std::u16string_view::npos);
+        places.Forget(1);
+    }
+}
+
+TEST(EmbeddedPlaces, StopsAgreeWithAFreshReadingAfterEdits) {
+    std::u16string text;
+    for (int i = 0; i < 400; ++i)
+        text += u"<p class=\"a\">x</p>\n<style>p { color: red; }</style>\n"
+                u"<script>var s = `a${b}` + '</p>';</script>\n<p style=\"margin: 0\">y</p>\n";
+    TEmbeddedPlaces kept;
+    auto agree = [&](int32_t c) {
+        TEmbeddedPlaces fresh;
+        const TUtf16TextSource source(text);
+        const EmbeddedWhere a = kept.At(source, c);
+        const EmbeddedWhere b = fresh.At(source, c);
+        EXPECT_EQ(a.place, b.place) << c;
+        EXPECT_EQ(a.declarations, b.declarations) << c;
+        EXPECT_EQ(a.cssString, b.cssString) << c;
+    };
+    const auto n = static_cast<int32_t>(text.size());
+    for (int32_t c = n; c > 0; c -= 997)
+        agree(c);
+    // An edit far back turns the rest into a style sheet's content; one later turns it back.
+    const int32_t at = n / 3;
+    text.insert(static_cast<size_t>(at), u"<style>");
+    kept.Forget(at + 1);
+    for (int32_t c = at; c < n; c += 1013)
+        agree(c);
+    text.erase(static_cast<size_t>(at), 7);
+    kept.Forget(at + 1);
+    for (int32_t c = 1; c < n; c += 2011)
+        agree(c);
+}
+
 } // namespace

@@ -141,22 +141,48 @@ private slots:
         QCOMPARE(WithCaret(*Editor()), QString("a\t|b"));
     }
 
+    // The comment of the language the lines stand in.
     void toggleCommentRoundTrip_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("commented");
-        QTest::newRow("lines of a page") << "<p>a</p>\r\n  <p>b</p>\r\n<p>c</p>" << 3 << 10
+        const QString page = TEditForm::Untitled;
+        QTest::newRow("lines of a page") << page << "<p>a</p>\r\n  <p>b</p>\r\n<p>c</p>" << 3 << 10
                                          << "<!-- <p>a</p>\r\n  <p>b</p> -->\r\n<p>c</p>";
         QTest::newRow("the caret's line in a style element")
-            << "<style>\r\n  p { }\r\n</style>" << 12 << 0
+            << page << "<style>\r\n  p { }\r\n</style>" << 12 << 0
             << "<style>\r\n  /* p { } */\r\n</style>";
+        QTest::newRow("a style element's lines in upper case")
+            << "/site/a.html"
+            << "<STYLE media=print>\r\np { }\r\na { }\r\n</STYLE>" << 22 << 10
+            << "<STYLE media=print>\r\n/* p { }\r\na { } */\r\n</STYLE>";
+        QTest::newRow("a whole style element") << page << "<style>\r\np { }\r\n</style>" << 0 << 24
+                                               << "<!-- <style>\r\np { }\r\n</style> -->";
+        QTest::newRow("lines of a script")
+            << page << "<script>\r\n  if (a)\r\n    b();\r\n</script>" << 12 << 18
+            << "<script>\r\n  // if (a)\r\n  //   b();\r\n</script>";
+        QTest::newRow("a script's line after its start tag")
+            << page << "<p>\r\n<script>x = 1;\r\n  y();\r\n</script>" << 24 << 0
+            << "<p>\r\n<script>x = 1;\r\n  // y();\r\n</script>";
+        QTest::newRow("a template script holds markup")
+            << page << "<script type=\"text/html\">\r\n<li>x</li>\r\n</script>" << 27 << 0
+            << "<script type=\"text/html\">\r\n<!-- <li>x</li> -->\r\n</script>";
+        QTest::newRow("a script file") << "/site/app.js"
+                                       << "a();\r\n\r\nb();" << 0 << 9 << "// a();\r\n\r\n// b();";
+        QTest::newRow("a style sheet") << "/site/site.css"
+                                       << "a { }\r\nb { }" << 0 << 8 << "/* a { }\r\nb { } */";
+        QTest::newRow("after a style element") << page << "<style>p{}</style>\r\n<p>x</p>" << 22
+                                               << 0 << "<style>p{}</style>\r\n<!-- <p>x</p> -->";
     }
     void toggleCommentRoundTrip() {
+        QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(int, from);
         QFETCH(int, length);
         QFETCH(QString, commented);
+        FForm->FileName = name;
         Editor()->SetText(text);
         Editor()->SetSelection(from, length);
         QTest::keyClick(Editor(), Qt::Key_Slash, Qt::ControlModifier);

@@ -166,6 +166,12 @@ private slots:
         QTest::newRow("style") << "<style>|"
                                << "a > b { } <p>"
                                << "<style>a > b { } <p>|";
+        QTest::newRow("style attribute: a tag in its value") << "<p style=\"|\">"
+                                                             << "<div>"
+                                                             << "<p style=\"<div>|\">";
+        QTest::newRow("script of another type") << "<script type=\"text/html\">|</script>"
+                                                << "<li>"
+                                                << "<script type=\"text/html\"><li>|</script>";
         QTest::newRow("after a style") << "<style>p>a{}</style>|"
                                        << "<p>"
                                        << "<style>p>a{}</style><p>|</p>";
@@ -533,6 +539,155 @@ private slots:
         QCOMPARE(offered.size(), count);
         QCOMPARE(offered.mid(0, first.size()), first);
         QCOMPARE(Editor()->Text(), QString(text).remove(u'|'));
+    }
+
+    // Properties and values in style elements, style attributes and style sheets.
+    void cssListsWhatCanCompleteTheCaret_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("first"); // the first names offered
+        QTest::addColumn<int>("count");
+        const QString page = TEditForm::Untitled;
+        QTest::newRow("properties")
+            << page << "<style>p { col|" << QStringList{"color", "column-count"} << 6;
+        QTest::newRow("properties after a semicolon")
+            << page << "<style>\r\np {\r\n  margin: 0;\r\n  paddi|"
+            << QStringList{"padding", "padding-bottom"} << 5;
+        QTest::newRow("colour names")
+            << page << "<style>p { color: rebecca|" << QStringList{"rebeccapurple"} << 1;
+        QTest::newRow("values in a style attribute")
+            << page << "<p style=\"display: fl|" << QStringList{"flex", "flow-root"} << 2;
+        QTest::newRow("properties in a style attribute")
+            << page << "<p style='margin: 0; text-al|" << QStringList{"text-align"} << 1;
+        QTest::newRow("style sheet: a shorthand's styles, then colours")
+            << "/site/site.css"
+            << "a {\r\n  border: 1px da|" << QStringList{"dashed", "darkblue"} << 20;
+        QTest::newRow("style sheet in upper case")
+            << "/site/SITE.CSS"
+            << "a { FLOAT: |" << QStringList{"none", "left", "right"} << 7;
+        QTest::newRow("selectors") << page << "<style>p, li|" << QStringList{} << 0;
+        QTest::newRow("a script's object") << page << "<script>o = { col|" << QStringList{} << 0;
+        QTest::newRow("script file") << "/site/app.js"
+                                     << "o = { col|" << QStringList{} << 0;
+        QTest::newRow("page text") << page << "<p>color: re|" << QStringList{} << 0;
+    }
+    void cssListsWhatCanCompleteTheCaret() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QStringList, first);
+        QFETCH(int, count);
+        FForm->FileName = name;
+        SetWithCaret(*Editor(), text);
+        QTest::keyClick(Editor(), Qt::Key_Space, Qt::ControlModifier);
+        const QStringList offered = Offered(Aids()->Completer);
+        QCOMPARE(offered.size(), count);
+        QCOMPARE(offered.mid(0, first.size()), first);
+        QCOMPARE(Editor()->Text(), QString(text).remove(u'|'));
+    }
+
+    // Keys typed into a style sheet with the list opening by itself: what the writer typed is
+    // what the text holds, whatever the list offered on the way.
+    void cssKeysKeepTheirMeaning_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("before"); // "|" marks the caret
+        QTest::addColumn<QString>("typed");  // "\n" Return, "\t" Tab
+        QTest::addColumn<QString>("shown");  // the first name the list showed before the last key
+        QTest::addColumn<QString>("after");
+        const QString page = TEditForm::Untitled;
+        QTest::newRow("property then Return") << page << "<style>\r\np {|\r\n</style>"
+                                              << " colo\n"
+                                              << "color"
+                                              << "<style>\r\np { colo\r\n|\r\n</style>";
+        QTest::newRow("a whole declaration, then Return")
+            << page << "<style>\r\np {|\r\n</style>"
+            << " color: red;\n"
+            << ""
+            << "<style>\r\np { color: red;\r\n|\r\n</style>";
+        QTest::newRow("value then Tab") << page << "<p style=\"|\">"
+                                        << "color:\t"
+                                        << "transparent"
+                                        << "<p style=\"color:\t|\">";
+        QTest::newRow("value then space") << page << "<style>a{|}</style>"
+                                          << "float: le "
+                                          << "left"
+                                          << "<style>a{float: le |}</style>";
+        QTest::newRow("style sheet, value then Return") << "/site/site.css"
+                                                        << "p {\r\n  |\r\n}"
+                                                        << "color: bl\n"
+                                                        << "black"
+                                                        << "p {\r\n  color: bl\r\n  |\r\n}";
+        QTest::newRow("style sheet, selector") << "/site/site.css"
+                                               << "|"
+                                               << "table td\n"
+                                               << ""
+                                               << "table td\r\n|";
+        QTest::newRow("script, object literal") << page << "<script>|</script>"
+                                                << "var o = { color: red };\n"
+                                                << ""
+                                                << "<script>var o = { color: red };\r\n|</script>";
+    }
+    void cssKeysKeepTheirMeaning() {
+        QFETCH(QString, name);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, after);
+        FForm->FileName = name;
+        SetWithCaret(*Editor(), before);
+        Type(*Editor(), typed.chopped(1));
+        const QStringList offered = Offered(Aids()->Completer);
+        QCOMPARE(offered.value(0), shown);
+        QVERIFY(!Aids()->ItemChosen());
+        Type(*Editor(), typed.right(1));
+        QCOMPARE(WithCaret(*Editor()), after);
+        QVERIFY(!Aids()->ItemChosen());
+    }
+
+    void cssChoosingInsertsTheName_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("down"); // rows down from the first
+        QTest::addColumn<QString>("after");
+        QTest::newRow("property with its colon") << "<style>p { col|" << 0 << "<style>p { color: |";
+        QTest::newRow("property before its colon")
+            << "<style>p { background-co|: red }" << 0 << "<style>p { background-color|: red }";
+        QTest::newRow("value") << "<p style=\"text-align: c|\">" << 0
+                               << "<p style=\"text-align: center|\">";
+        QTest::newRow("function") << "<style>p { background-image: ur|" << 0
+                                  << "<style>p { background-image: url(|)";
+    }
+    void cssChoosingInsertsTheName() {
+        QFETCH(QString, text);
+        QFETCH(int, down);
+        QFETCH(QString, after);
+        SetWithCaret(*Editor(), text);
+        QVERIFY(Aids()->ShowCompletion());
+        QAbstractItemView* popup = Aids()->Completer->popup();
+        for (int i = 0; i < down; ++i)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(WithCaret(*Editor()), after);
+    }
+
+    void propertyChosenOpensItsValues() {
+        QAbstractItemView* popup = Aids()->Completer->popup();
+        Type(*Editor(), "<style>p { disp");
+        QVERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<style>p { display: |"));
+        // The values follow with nothing chosen: the writer's own value goes in as typed.
+        QVERIFY(popup->isVisible());
+        QVERIFY(!Aids()->ItemChosen());
+        QCOMPARE(Offered(Aids()->Completer).value(0), QStringLiteral("none"));
+        Type(*Editor(), "grid;\n");
+        QCOMPARE(WithCaret(*Editor()), QStringLiteral("<style>p { display: grid;\r\n|"));
+        // Off in the menu: no list opens by itself, Ctrl+Space still completes.
+        Aids()->CompleteCss1->trigger();
+        QVERIFY(!TTypingSettings::Instance().Options().CompleteCss);
+        Type(*Editor(), "colo");
+        QVERIFY(!popup->isVisible());
+        QTest::keyClick(Editor(), Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(Offered(Aids()->Completer), QStringList{"color"});
     }
 
     void referencesShowTheirCharacter() {
