@@ -1378,6 +1378,18 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
         <source>At-rule</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Style or script element</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brindle::TPageCheckPanel</name>
@@ -1707,6 +1719,10 @@ Overwrite it with your version, reload it from disk (your changes are lost), or 
     </message>
     <message>
         <source>Character &amp;references after &amp;&amp;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Style sheet properties and values</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
