@@ -140,8 +140,9 @@ void BM_OpenFurnishedVersusPlain(benchmark::State& state) {
     editors[0]->LoadFromFile(kPage); // warm-up: fonts, allocator
     Settle(*editors[0]);
     std::vector<double> times[2];
+    bool furnishedFirst = false; // each round swaps the order, so neither side always goes first
     for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
+        for (int k : {furnishedFirst ? 1 : 0, furnishedFirst ? 0 : 1}) {
             QElapsedTimer t;
             t.start();
             editors[k]->LoadFromFile(kPage);
@@ -151,13 +152,14 @@ void BM_OpenFurnishedVersusPlain(benchmark::State& state) {
             Settle(*editors[k]);
         }
         state.SetIterationTime(times[1].back() / 1000.0);
+        furnishedFirst = !furnishedFirst;
     }
     state.counters["plain_ms"] = Median(times[0]);
     state.counters["furnished_ms"] = Median(times[1]);
     state.counters["ratio"] = Median(times[1]) / Median(times[0]);
 }
 BENCHMARK(BM_OpenFurnishedVersusPlain)
-    ->Iterations(7)
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
